@@ -1,0 +1,62 @@
+// The game loop: years of 360 days, days of ticks_per_day passes, one key per pass.
+#include "game/clock.h"
+#include "game/controls.h"
+#include "game/run_game.h"
+#include "platform/platform.h"
+#include "state/arith.h"
+
+namespace {
+
+int32_t portfolio_value(const GameState& g) {
+    int32_t sum = 0;
+    for (size_t k = 0; k < kCompanies; ++k)
+        sum = wrap_add(sum, wrap_mul(g.holdings[k], g.company_price[k]));
+    return sum;
+}
+
+enum class DayEnd { next_day, game_over };
+
+// The passes of one day. Returns game_over when Esc was read.
+DayEnd run_ticks(GameState& g, PlayState& play) {
+    for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick) {
+        begin_pass();
+        g.portfolio_value = portfolio_value(g);
+        // The header panel refresh joins here.
+        const int16_t key = read_key();
+        if (key == kKeyCodeEsc) return DayEnd::game_over;
+
+        setcolor(4);  // the face's colour erases the hand of two ticks ago
+        draw_clock_hand(g, play.tick - 2);
+        if (change_speed(g, key)) {
+            play.tick = 0;  // the day's ticks restart; this pass ends here
+            continue;
+        }
+        setcolor(12);
+        draw_clock_hand(g, play.tick);
+
+        if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);
+        // The answers to board questions ("k", "e") join here.
+        if (key == kKeyCodeDown) move_cursor(g, play.cursor, key);
+        // The top-ten refresh joins here.
+        if (key == kKeyCodeRight) buy_share(g, play.cursor);
+        if (key == kKeyCodeLeft) sell_share(g, play.cursor);
+        // The company table refresh joins here.
+    }
+    return DayEnd::next_day;
+}
+
+}  // namespace
+
+void game_loop(GameState& g, PlayState& play) {
+    for (;;) {
+        // The chart frame, cleared, joins here: every year starts with an empty chart.
+        for (play.day = 0; play.day < 360; ++play.day) {
+            if (!begin_day()) return;
+            // The question cycle joins here, then the daily market step; a winner ends the
+            // game after the winner screen.
+            draw_date(g, play.day, play.year);
+            if (run_ticks(g, play) == DayEnd::game_over) return;
+        }
+        play.year = static_cast<int16_t>(play.year + 1);
+    }
+}

@@ -1,0 +1,82 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace {
+
+void append_utf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool is_terminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
+
+}  // namespace
+
+std::string cp437_to_utf8(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        append_utf8(out, b < 0x80 ? b : kCp437High[b - 0x80]);
+    }
+    return out;
+}
+
+std::string utf8_to_cp437(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        uint32_t cp = 0;
+        size_t len = 1;
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            len = 2;
+        } else if ((b & 0xF0) == 0xE0 && i + 2 < text.size()) {
+            cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            len = 3;
+        } else {
+            cp = '?';
+            while (i + len < text.size() &&
+                   (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80)
+                ++len;
+        }
+        char c = '?';
+        if (cp < 0x80) {
+            c = static_cast<char>(cp);
+        } else {
+            for (size_t k = 0; k < kCp437High.size(); ++k)
+                if (kCp437High[k] == cp) c = static_cast<char>(0x80 + k);
+        }
+        out += c;
+        i += len;
+    }
+    return out;
+}
+
+void console_restore(std::FILE* out) {
+    if (is_terminal(out)) std::fputs("\x1b[2J", out);
+}
+
+void console_gotoxy(int column, int row, std::FILE* out) {
+    if (is_terminal(out)) std::fprintf(out, "\x1b[%d;%dH", row, column);
+}
+
+void console_print(const char* text, std::FILE* out) {
+    const std::string utf8 = cp437_to_utf8(text);
+    std::fwrite(utf8.data(), 1, utf8.size(), out);
+}

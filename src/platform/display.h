@@ -1,0 +1,20 @@
+// The interface that a display implements: the window (sdl_display), the headless display and the
+// browser's. A display shows the Screen and feeds the key queue; the game never sees it.
+#pragma once
+
+class Screen;
+class KeyQueue;
+
+class Display {
+  public:
+    virtual ~Display() = default;
+    // The start of every tick-loop pass: a window keeps its pace, takes its events into the
+    // queue and presents the screen when it is due.
+    virtual void on_pass(Screen& screen, KeyQueue& keys) = 0;
+    // A blocking read found no key: present, then wait a while for events.
+    virtual void wait_for_input(Screen& screen, KeyQueue& keys) = 0;
+    // Whether keys can come from anywhere but the key script.
+    virtual bool has_live_keys() const = 0;
+    // Whether the player closed the window.
+    virtual bool closed() const = 0;
+};

@@ -1,0 +1,107 @@
+#include "platform/graphics.h"
+
+#include "platform/font.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct GraphicsState {
+    Screen* screen = nullptr;
+    uint8_t colour = 15;
+    int fill_pattern = SOLID_FILL;
+    uint8_t fill_colour = 15;
+    int text_size = 4;
+};
+
+GraphicsState g_state;
+
+uint8_t colour_index(int colour) { return static_cast<uint8_t>(colour & 15); }
+
+}  // namespace
+
+void initgraph(Screen& screen) {
+    g_state = GraphicsState{};
+    g_state.screen = &screen;
+    screen.clear(0);
+}
+
+void restorecrtmode() { g_state.screen = nullptr; }
+
+Screen* graphics_screen() { return g_state.screen; }
+
+void setcolor(int colour) { g_state.colour = colour_index(colour); }
+int getcolor() { return g_state.colour; }
+
+void setfillstyle(int pattern, int colour) {
+    g_state.fill_pattern = pattern;
+    g_state.fill_colour = colour_index(colour);
+}
+
+// Only solid one-pixel lines exist; the call is kept so that callers read as they always did.
+void setlinestyle(int, unsigned, int) {}
+
+void settextstyle(int, int, int size) { g_state.text_size = size < 1 ? 1 : size; }
+
+void putpixel(int x, int y, int colour) {
+    if (g_state.screen) g_state.screen->put(x, y, colour_index(colour));
+}
+
+int getpixel(int x, int y) { return g_state.screen ? g_state.screen->get(x, y) : 0; }
+
+void bar(int left, int top, int right, int bottom) {
+    if (!g_state.screen) return;
+    // An empty fill pattern paints in the background colour.
+    const uint8_t c = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
+    g_state.screen->fill_rect(left, top, right, bottom, c);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    line(left, top, right, top);
+    line(right, top, right, bottom);
+    line(right, bottom, left, bottom);
+    line(left, bottom, left, top);
+}
+
+void line(int x0, int y0, int x1, int y1) {
+    if (g_state.screen) g_state.screen->draw_line(x0, y0, x1, y1, g_state.colour);
+}
+
+namespace {
+
+// Whether (dx, dy) lies inside the ellipse with radii a and b (integer test, no rounding drift).
+bool in_ellipse(long dx, long dy, long a, long b) {
+    if (a == 0) return dx == 0 && dy * dy <= b * b;
+    if (b == 0) return dy == 0 && dx * dx <= a * a;
+    return dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
+}
+
+}  // namespace
+
+void fillellipse(int x, int y, int xradius, int yradius) {
+    if (!g_state.screen) return;
+    const long a = xradius < 0 ? -xradius : xradius;
+    const long b = yradius < 0 ? -yradius : yradius;
+    const uint8_t fill = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
+    // Interior first, then the rim: every point of the ellipse with a 4-neighbour outside it.
+    for (long dy = -b; dy <= b; ++dy) {
+        for (long dx = -a; dx <= a; ++dx) {
+            if (!in_ellipse(dx, dy, a, b)) continue;
+            const bool rim = !in_ellipse(dx - 1, dy, a, b) || !in_ellipse(dx + 1, dy, a, b) ||
+                             !in_ellipse(dx, dy - 1, a, b) || !in_ellipse(dx, dy + 1, a, b);
+            g_state.screen->put(x + static_cast<int>(dx), y + static_cast<int>(dy),
+                                rim ? g_state.colour : fill);
+        }
+    }
+}
+
+void clearviewport() {
+    if (g_state.screen) g_state.screen->clear(0);
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (g_state.screen) font_draw(*g_state.screen, x, y, text, g_state.colour, g_state.text_size);
+}
+
+int textwidth(const char* text) { return font_text_width(text, g_state.text_size); }
+
+int textheight(const char*) { return font_text_height(g_state.text_size); }

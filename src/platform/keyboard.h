@@ -1,0 +1,52 @@
+// The keyboard: a bounded queue of key events, read one code at a time. An extended key reads as
+// 0 followed by its scan code (up 72, left 75, right 77, down 80, ...); Esc, Enter and Backspace
+// are the plain codes 27, 13 and 8.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct Key {
+    bool extended = false;
+    uint8_t code = 0;
+    bool operator==(const Key&) const = default;
+};
+
+inline constexpr Key kKeyEsc{false, 27};
+inline constexpr Key kKeyUp{true, 72};
+inline constexpr Key kKeyDown{true, 80};
+inline constexpr Key kKeyLeft{true, 75};
+inline constexpr Key kKeyRight{true, 77};
+
+// Keys waiting to be read. A key that does not fit is dropped; pushing never blocks.
+class KeyQueue {
+  public:
+    static constexpr size_t kCapacity = 64;
+
+    bool push(Key key) {
+        if (size_ == kCapacity) return false;
+        keys_[(head_ + size_) % kCapacity] = key;
+        ++size_;
+        return true;
+    }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    Key front() const { return keys_[head_]; }
+    Key pop() {
+        const Key k = keys_[head_];
+        head_ = (head_ + 1) % kCapacity;
+        --size_;
+        return k;
+    }
+    void clear() { head_ = size_ = 0; }
+
+  private:
+    std::array<Key, kCapacity> keys_{};
+    size_t head_ = 0, size_ = 0;
+};
+
+// Whether a key code is waiting; never blocks.
+bool kbhit();
+// Reads one code, waiting for a key when none is there.
+int getch();

@@ -1,0 +1,50 @@
+#include "platform/png.h"
+
+#include <png.h>
+
+#include <array>
+
+#include "platform/atomic_file.h"
+#include "platform/screen.h"
+
+namespace {
+
+bool encode(const Screen& screen, std::FILE* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, Screen::kWidth, Screen::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::array<png_color, 16> palette{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
+        palette[i].green = static_cast<png_byte>(kPalette[i] >> 8);
+        palette[i].blue = static_cast<png_byte>(kPalette[i]);
+    }
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        png_write_row(png, screen.pixels() + static_cast<size_t>(y) * Screen::kWidth);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool write_png(const Screen& screen, const std::string& path) {
+    AtomicFile file(path);
+    if (!file.stream()) return false;
+    if (!encode(screen, file.stream())) return false;
+    return file.commit();
+}

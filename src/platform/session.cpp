@@ -1,0 +1,134 @@
+#include "platform/session.h"
+
+#include <csignal>
+
+#include "platform/run_control.h"
+
+namespace {
+Session* g_session = nullptr;
+volatile std::sig_atomic_t g_signal_quit = 0;
+}  // namespace
+
+const char* end_reason_name(EndReason reason) {
+    switch (reason) {
+        case EndReason::esc: return "esc";
+        case EndReason::winner: return "winner";
+        case EndReason::max_days: return "max-days";
+        case EndReason::keys_exhausted: return "keys-exhausted";
+        case EndReason::closed: return "closed";
+        case EndReason::none: break;
+    }
+    return "none";
+}
+
+void request_quit_from_signal() { g_signal_quit = 1; }
+
+Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
+    g_session = this;
+}
+
+Session::~Session() {
+    if (g_session == this) g_session = nullptr;
+}
+
+void Session::end(EndReason reason) {
+    quit_ = true;
+    if (end_ == EndReason::none) end_ = reason;
+}
+
+bool Session::quit_requested() {
+    if (!quit_ && (g_signal_quit || (options_.display && options_.display->closed())))
+        end(EndReason::closed);
+    return quit_;
+}
+
+bool Session::script_left() const {
+    return options_.script && next_event_ < options_.script->events.size();
+}
+
+bool Session::kbhit() {
+    if (second_pending_) return true;
+    if (quit_requested()) {
+        polled_ = true;
+        return true;
+    }
+    if (script_left()) {
+        live_.clear();  // live keys wait until the script has run out
+        const KeyEvent& next = options_.script->events[next_event_];
+        if (next.pass <= current_pass() && last_script_pass_ != current_pass()) {
+            polled_ = true;
+            return true;
+        }
+        return false;
+    }
+    if (!options_.display || !options_.display->has_live_keys()) {
+        if (options_.max_days) return false;
+        // No key will ever come: the game ends in this pass, as by Esc.
+        end(EndReason::keys_exhausted);
+        polled_ = true;
+        return true;
+    }
+    if (live_.empty()) return false;
+    polled_ = true;
+    return true;
+}
+
+int Session::deliver(Key key, uint64_t pass) {
+    if (options_.recorder) options_.recorder->write(pass, key);
+    if (!key.extended) return key.code;
+    second_pending_ = true;
+    second_code_ = key.code;
+    return 0;
+}
+
+int Session::getch() {
+    if (second_pending_) {
+        second_pending_ = false;
+        return second_code_;
+    }
+    const bool polled = polled_;
+    polled_ = false;
+    // A poll reads the key of this pass; a blocking read records the pass that comes next.
+    const uint64_t pass = polled ? current_pass() : passes_;
+    for (;;) {
+        if (quit_requested()) {
+            // A close or a signal during play replays as Esc at its pass.
+            if (polled && end_ == EndReason::closed && options_.recorder)
+                options_.recorder->write(pass, kKeyEsc);
+            return 27;
+        }
+        if (script_left()) {
+            if (polled) last_script_pass_ = current_pass();
+            return deliver(options_.script->events[next_event_++].key, pass);
+        }
+        if (!options_.display || !options_.display->has_live_keys()) {
+            end(EndReason::keys_exhausted);
+            continue;
+        }
+        if (!live_.empty()) return deliver(live_.pop(), pass);
+        options_.display->wait_for_input(screen_, live_);
+    }
+}
+
+void Session::begin_pass() {
+    ++passes_;
+    if (options_.display) options_.display->on_pass(screen_, live_);
+}
+
+bool Session::begin_day() {
+    if (options_.max_days && days_run_ >= *options_.max_days) {
+        end(EndReason::max_days);
+        return false;
+    }
+    ++days_run_;
+    return true;
+}
+
+// The game's calls, answered by the session of the run. Without one there are no keys.
+bool kbhit() { return g_session && g_session->kbhit(); }
+int getch() { return g_session ? g_session->getch() : 27; }
+void begin_pass() {
+    if (g_session) g_session->begin_pass();
+}
+bool begin_day() { return !g_session || g_session->begin_day(); }
+bool quit_requested() { return !g_session || g_session->quit_requested(); }

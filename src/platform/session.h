@@ -1,0 +1,67 @@
+// One run of the game on a display: where keys come from (the script, then live keys), what is
+// recorded, how many passes and days have run and why the run ended.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/keyscript.h"
+
+class Screen;
+
+enum class EndReason { none, esc, winner, max_days, keys_exhausted, closed };
+const char* end_reason_name(EndReason reason);
+
+struct SessionOptions {
+    Display* display = nullptr;
+    const KeyScript* script = nullptr;
+    KeyRecorder* recorder = nullptr;
+    std::optional<uint64_t> max_days;
+};
+
+// While it lives, the session answers the game's kbhit, getch, begin_pass, begin_day and
+// quit_requested. One session at a time.
+class Session {
+  public:
+    Session(Screen& screen, SessionOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool kbhit();
+    int getch();
+    void begin_pass();
+    bool begin_day();
+    bool quit_requested();
+
+    uint64_t passes() const { return passes_; }
+    uint64_t days_run() const { return days_run_; }
+    // Set by the run's platform side (closed, keys exhausted, max days); none after Esc or a
+    // winner.
+    EndReason end_reason() const { return end_; }
+    KeyQueue& live_keys() { return live_; }
+
+  private:
+    uint64_t current_pass() const { return passes_ == 0 ? 0 : passes_ - 1; }
+    bool script_left() const;
+    int deliver(Key key, uint64_t pass);
+    void end(EndReason reason);
+
+    Screen& screen_;
+    SessionOptions options_;
+    KeyQueue live_;
+    size_t next_event_ = 0;
+    uint64_t last_script_pass_ = UINT64_MAX;
+    uint64_t passes_ = 0;
+    uint64_t days_run_ = 0;
+    bool polled_ = false;
+    bool second_pending_ = false;
+    uint8_t second_code_ = 0;
+    bool quit_ = false;
+    EndReason end_ = EndReason::none;
+};
+
+// Called from a signal handler: the run ends at once, as when the window is closed.
+void request_quit_from_signal();

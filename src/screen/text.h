@@ -1,0 +1,8 @@
+// draw_text: the one routine that writes the game's words. The dotted vowels a, o, A, O with
+// dots (code page 437 0x84, 0x94, 0x8E, 0x99) go to the font as their plain letters, and each
+// gets two dots on the row just under the top of the text, in the text's colour.
+#pragma once
+
+#include <cstdint>
+
+void draw_text(int16_t x, int16_t y, const char* text);

@@ -1,0 +1,27 @@
+// The command line: reproducible play, tests and replays. None of it changes the game when absent.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    std::optional<uint16_t> seed;
+    bool headless = false;
+    std::string keys_path;
+    std::string record_path;
+    std::optional<uint64_t> max_days;
+    std::string dump_path;
+    std::string screenshot_path;
+    std::optional<int> scale;
+    bool fullscreen = false;
+};
+
+struct OptionsResult {
+    Options options;
+    // Set when the program must end now: 0 after --help or --version, 2 after a usage error
+    // (its message already printed on stderr).
+    std::optional<int> exit_status;
+};
+
+OptionsResult parse_options(int argc, const char* const* argv);

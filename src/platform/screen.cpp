@@ -23,15 +23,21 @@ void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
     x1 = std::min(x1, kWidth - 1);
     y1 = std::min(y1, kHeight - 1);
     if (x0 > x1 || y0 > y1) return;
-    bool changed = false;
+    // The record covers exactly the pixels that change: repainting a field unchanged leaves it
+    // empty, so the display has nothing to present.
+    int left = kWidth, right = -1, top = -1, bottom = -1;
     for (int y = y0; y <= y1; ++y) {
         uint8_t* row = &pixels_[static_cast<size_t>(y * kWidth)];
         for (int x = x0; x <= x1; ++x) {
-            changed |= row[x] != colour;
+            if (row[x] == colour) continue;
             row[x] = colour;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (top < 0) top = y;
+            bottom = y;
         }
     }
-    if (changed) mark(x0, y0, x1, y1);
+    if (right >= 0) mark(left, top, right, bottom);
 }
 
 void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {

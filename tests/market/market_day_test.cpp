@@ -1,6 +1,5 @@
-// The daily market step against a day worked out by hand from the rules: the test draws the
-// numbers from its own copy of the generator and does the arithmetic in 64 bits, reducing to
-// 32 or 16 bits where the game's integers wrap. Then the behaviours that the rules single out:
+// The daily market step against days worked out by hand from the rules (support/market_rules.h),
+// drawing from the test's own copy of the generator. Then the behaviours that the rules single out:
 // bankruptcy, cash below zero, frozen investors, the trend offset and the winner.
 #include "market/market_day.h"
 
@@ -11,17 +10,9 @@
 
 #include "market/rankings.h"
 #include "platform/crt.h"
+#include "support/market_rules.h"
 
 namespace {
-
-// v modulo 2^bits as a signed value of that width.
-int64_t reduce(int64_t v, int bits) {
-    const int64_t m = int64_t{1} << bits;
-    int64_t r = v % m;
-    if (r < 0) r += m;
-    return r >= m / 2 ? r - m : r;
-}
-int32_t w32(int64_t v) { return static_cast<int32_t>(reduce(v, 32)); }
 
 struct Call {
     char what;  // 'o' offer, 'p' plot
@@ -46,53 +37,18 @@ struct RecordingHooks final : MarketHooks {
     }
 };
 
-// One day by hand. Returns the winner or -1; fills `calls` as the hooks would see them.
+// One day by hand, with the calls the recording hooks would see.
 int16_t day_by_hand(GameState& g, int16_t& scale, Lcg& rng, std::vector<Call>& calls) {
-    auto draw = [&rng] { return int64_t{rng.next()}; };
-    for (int q = 0; q < 10; ++q) {
-        if (g.shown_wealth[q] > 100000000) return static_cast<int16_t>(q);
-        if (g.investor_cash[q] <= 0) {
-            g.investor_cash[q] = 0;
-            continue;
-        }
-        if (q == 0) continue;
-        int64_t t = reduce(reduce(g.industry_trend[q % 4], 16) + 10, 16);
-        if (t == 0) t = 1;
-        const int64_t r = draw() % t;
-        const int64_t d = g.investor_cash[q] > 1000 ? g.investor_cash[q] : draw() % 500;
-        const int64_t p = reduce(d * r, 32);
-        const int64_t change = p / 2000;
-        g.investor_cash[q] = w32(g.investor_cash[q] + (t > 0 ? change : -change));
-    }
-    for (int k = 0; k < 10; ++k) {
-        draw();
-        calls.push_back({'o', static_cast<int16_t>(k), g.company_price[k], 0});
-        for (int j = 0; j < 4; ++j) {
-            int64_t trend = w32(g.industry_trend[j] + draw() % 150 - 75);
-            if (draw() % 3000 < 2) trend = w32(trend * 2);
-            trend = trend / 20;
-            g.industry_trend[j] = w32(trend * 19);
-        }
-        int64_t m = w32(g.company_momentum[k] + draw() % 75 - 37);
-        g.company_momentum[k] = w32(m / 10 * 9);
-        if (g.company_price[k] > 0) {
-            const int64_t sum =
-                int64_t{g.company_momentum[k]} + g.industry_trend[g.company_industry[k]] + 8;
-            g.company_price[k] = w32(g.company_price[k] + sum);
-            const int64_t v = g.company_price[k] / 1000;
-            if (v != 0) g.company_price[k] = w32(g.company_price[k] + draw() % v - v / 2);
-            if (draw() % 1000 < 2) g.company_momentum[k] = w32(int64_t{g.company_momentum[k]} * 2);
-        } else {
-            g.company_price[k] = 0;
-        }
-        if (g.company_price[k] <= 0) {
-            g.holdings[k] = 0;
-        } else {
+    return rules::market_day(
+        g, [&rng] { return rng.next(); },
+        [&](int k) {
+            rng.next();
+            calls.push_back({'o', static_cast<int16_t>(k), g.company_price[k], 0});
+        },
+        [&](int k) {
             calls.push_back({'p', static_cast<int16_t>(k), g.company_price[k], scale});
             if (k == 6) scale = static_cast<int16_t>(scale * 2);
-        }
-    }
-    return -1;
+        });
 }
 
 // The fields that the daily step reads or writes.

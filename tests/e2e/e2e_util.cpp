@@ -29,8 +29,14 @@ constexpr std::array<uint32_t, 16> kPalette = {
 RunResult run_porssipeli(const std::vector<std::string>& args) {
     const std::string dir = temp_dir("run");
     std::string command = quote(PORSSIPELI_BINARY);
-    for (const std::string& a : args) command += " " + quote(a);
-    command += " </dev/null >" + quote(dir + "/out") + " 2>" + quote(dir + "/err");
+    for (const std::string& a : args) {
+        command += ' ';
+        command += quote(a);
+    }
+    command += " </dev/null >";
+    command += quote(dir + "/out");
+    command += " 2>";
+    command += quote(dir + "/err");
     RunResult r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -36,7 +36,7 @@ void draw_chart_frame(const GameState& g, int16_t clear) {
     const auto letter_y = static_cast<int16_t>(g.chart_top - g.row_height + 3);
     for (int i = 0; i < 12; ++i) {
         if (i != 0) line(30 * i + 1, kBottom - 1, 30 * i + 1, g.chart_top + 1);
-        draw_text(static_cast<int16_t>(30 * i + 13), letter_y, kMonthLetters[i].bytes);
+        draw_text(static_cast<int16_t>(30 * i + 13), letter_y, kMonthLetters[i].c_str());
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr Cp437<8> kCashLabel{"Rahat:"};
-constexpr Cp437<16> kPortfolioLabel{"Salkun arvo:"};
-constexpr Cp437<16> kTotalLabel{"Omaisuus:"};
-constexpr Cp437<2> kSlash{"/"};
+constexpr Cp437 kCashLabel{"Rahat:"};
+constexpr Cp437 kPortfolioLabel{"Salkun arvo:"};
+constexpr Cp437 kTotalLabel{"Omaisuus:"};
+constexpr Cp437 kSlash{"/"};
 
 // A number in decimal, with a leading "-" when negative.
 struct Decimal {
@@ -42,16 +42,16 @@ void draw_header(GameState& g) {
     setcolor(15);
     const int32_t cash = g.investor_cash[0];
     if (cash != g.shown_cash || force) {
-        draw_header_field(0, 179, rh, 1, kCashLabel.bytes, cash);
+        draw_header_field(0, 179, rh, 1, kCashLabel.c_str(), cash);
         g.shown_cash = cash;
     }
     if (g.portfolio_value != g.shown_portfolio || force) {
-        draw_header_field(180, 359, rh, 180, kPortfolioLabel.bytes, g.portfolio_value);
+        draw_header_field(180, 359, rh, 180, kPortfolioLabel.c_str(), g.portfolio_value);
         g.shown_portfolio = g.portfolio_value;
     }
     const int32_t total = wrap_add(g.portfolio_value, cash);
     if (total != g.shown_total || force) {
-        draw_header_field(360, 640, rh, 360, kTotalLabel.bytes, total);
+        draw_header_field(360, 640, rh, 360, kTotalLabel.c_str(), total);
         g.shown_total = total;
     }
     g.question_state = 0;
@@ -76,7 +76,7 @@ void draw_company_table(GameState& g, int16_t cursor) {
             const bool majority = wrap_mul(2, g.holdings[i]) >= g.share_supply[i];
             setcolor(majority ? 15 : colour);
             draw_text(400, ty, Decimal(g.holdings[i]).text);
-            draw_text(static_cast<int16_t>(400 + 3 * cw), ty, kSlash.bytes);
+            draw_text(static_cast<int16_t>(400 + 3 * cw), ty, kSlash.c_str());
             draw_text(static_cast<int16_t>(400 + 4 * cw), ty, Decimal(g.share_supply[i]).text);
         }
         if (g.shown_price[i] != g.company_price[i] || moved) {

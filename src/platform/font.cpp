@@ -58,8 +58,12 @@ Layout layout(char c, int size) {
     if (g.count == 0) return {natural, 0, 0};
     const int width = g.max_x - g.min_x;
     int span = g.centred ? 2 * scale(width, kScaleXNum, 2 * kScaleXDen, size) : px(width, size);
-    // Digits and the minus keep their common advance, so that numbers line up in columns.
-    if ((c >= '0' && c <= '9') || c == '-') span = std::min(span, natural - 2);
+    // Digits and the minus keep their common advance, so that numbers line up in columns, and
+    // stand in the middle of it, so that a narrow 1 leaves no hole in a number.
+    if ((c >= '0' && c <= '9') || c == '-') {
+        span = std::min(span, natural - 2);
+        return {natural, (natural - 1 - span) / 2, span};
+    }
     const int advance = std::max(natural, span + 2);
     const int lead = std::clamp(px(g.min_x - g.left, size), 0, advance - span - 2);
     return {advance, lead, span};

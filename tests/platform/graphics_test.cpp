@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/graphics.h"
@@ -51,8 +51,9 @@ struct Rect {
 };
 
 std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") to (" +
-           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+    std::ostringstream s;
+    s << "(" << r.left << ", " << r.top << ") to (" << r.right << ", " << r.bottom << ")";
+    return s.str();
 }
 
 // Whether (x, y) lies in the rectangle with corners r, both included, in either order.

@@ -52,7 +52,7 @@ DayEnd run_ticks(GameState& g, PlayState& play) {
         draw_clock_hand(g, play.tick);
 
         if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);
-        // The answers to board questions ("k", "e") join here.
+        answer_question(g, key);
         if (key == kKeyCodeDown) move_cursor(g, play.cursor, key);
         refresh_topten(g);
         if (key == kKeyCodeRight) buy_share(g, play.cursor);
@@ -70,8 +70,12 @@ void game_loop(GameState& g, PlayState& play) {
         draw_chart_frame(g, 1);  // every year starts with an empty chart
         for (play.day = 0; play.day < 360; ++play.day) {
             if (!begin_day()) return;
-            // The question cycle (the banner of a pending question, or the search for an owed
-            // one) joins here, before the market step.
+            // The question cycle, before anything else of the day: the banner of a pending
+            // question, or else the search for an owed one.
+            if (g.question_state > 0)
+                show_question_banner(g, play.day);
+            else if (g.questions_owed != 0)
+                seek_owed_question(g);
             const int16_t winner = market_day(g, play.day, play.chart_scale, hooks);
             if (winner >= 0) {
                 play.winner = winner;

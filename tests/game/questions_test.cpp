@@ -1,20 +1,57 @@
-// The daily question trigger: one draw for every company every day, and a hit that counts only
-// for a company of which the player holds at least half.
+// The board questions: the daily trigger and its count, the day-start search, the two banner
+// lines against the rules' own tables, the banner, the answers and the header after an answer.
 #include "game/questions.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "screen/panels.h"
+#include "screen/text.h"
+#include "support/question_rules.h"
 
 namespace {
 
+Lcg lcg_at(uint32_t seed) {
+    Lcg rng;
+    rng.state = seed;
+    return rng;
+}
+
+// The first seed whose numbers satisfy the predicate.
+uint32_t seed_where(const std::function<bool(Lcg&)>& wanted) {
+    for (uint32_t seed = 1;; ++seed) {
+        Lcg probe = lcg_at(seed);
+        if (wanted(probe)) return seed;
+    }
+}
+
 // A seed whose first number is 1 modulo 100 (a hit), or not (a miss).
 uint32_t seed_with_first(bool hit) {
-    for (uint32_t seed = 1;; ++seed) {
-        Lcg probe;
-        probe.state = seed;
-        if ((probe.next() % 100 == 1) == hit) return seed;
+    return seed_where([hit](Lcg& r) { return (r.next() % 100 == 1) == hit; });
+}
+
+std::string utf8(const std::array<char, kQuestionLineSize>& line) {
+    return cp437_to_utf8(line.data());
+}
+
+// Ten companies with supplies of 40 and names with a dotted vowel.
+GameState small_world() {
+    GameState g;
+    for (size_t k = 0; k < kCompanies; ++k) {
+        std::strcpy(g.company_name[k].data(), "P\x94rssi Oy ");
+        g.company_name[k][10] = static_cast<char>('A' + k);
+        g.company_price[k] = 5000;
+        g.share_supply[k] = 40;
     }
+    return g;
 }
 
 TEST(IsMajorityHolder, ExactlyHalfIsEnough) {
@@ -33,13 +70,11 @@ TEST(IsMajorityHolder, ExactlyHalfIsEnough) {
     }
 }
 
-TEST(OfferQuestion, DrawsOneNumberWhateverThePlayerHolds) {
-    GameState g;
-    g.share_supply.fill(30);
-    g.holdings = {0, 15, 30, 14, 0, 0, 0, 0, 0, 0};
+TEST(OfferQuestion, DrawsOneNumberWithoutAMajority) {
+    GameState g = small_world();
+    g.holdings = {0, 19, 0, 14, 0, 0, 0, 0, 0, 0};
     random_seed(3);
-    Lcg rng;
-    rng.state = 3;
+    Lcg rng = lcg_at(3);
     for (int day = 0; day < 50; ++day)
         for (int16_t k = 0; k < 10; ++k) {
             const uint64_t before = random_draw_count();
@@ -48,33 +83,336 @@ TEST(OfferQuestion, DrawsOneNumberWhateverThePlayerHolds) {
             rng.next();
         }
     EXPECT_EQ(random_number(), rng.next());
+    EXPECT_EQ(g.questions_owed, 0);
 }
 
-TEST(OfferQuestion, AHitCountsOnlyForAMajorityHolder) {
+TEST(OfferQuestion, AHitPosesWhenNoneIsOwedAndOtherwiseOnlyCounts) {
     struct Case {
         const char* what;
         bool hit;
         int32_t holdings;  // of a supply of 40
         int16_t owed_before;
+        int16_t state_before;
         int16_t owed_after;
+        bool poses;
     };
     const Case cases[] = {
-        {"hit, half held, none owed", true, 20, 0, 1},
-        {"hit, half held, two owed", true, 40, 2, 3},
-        {"hit, less than half", true, 19, 0, 0},
-        {"miss, half held", false, 20, 0, 0},
-        {"miss, half held, one owed", false, 25, 1, 1},
+        {"hit, half held, none owed", true, 20, 0, 0, 1, true},
+        {"hit, half held, none owed, just answered", true, 20, 0, -1, 1, true},
+        {"hit, all held, two owed", true, 40, 2, 1, 3, false},
+        {"hit, half held, one owed, not yet posed", true, 20, 1, 0, 2, false},
+        {"hit, less than half", true, 19, 0, 0, 0, false},
+        {"miss, half held", false, 20, 0, 0, 0, false},
+        {"miss, half held, one owed", false, 25, 1, 2, 1, false},
     };
     for (const Case& c : cases) {
-        GameState g;
-        g.share_supply[6] = 40;
+        GameState g = small_world();
         g.holdings[6] = c.holdings;
         g.questions_owed = c.owed_before;
-        random_seed(seed_with_first(c.hit));
+        g.question_state = c.state_before;
+        g.question_company = 3;
+        const uint32_t seed = seed_with_first(c.hit);
+        random_seed(seed);
         offer_question(g, 6);
         EXPECT_EQ(g.questions_owed, c.owed_after) << c.what;
-        EXPECT_EQ(g.question_state, 0) << c.what;
+        EXPECT_EQ(random_draw_count(), c.poses ? 5u : 1u) << c.what;
+        if (c.poses) {
+            Lcg rng = lcg_at(seed);
+            rng.next();
+            const rules::Posed p =
+                rules::compose(cp437_to_utf8(g.company_name[6].data()), [&] { return rng.next(); });
+            EXPECT_EQ(g.question_company, 6) << c.what;
+            EXPECT_EQ(g.question_state, p.kind) << c.what;
+            EXPECT_EQ(utf8(g.question_line1), p.line1) << c.what;
+            EXPECT_EQ(utf8(g.question_line2), p.line2) << c.what;
+        } else {
+            EXPECT_EQ(g.question_state, c.state_before) << c.what;
+            EXPECT_EQ(g.question_company, 3) << c.what;
+            EXPECT_EQ(g.question_line1[0], '\0') << c.what;
+        }
     }
+}
+
+TEST(PoseQuestion, LinesFollowTheTablesForSeededDraws) {
+    std::vector<uint32_t> seeds = {1, 2, 77, 4242, 31337};
+    // Both kinds, and the bad question that ends in its own question mark.
+    seeds.push_back(seed_where([](Lcg& r) { return r.next(), r.next(), r.next() % 2 == 0; }));
+    seeds.push_back(seed_where([](Lcg& r) { return r.next(), r.next(), r.next() % 2 == 1; }));
+    const uint32_t double_mark = seed_where([](Lcg& r) {
+        r.next(), r.next();
+        return r.next() % 2 == 1 && r.next() % 18 == 9;
+    });
+    seeds.push_back(double_mark);
+    for (uint32_t seed : seeds) {
+        GameState g = small_world();
+        g.question_line1[0] = 'x';  // an earlier question's lines are replaced, not extended
+        g.question_line2[0] = 'y';
+        random_seed(seed);
+        pose_question(g, 4);
+        EXPECT_EQ(random_draw_count(), 4u);
+        Lcg rng = lcg_at(seed);
+        const rules::Posed p = rules::compose("Pörssi Oy E", [&] { return rng.next(); });
+        EXPECT_EQ(utf8(g.question_line1), p.line1) << seed;
+        EXPECT_EQ(utf8(g.question_line2), p.line2) << seed;
+        EXPECT_EQ(g.question_state, p.kind) << seed;
+        EXPECT_EQ(g.question_company, 4);
+        EXPECT_EQ(g.questions_owed, 0);
+    }
+    GameState g = small_world();
+    random_seed(double_mark);
+    pose_question(g, 0);
+    EXPECT_EQ(utf8(g.question_line2), "'Aletaanko sorvaamaan suolta?\?' (Paina K/E)");
+}
+
+TEST(PoseQuestion, TheLongestLinesFitWhole) {
+    // A company name of the full 51 bytes, the longest role (18) and verb (13), and the longest
+    // question (67): 87 and 82 bytes, both within the 119 a line holds.
+    GameState g = small_world();
+    std::memset(g.company_name[2].data(), 'N', kCompanyNameSize - 1);
+    g.company_name[2][kCompanyNameSize - 1] = '\0';
+    const uint32_t seed = seed_where([](Lcg& r) {
+        return r.next() % 19 == 7 && r.next() % 13 == 9 && r.next() % 2 == 0 && r.next() % 13 == 5;
+    });
+    random_seed(seed);
+    pose_question(g, 2);
+    EXPECT_EQ(std::strlen(g.question_line1.data()), 87u);
+    EXPECT_EQ(std::strlen(g.question_line2.data()), 82u);
+    EXPECT_EQ(utf8(g.question_line1),
+              std::string(51, 'N') + ":n hätäinen pikkupomo kysyy tyhmänä:");
+}
+
+TEST(SeekOwedQuestion, TheLastOfFiveMajorityDrawsStands) {
+    struct Case {
+        const char* what;
+        std::vector<int> held;  // companies of which the player holds half
+    };
+    const Case cases[] = {
+        {"none held", {}},
+        {"one held", {3}},
+        {"three held", {0, 5, 9}},
+        {"all held", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases)
+        for (uint32_t seed : {5u, 99u, 1234u}) {
+            GameState g = small_world();
+            for (int k : c.held) g.holdings[static_cast<size_t>(k)] = 20;
+            g.holdings[7] = c.held.size() == 10 ? 40 : 19;  // just below half unless all held
+            g.questions_owed = 2;
+            g.question_state = -1;
+            random_seed(seed);
+            seek_owed_question(g);
+
+            Lcg rng = lcg_at(seed);
+            const auto draw = [&] { return rng.next(); };
+            rules::Posed last;
+            int last_company = -1;
+            uint64_t draws = 0;
+            for (int i = 0; i < 5; ++i) {
+                const int k = draw() % 10;
+                ++draws;
+                if (!rules::majority(g, k)) continue;
+                last = rules::compose(cp437_to_utf8(g.company_name[static_cast<size_t>(k)].data()),
+                                      draw);
+                last_company = k;
+                draws += 4;
+            }
+            const std::string what = std::string(c.what) + " seed " + std::to_string(seed);
+            EXPECT_EQ(random_draw_count(), draws) << what;
+            EXPECT_EQ(g.questions_owed, 2) << what;
+            if (last_company < 0) {
+                EXPECT_EQ(g.question_state, -1) << what;
+                EXPECT_EQ(g.question_line1[0], '\0') << what;
+                continue;
+            }
+            EXPECT_EQ(g.question_company, last_company) << what;
+            EXPECT_EQ(g.question_state, last.kind) << what;
+            EXPECT_EQ(utf8(g.question_line1), last.line1) << what;
+            EXPECT_EQ(utf8(g.question_line2), last.line2) << what;
+        }
+}
+
+// The two numbers of a "k": f, then the flip (1 of 10 turns the change around).
+uint32_t seed_for_yes(int f, bool flipped) {
+    return seed_where(
+        [=](Lcg& r) { return r.next() % 10 == f && (r.next() % 10 == 1) == flipped; });
+}
+
+TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
+    struct Case {
+        const char* what;
+        int16_t kind;
+        int16_t key;
+        int32_t price, momentum;
+        int f;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"good, yes", 1, kKeyCodeYes, 5000, 90, 7, false},
+        {"good, yes, flipped", 1, kKeyCodeYes, 5000, 90, 7, true},
+        {"bad, yes", 2, kKeyCodeYes, 8765, -45, 9, false},
+        {"bad, yes, flipped", 2, kKeyCodeYes, 8765, -45, 3, true},
+        {"good, no", 1, kKeyCodeNo, 5000, 90, 7, false},
+        {"bad, no", 2, kKeyCodeNo, 5000, 90, 7, false},
+        {"good, yes, f 0", 1, kKeyCodeYes, 5000, 0, 0, false},
+        {"good, yes, price below 100", 1, kKeyCodeYes, 99, 0, 9, false},
+        {"bad, yes, negative price", 2, kKeyCodeYes, -12345, 0, 9, false},
+        {"good, yes, price wraps over the top", 1, kKeyCodeYes, INT32_MAX, 0, 9, false},
+        {"bad, yes, price wraps under the bottom", 2, kKeyCodeYes, INT32_MIN, 0, 9, false},
+        {"good, yes, momentum wraps", 1, kKeyCodeYes, 5000, INT32_MAX - 100, 1, false},
+        {"bad, yes, momentum wraps", 2, kKeyCodeYes, 5000, INT32_MIN + 100, 1, false},
+    };
+    for (const Case& c : cases) {
+        GameState g = small_world();
+        g.question_company = 8;
+        g.question_state = c.kind;
+        g.questions_owed = 3;
+        g.company_price[8] = c.price;
+        g.company_momentum[8] = c.momentum;
+        const uint32_t seed = seed_for_yes(c.f, c.flipped);
+        random_seed(seed);
+        answer_question(g, c.key);
+
+        GameState expected = small_world();
+        expected.company_price[8] = c.price;
+        expected.company_momentum[8] = c.momentum;
+        Lcg rng = lcg_at(seed);
+        rules::answer_effect(expected, c.key == kKeyCodeYes, c.kind, 8, [&] { return rng.next(); });
+        EXPECT_EQ(g.company_price, expected.company_price) << c.what;
+        EXPECT_EQ(g.company_momentum, expected.company_momentum) << c.what;
+        EXPECT_EQ(random_draw_count(), c.key == kKeyCodeYes ? 2u : 0u) << c.what;
+        EXPECT_EQ(g.questions_owed, 2) << c.what;
+        EXPECT_EQ(g.question_state, -1) << c.what;
+    }
+}
+
+TEST(AnswerQuestion, TheEdgesComeOutAsWrittenOut) {
+    // A few results by hand, so that the rules' own arithmetic is checked as well.
+    struct Case {
+        int16_t kind;
+        int32_t price, momentum;
+        int f;
+        bool flipped;
+        int32_t price_after, momentum_after;
+    };
+    const Case cases[] = {
+        {1, 5000, 90, 7, false, 5350, 290},
+        {1, 5000, 90, 7, true, 4650, 290},
+        {2, 8765, -45, 9, false, 8765 - 87 * 9, -245},
+        {2, 8765, -45, 3, true, 8765 + 87 * 3, -245},
+        {1, 99, 0, 9, false, 99, 200},
+        {1, INT32_MAX, 0, 9, false, INT32_MIN + 21474836 * 9 - 1, 200},
+        {2, INT32_MIN, 0, 9, false, INT32_MIN + 21474836 * 9, -200},
+        {1, 5000, INT32_MAX - 100, 1, false, 5050, INT32_MIN + 99},
+    };
+    for (const Case& c : cases) {
+        GameState g = small_world();
+        g.question_state = c.kind;
+        g.questions_owed = 1;
+        g.company_price[0] = c.price;
+        g.company_momentum[0] = c.momentum;
+        random_seed(seed_for_yes(c.f, c.flipped));
+        answer_question(g, kKeyCodeYes);
+        EXPECT_EQ(g.company_price[0], c.price_after) << c.price << " " << c.f;
+        EXPECT_EQ(g.company_momentum[0], c.momentum_after) << c.momentum;
+    }
+}
+
+TEST(AnswerQuestion, IgnoredWithoutAPendingQuestionOrAnAnswerKey) {
+    struct Case {
+        const char* what;
+        int16_t state, owed, key;
+    };
+    const Case cases[] = {
+        {"upper-case K", 1, 1, 75},    {"upper-case E", 2, 1, 69},
+        {"no key", 1, 1, 0},           {"right arrow", 1, 1, 333},
+        {"none pending", 0, 0, 107},   {"owed, not posed", 0, 2, 107},
+        {"just answered", -1, 1, 101}, {"pending, none owed", 1, 0, 107},
+    };
+    for (const Case& c : cases) {
+        GameState g = small_world();
+        g.question_state = c.state;
+        g.questions_owed = c.owed;
+        const GameState before = g;
+        random_seed(9);
+        answer_question(g, c.key);
+        EXPECT_EQ(g.question_state, before.question_state) << c.what;
+        EXPECT_EQ(g.questions_owed, before.questions_owed) << c.what;
+        EXPECT_EQ(g.company_price, before.company_price) << c.what;
+        EXPECT_EQ(g.company_momentum, before.company_momentum) << c.what;
+        EXPECT_EQ(random_draw_count(), 0u) << c.what;
+    }
+}
+
+class BannerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g = small_world();
+        initgraph(screen);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
+        g.investor_cash[0] = 1234;
+        g.portfolio_value = 5678;
+        g.shown_cash = g.shown_portfolio = g.shown_total = -1;
+        random_seed(4242);
+        pose_question(g, 1);
+        g.questions_owed = 1;
+    }
+    // The header row as a red bar with this text in white on it.
+    std::vector<uint8_t> banner_with(const char* text) {
+        Screen reference;
+        initgraph(reference);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        setfillstyle(SOLID_FILL, 4);
+        bar(0, 0, 639, g.row_height);
+        setcolor(15);
+        draw_text(1, 1, text);
+        initgraph(screen);
+        return header_row(reference);
+    }
+    std::vector<uint8_t> header_row(const Screen& s) const {
+        std::vector<uint8_t> row;
+        for (int y = 0; y <= g.row_height; ++y)
+            for (int x = 0; x < 640; ++x) row.push_back(s.get(x, y));
+        return row;
+    }
+
+    Screen screen;
+    GameState g;
+};
+
+TEST_F(BannerTest, TheQuestionAndItsAskerTakeTurnsOfFourDays) {
+    const std::vector<uint8_t> question = banner_with(g.question_line2.data());
+    const std::vector<uint8_t> asker = banner_with(g.question_line1.data());
+    ASSERT_NE(question, asker);
+    struct Case {
+        int16_t day;
+        bool shows_asker;
+    };
+    const Case cases[] = {{0, false}, {3, false},  {4, true},   {7, true},   {8, false},
+                          {12, true}, {16, false}, {356, true}, {359, true}, {352, false}};
+    for (const Case& c : cases) {
+        initgraph(screen);
+        show_question_banner(g, c.day);
+        EXPECT_EQ(header_row(screen), c.shows_asker ? asker : question) << c.day;
+        EXPECT_EQ(screen.get(0, g.row_height + 1), 0) << "nothing below the header row";
+    }
+}
+
+TEST_F(BannerTest, TheHeaderComesBackWholeTheTickAfterAnAnswer) {
+    const int16_t kind = g.question_state;
+    g.question_state = 0;
+    draw_header(g);  // the header as it was before the question
+    const std::vector<uint8_t> plain = header_row(screen);
+    g.question_state = kind;
+    show_question_banner(g, 0);
+    const std::vector<uint8_t> banner = header_row(screen);
+    draw_header(g);  // a pending question keeps the banner
+    EXPECT_EQ(header_row(screen), banner);
+    answer_question(g, kKeyCodeNo);
+    EXPECT_EQ(header_row(screen), banner);  // the answer itself draws nothing
+    draw_header(g);  // no value changed, yet all three fields are drawn over the banner
+    EXPECT_EQ(header_row(screen), plain);
+    EXPECT_EQ(g.question_state, 0);
 }
 
 }  // namespace

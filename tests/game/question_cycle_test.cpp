@@ -1,0 +1,182 @@
+// The question cycle inside the game loop: at a day start the banner of a pending question or
+// the search for an owed one, before the market step; the answer keys in the ticks; the header
+// after an answer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "game/questions.h"
+#include "game/run_game.h"
+#include "market/market_day.h"
+#include "platform/headless_display.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/session.h"
+#include "screen/chart.h"
+
+namespace {
+
+class QuestionCycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        initgraph(screen);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
+        g.char_width = static_cast<int16_t>(textwidth("-"));
+        g.chart_top = static_cast<int16_t>(g.row_height * 12 + 25);
+        g.clock_x = 371;
+        g.clock_y = g.chart_top;
+        g.topten_x = g.clock_x;
+        g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
+        for (size_t k = 0; k < kCompanies; ++k) {
+            std::strcpy(g.company_name[k].data(), "Oy");
+            g.company_industry[k] = static_cast<int32_t>(k % 4);
+            g.company_price[k] = static_cast<int32_t>(3000 + 700 * k);
+            g.share_supply[k] = 100;
+        }
+        for (size_t q = 0; q < kInvestors; ++q)
+            g.investor_cash[q] = static_cast<int32_t>(20000 + 1000 * q);
+        g.industry_trend = {10, 100, 200, 299};
+        g.shown_holdings.fill(-1);
+        g.shown_row.fill(-1);
+        g.investor_row.fill(-1);
+        g.shown_investor_row.fill(-2);
+        g.shown_wealth.fill(-1);
+        g.shown_cash = g.shown_portfolio = g.shown_total = -1;
+        g.ticks_per_day = 50;
+        play.year = 2000;
+        play.chart_scale = 50;
+    }
+
+    void run(uint64_t days, std::vector<KeyEvent> events = {}, uint32_t seed = 1) {
+        script.events = std::move(events);
+        SessionOptions o;
+        o.display = &display;
+        o.script = &script;
+        o.max_days = days;
+        session.emplace(screen, o);
+        random_seed(seed);
+        game_loop(g, play);
+    }
+
+    // The colours on the header row.
+    bool header_has(int colour) const {
+        for (int y = 0; y <= g.row_height; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (screen.get(x, y) == colour) return true;
+        return false;
+    }
+
+    Screen screen;
+    HeadlessDisplay display;
+    KeyScript script;
+    std::optional<Session> session;
+    GameState g;
+    PlayState play;
+};
+
+// The market step with the game's question trigger, as the loop runs it.
+struct Hooks final : MarketHooks {
+    GameState& g;
+    explicit Hooks(GameState& s) : g(s) {}
+    void offer_question(int16_t k) override { ::offer_question(g, k); }
+    void plot_chart_point(int16_t k, int16_t day, int16_t& scale) override {
+        ::plot_chart_point(g, k, day, scale);
+    }
+};
+
+TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
+    struct Case {
+        const char* what;
+        int16_t state, owed;
+        bool searches, banner;
+    };
+    const Case cases[] = {
+        {"idle", 0, 0, false, false},
+        {"pending", 1, 1, false, true},
+        {"pending bad, more owed", 2, 3, false, true},
+        {"owed", 0, 2, true, false},
+        {"just answered, still owed", -1, 1, true, false},
+        {"just answered, none owed", -1, 0, false, false},
+    };
+    const GameState start = g;
+    for (const Case& c : cases) {
+        g = start;
+        play = PlayState{};
+        play.year = 2000;
+        play.chart_scale = 50;
+        initgraph(screen);
+        // Half of three companies: the search finds one of them within its five draws.
+        g.holdings[2] = g.holdings[5] = g.holdings[8] = 50;
+        g.question_state = c.state;
+        g.questions_owed = c.owed;
+        std::strcpy(g.question_line2.data(), "'Kysymys?' (Paina K/E)");
+
+        GameState alone = g;
+        int16_t scale = play.chart_scale;
+        random_seed(1);
+        if (c.searches) seek_owed_question(alone);
+        const uint64_t search_draws = random_draw_count();
+        Hooks hooks(alone);
+        market_day(alone, 0, scale, hooks);
+        if (alone.question_state < 1) alone.question_state = 0;  // the header refresh
+
+        run(1);
+        ASSERT_EQ(search_draws > 0, c.searches) << c.what;
+        if (c.searches) {
+            ASSERT_GT(alone.question_state, 0) << c.what << ": the search posed";
+        }
+        EXPECT_EQ(g.company_price, alone.company_price) << c.what;
+        EXPECT_EQ(g.industry_trend, alone.industry_trend) << c.what;
+        EXPECT_EQ(g.question_state, alone.question_state) << c.what;
+        EXPECT_EQ(g.questions_owed, alone.questions_owed) << c.what;
+        EXPECT_EQ(g.question_company, alone.question_company) << c.what;
+        EXPECT_EQ(g.question_line1, alone.question_line1) << c.what;
+        // The banner holds the header row through the day's ticks; a question posed by the
+        // search is not shown yet, and the header row keeps what it had (here nothing).
+        EXPECT_EQ(header_has(4), c.banner) << c.what;
+        EXPECT_EQ(header_has(1), alone.question_state == 0) << c.what;
+    }
+}
+
+TEST_F(QuestionCycleTest, AQuestionPosedOnADayIsShownAtTheNextDayStartAndAnsweredInATick) {
+    g.holdings[4] = 50;
+    g.questions_owed = 1;  // owed, not yet posed: day 0's start searches
+    // A seed whose search at day 0 draws company 4.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        Lcg probe;
+        probe.state = seed;
+        bool found = false;
+        for (int i = 0; i < 5; ++i) found |= probe.next() % 10 == 4;
+        if (found) break;
+    }
+    GameState alone = g;
+    int16_t scale = play.chart_scale;
+    random_seed(seed);
+    seek_owed_question(alone);
+    ASSERT_EQ(alone.question_company, 4);
+    Hooks hooks(alone);
+    market_day(alone, 0, scale, hooks);
+    const GameState posed = alone;
+    market_day(alone, 1, scale, hooks);
+    answer_question(alone, 107);
+
+    // "K" does nothing; "k" on day 1 answers; Esc at the next pass ends the game right after
+    // that pass's header refresh.
+    run(3, {{5, Key{false, 'K'}}, {60, Key{false, 'k'}}, {61, kKeyEsc}}, seed);
+    ASSERT_EQ(play.day, 1);
+    EXPECT_EQ(g.questions_owed, alone.questions_owed);
+    EXPECT_EQ(g.questions_owed, posed.questions_owed - 1);
+    EXPECT_EQ(g.question_company, 4);
+    EXPECT_EQ(g.company_price, alone.company_price);
+    EXPECT_EQ(g.company_momentum, alone.company_momentum);
+    EXPECT_NE(g.company_momentum[4], posed.company_momentum[4]);
+    EXPECT_EQ(g.question_state, 0);  // -1 from the answer, then cleared by the header refresh
+    EXPECT_FALSE(header_has(4));     // the header is back over the banner
+    EXPECT_TRUE(header_has(1));
+    EXPECT_EQ(g.shown_cash, g.investor_cash[0]);
+}
+
+}  // namespace

@@ -1,10 +1,69 @@
 // The world setup: everything between the start of the game and its first day, in the order of
 // its random draws.
 #include "game/run_game.h"
+#include "names/company_names.h"
+#include "names/industry_names.h"
+#include "names/investor_names.h"
 #include "platform/platform.h"
 #include "screen/text.h"
+#include "state/arith.h"
 
 namespace {
+
+// A handful of lucky shares: six numbers, of which three decide whether the other three count.
+// 0..12, and 0 in about 70 % of the draws.
+int32_t lucky_share_count() {
+    const int32_t r1 = random_mod(8);
+    const int32_t r2 = random_mod(20);
+    const int32_t r3 = random_mod(4);
+    const int32_t r4 = random_mod(6);
+    const int32_t r5 = random_mod(3);
+    const int32_t r6 = random_mod(4);
+    return (r2 == 1 ? r1 : 0) + (r4 == 1 ? r3 : 0) + (r6 == 1 ? r5 : 0);
+}
+
+// Investor 1's random part always counts 0; 8 and 9 may start with the most.
+int32_t cash_factor(int q) { return q == 0 ? 1 : (q + 1) / 3; }
+
+void give_investors_cash(GameState& g) {
+    for (int q = 0; q < kInvestors; ++q) {
+        g.investor_row[q] = -1;
+        g.shown_investor_row[q] = -2;
+        g.shown_wealth[q] = -1;
+        const int32_t base = random_mod(12000);
+        g.investor_cash[q] = base * cash_factor(q) * 10;
+        g.investor_cash[q] += random_mod(2000);
+    }
+}
+
+// The computer investors get what their lucky shares of company k are worth in cash, never the
+// shares. Each draws one more number that nothing uses.
+void give_computer_investors_lucky_cash(GameState& g, int k) {
+    for (int q = 1; q < kInvestors; ++q) {
+        const int32_t count = lucky_share_count();
+        g.investor_cash[q] = wrap_add(g.investor_cash[q], wrap_mul(count, g.company_price[k]));
+        random_mod(370);
+    }
+}
+
+void set_up_companies(GameState& g) {
+    for (int k = 0; k < kCompanies; ++k) {
+        g.company_price[k] = 3000 + random_mod(7000);
+        g.company_momentum[k] = 0;
+        g.company_industry[k] = random_mod(4);
+        g.holdings[k] = lucky_share_count();
+        g.share_supply[k] = static_cast<int16_t>(30 + random_mod(370));
+        give_computer_investors_lucky_cash(g, k);
+        g.shown_holdings[k] = -1;
+        g.shown_row[k] = -1;
+    }
+}
+
+void make_names(GameState& g) {
+    make_industry_names(g);
+    make_company_names(g);
+    make_investor_names(g);  // investor 0's name is the player's
+}
 
 void measure_layout(GameState& g) {
     g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
@@ -16,6 +75,32 @@ void measure_layout(GameState& g) {
     g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
 }
 
+void set_industry_trends(GameState& g) {
+    for (auto& trend : g.industry_trend) trend = random_mod(300);
+}
+
+struct Label {
+    int16_t x, y;
+    Cp437<16> text;
+};
+
+// The column titles of the company table, in the order they are drawn.
+constexpr Label column_titles[] = {
+    {1, 25, "Osakkeen nimi"},
+    {470, 25, "Toimiala"},
+    {320, 25, "Kurssi"},
+    {400, 25, "Omistus"},
+};
+constexpr Cp437 topten_title{"TOPTEN SIJOITTAJAT"};
+
+void draw_fixed_labels(const GameState& g) {
+    setcolor(15);
+    for (const Label& label : column_titles) draw_text(label.x, label.y, label.text.c_str());
+    setcolor(15);
+    draw_text(g.topten_x, g.topten_y, topten_title.c_str());
+}
+
+// A red disc of radius 20 with a light-red rim; nothing redraws it, the hand turns on it.
 void draw_clock_face(const GameState& g) {
     setcolor(12);
     setfillstyle(SOLID_FILL, 4);
@@ -28,15 +113,19 @@ void world_setup(GameState& g, PlayState& play) {
     play.cursor = 0;
     play.chart_scale = 50;
 
-    // The investors' cash and the companies (prices, industries, the player's lucky shares,
-    // supplies and the computer investors' lucky shares) join here, then the names.
+    give_investors_cash(g);
+    set_up_companies(g);
+    make_names(g);
 
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     measure_layout(g);
 
-    // The title and help screens join here; the industry trends follow them, then the fixed
-    // labels of the main screen.
+    // TODO: the title and help screens (title_screens) are shown here once they exist. They
+    // wait for keys, leave the screen cleared and draw no random numbers, so the industry
+    // trends below are the same numbers with or without them.
 
+    set_industry_trends(g);
+    draw_fixed_labels(g);
     draw_clock_face(g);
     play.year = 2000;
 }

@@ -14,7 +14,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
                  "no window: draw into memory, no pacing, keys from --keys");
     app.add_option("--keys", o.keys_path, "play the key script FILE");
     app.add_option("--record", o.record_path, "write the keys the game reads to FILE");
-    app.add_option("--max-days", o.max_days, "end after N whole days");
+    app.add_option("--max-days", o.max_days, "end after N whole days")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--dump-state", o.dump_path, "write the game state as JSON to FILE at the end");
     app.add_option("--screenshot", o.screenshot_path, "write the screen as PNG to FILE at the end");
     app.add_option("--scale", o.scale, "window scale N (whole pixels)")->check(CLI::Range(1, 64));

@@ -1,0 +1,99 @@
+#include "e2e_util.h"
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+constexpr std::array<uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+}  // namespace
+
+RunResult run_porssipeli(const std::vector<std::string>& args) {
+    const std::string dir = temp_dir("run");
+    std::string command = quote(PORSSIPELI_BINARY);
+    for (const std::string& a : args) {
+        command += ' ';
+        command += quote(a);
+    }
+    command += " </dev/null >";
+    command += quote(dir + "/out");
+    command += " 2>";
+    command += quote(dir + "/err");
+    RunResult r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file(dir + "/out");
+    r.err = read_file(dir + "/err");
+    return r;
+}
+
+std::string temp_dir(const std::string& name) {
+    static int counter = 0;
+    const fs::path dir = fs::temp_directory_path() / ("porssipeli-e2e-" + std::to_string(getpid()) +
+                                                      "-" + name + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool file_exists(const std::string& path) { return fs::exists(path); }
+
+std::vector<std::string> list_dir(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+}
+
+nlohmann::json read_json(const std::string& path) { return nlohmann::json::parse(read_file(path)); }
+
+std::vector<uint8_t> read_png_indexes(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (image.width != 640 || image.height != 480 ||
+        !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    std::vector<uint8_t> indexes(640 * 480);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        const uint32_t c =
+            (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+        uint8_t index = 255;
+        for (size_t k = 0; k < kPalette.size(); ++k)
+            if (kPalette[k] == c) index = static_cast<uint8_t>(k);
+        indexes[i] = index;
+    }
+    return indexes;
+}

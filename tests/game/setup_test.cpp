@@ -1,0 +1,251 @@
+// The world setup: for fixed seeds, every start value as the order of the draws gives it,
+// worked out here from the generator's own sequence; the bounds of the start values over
+// thousands of seeds; and the screen it leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "game/run_game.h"
+#include "names/company_names.h"
+#include "names/industry_names.h"
+#include "names/investor_names.h"
+#include "platform/crt.h"
+#include "platform/graphics.h"
+#include "platform/headless_display.h"
+#include "platform/screen.h"
+#include "platform/session.h"
+#include "screen/text.h"
+
+namespace {
+
+// The world a seed should give, stepped through the draws by the setup's rules.
+struct Predicted {
+    std::array<int32_t, kInvestors> cash{};
+    std::array<int32_t, kCompanies> price{}, industry{}, holdings{};
+    std::array<int16_t, kCompanies> supply{};
+    std::array<int32_t, kIndustries> trend{};
+    uint32_t names_state = 0;  // the generator's state when the names begin
+    uint64_t draws = 0;
+};
+
+class Draws {
+  public:
+    explicit Draws(uint32_t seed) : lcg_{seed} {}
+    int32_t next(int32_t n) {
+        ++count_;
+        return lcg_.next() % n;
+    }
+    void skip(int n) {
+        for (int i = 0; i < n; ++i) next(1);
+    }
+    int32_t lucky() {
+        const int32_t r1 = next(8), r2 = next(20), r3 = next(4), r4 = next(6), r5 = next(3),
+                      r6 = next(4);
+        return r1 * (r2 == 1) + r3 * (r4 == 1) + r5 * (r6 == 1);
+    }
+    uint32_t state() const { return lcg_.state; }
+    uint64_t count() const { return count_; }
+
+  private:
+    Lcg lcg_;
+    uint64_t count_ = 0;
+};
+
+Predicted predict(uint32_t seed) {
+    Predicted p;
+    Draws d{seed};
+    const int32_t factor[kInvestors] = {1, 0, 1, 1, 1, 2, 2, 2, 3, 3};
+    for (int q = 0; q < kInvestors; ++q) {
+        p.cash[q] = d.next(12000) * factor[q] * 10;
+        p.cash[q] += d.next(2000);
+    }
+    for (int k = 0; k < kCompanies; ++k) {
+        p.price[k] = 3000 + d.next(7000);
+        p.industry[k] = d.next(4);
+        p.holdings[k] = d.lucky();
+        p.supply[k] = static_cast<int16_t>(30 + d.next(370));
+        for (int q = 1; q < kInvestors; ++q) {
+            p.cash[q] += d.lucky() * p.price[k];
+            d.next(370);
+        }
+    }
+    p.names_state = d.state();
+    // The names: two numbers per industry; per company the shape and one number per word and
+    // the legal form; per investor the shape and one number per part.
+    d.skip(2 * kIndustries);
+    for (int k = 0; k < kCompanies; ++k) {
+        const int32_t s = d.next(100);
+        d.skip((s < 10 ? 1 : s < 60 ? 2 : s < 70 ? 4 : 3) + 1);
+    }
+    for (int q = 0; q < kInvestors; ++q) {
+        const int32_t s = d.next(100);
+        d.skip(s < 30 ? 1 : s < 50 ? 3 : 2);
+    }
+    for (auto& t : p.trend) t = d.next(300);
+    p.draws = d.count();
+    return p;
+}
+
+class WorldSetup : public ::testing::Test {
+  protected:
+    WorldSetup() : session(*screen, options()) { initgraph(*screen); }
+
+    SessionOptions options() {
+        SessionOptions o;
+        o.display = &display;
+        return o;
+    }
+
+    void set_up_world(uint32_t seed) {
+        initgraph(*screen);
+        random_seed(seed);
+        g = GameState{};
+        play = PlayState{};
+        world_setup(g, play);
+    }
+
+    HeadlessDisplay display;
+    std::unique_ptr<Screen> screen = std::make_unique<Screen>();
+    Session session;
+    GameState g;
+    PlayState play;
+};
+
+TEST_F(WorldSetup, EveryStartValueFollowsTheOrderOfTheDraws) {
+    for (uint32_t seed : {1u, 4711u, 65535u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Predicted p = predict(seed);
+        set_up_world(seed);
+        EXPECT_EQ(g.investor_cash, p.cash);
+        EXPECT_EQ(g.company_price, p.price);
+        EXPECT_EQ(g.company_industry, p.industry);
+        EXPECT_EQ(g.holdings, p.holdings);
+        EXPECT_EQ(g.share_supply, p.supply);
+        EXPECT_EQ(g.industry_trend, p.trend);
+        EXPECT_EQ(random_draw_count(), p.draws);
+
+        // The names are made from where the companies end: industries, companies, investors.
+        random_seed(p.names_state);
+        GameState names;
+        make_industry_names(names);
+        make_company_names(names);
+        make_investor_names(names);
+        EXPECT_EQ(g.industry_name, names.industry_name);
+        EXPECT_EQ(g.company_name, names.company_name);
+        EXPECT_EQ(g.investor_name, names.investor_name);
+    }
+}
+
+TEST_F(WorldSetup, TheFirstInvestorAndCompanyByHand) {
+    // Seed 1: the generator's first 29 numbers, 20 for the investors and 9 for company 0.
+    const int32_t numbers[29] = {346,   130,   10982, 1090,  11656, 7117,  17595, 6415,
+                                 22948, 31126, 9004,  14558, 3571,  22879, 18492, 1360,
+                                 5412,  26721, 22463, 25047, 27119, 31441, 7190,  13985,
+                                 31214, 27509, 30252, 26571, 14779};
+    Lcg lcg{1};
+    for (int32_t n : numbers) ASSERT_EQ(lcg.next(), n);
+    set_up_world(1);
+    EXPECT_EQ(g.investor_cash[0], 346 * 10 + 130);  // base 346 % 12000, factor 1, 130 % 2000
+    EXPECT_EQ(g.company_price[0], 3000 + 6119);     // 27119 % 7000
+    EXPECT_EQ(g.company_industry[0], 1);            // 31441 % 4
+    // Lucky draws 7190 % 8, 13985 % 20 = 5, 31214 % 4, 27509 % 6 = 5, 30252 % 3,
+    // 26571 % 4 = 3: no condition holds.
+    EXPECT_EQ(g.holdings[0], 0);
+    EXPECT_EQ(g.share_supply[0], 30 + 349);  // 14779 % 370
+}
+
+TEST_F(WorldSetup, StartValuesStayWithinTheirBounds) {
+    int companies = 0, without_lucky_shares = 0;
+    for (uint32_t seed = 0; seed < 3000; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        set_up_world(seed * 21 + 5);
+        int32_t most_lucky_worth = 0;
+        for (int k = 0; k < kCompanies; ++k) {
+            EXPECT_GE(g.company_price[k], 3000);
+            EXPECT_LE(g.company_price[k], 9999);
+            EXPECT_EQ(g.company_momentum[k], 0);
+            EXPECT_GE(g.company_industry[k], 0);
+            EXPECT_LE(g.company_industry[k], 3);
+            EXPECT_GE(g.share_supply[k], 30);
+            EXPECT_LE(g.share_supply[k], 399);
+            EXPECT_GE(g.holdings[k], 0);
+            EXPECT_LE(g.holdings[k], 12);
+            EXPECT_EQ(g.shown_holdings[k], -1);
+            EXPECT_EQ(g.shown_row[k], -1);
+            EXPECT_EQ(g.shown_price[k], 0);
+            EXPECT_EQ(g.chart_last_y[k], 0);
+            most_lucky_worth += 12 * g.company_price[k];
+            ++companies;
+            if (g.holdings[k] == 0) ++without_lucky_shares;
+        }
+        EXPECT_GE(g.investor_cash[0], 0);
+        EXPECT_LE(g.investor_cash[0], 121989);
+        const int32_t most_before_lucky[kInvestors] = {121989, 1999,   121989, 121989, 121989,
+                                                       241979, 241979, 241979, 361969, 361969};
+        for (int q = 1; q < kInvestors; ++q) {
+            EXPECT_GE(g.investor_cash[q], 0);
+            EXPECT_LE(g.investor_cash[q], most_before_lucky[q] + most_lucky_worth);
+        }
+        for (int q = 0; q < kInvestors; ++q) {
+            EXPECT_EQ(g.investor_row[q], -1);
+            EXPECT_EQ(g.shown_investor_row[q], -2);
+            EXPECT_EQ(g.shown_wealth[q], -1);
+        }
+        for (int32_t t : g.industry_trend) {
+            EXPECT_GE(t, 0);
+            EXPECT_LE(t, 299);
+        }
+        // What the setup leaves for play to begin with.
+        EXPECT_EQ(g.portfolio_value, 0);
+        EXPECT_EQ(g.ticks_per_day, 3450);
+        EXPECT_EQ(g.shown_cash, -1);
+        EXPECT_EQ(g.shown_portfolio, -1);
+        EXPECT_EQ(g.shown_total, -1);
+        EXPECT_EQ(g.question_state, 0);
+        EXPECT_EQ(g.questions_owed, 0);
+        EXPECT_EQ(play.cursor, 0);
+        EXPECT_EQ(play.chart_scale, 50);
+        EXPECT_EQ(play.year, 2000);
+    }
+    // The player gets no lucky shares of about 70 % of the companies (69.7 % by the odds).
+    const double share = static_cast<double>(without_lucky_shares) / companies;
+    EXPECT_GT(share, 0.67);
+    EXPECT_LT(share, 0.73);
+}
+
+TEST_F(WorldSetup, LayoutIsMeasuredFromTheGameFont) {
+    set_up_world(1);
+    EXPECT_EQ(g.row_height, textheight("Ay") + 5);
+    EXPECT_LE(g.row_height, 16);  // the tenth top-ten row must end on the screen
+    EXPECT_EQ(g.char_width, textwidth("-"));
+    EXPECT_EQ(g.chart_top, g.row_height * 12 + 25);
+    EXPECT_EQ(g.clock_y, g.chart_top);
+    EXPECT_EQ(g.clock_x, 371);
+    EXPECT_EQ(g.topten_x, 371);
+    EXPECT_EQ(g.topten_y, g.clock_y + g.row_height + 55);
+    EXPECT_LE(24 * g.row_height + 79, 479);
+}
+
+TEST_F(WorldSetup, LeavesOnlyTheLabelsAndTheClockFaceOnScreen) {
+    set_up_world(1);
+    auto expected = std::make_unique<Screen>();
+    initgraph(*expected);
+    setcolor(15);
+    draw_text(1, 25, "Osakkeen nimi");
+    draw_text(470, 25, "Toimiala");
+    draw_text(320, 25, "Kurssi");
+    draw_text(400, 25, "Omistus");
+    draw_text(371, static_cast<int16_t>(g.topten_y), "TOPTEN SIJOITTAJAT");
+    setcolor(12);
+    setfillstyle(SOLID_FILL, 4);
+    fillellipse(391, g.clock_y + 20, 20, 20);
+    EXPECT_TRUE(std::equal(screen->pixels(), screen->pixels() + Screen::kWidth * Screen::kHeight,
+                           expected->pixels()));
+    // The clock face: a red disc with a light-red rim.
+    EXPECT_EQ(screen->get(391, g.clock_y + 20), 4);
+    EXPECT_EQ(screen->get(391, g.clock_y), 12);
+}
+
+}  // namespace

@@ -26,6 +26,15 @@ constexpr std::array<uint32_t, 16> kPalette = {
 
 }  // namespace
 
+const char* const kFarewell =
+    "Pelin teki: porssipeli@example.org https://example.org/porssipeli"
+    "\n\nEi ehkä nyt ihan paras peli, mutta joku nyhräyksestä tykkäävä ehkä voi"
+    "\njäädä koukkuun. Tietenkin Freeware, koska ei tällaisesta kukaan mitään"
+    "\nmaksaisikaan ja muutenkin sharewaret on niin ärsyttäviä varsinkin, jos peli"
+    "\non joku ihan surkea tekele ja sitten se kehtaa vielä alkaa muistuttamaan, että"
+    "\nheitä huntti, kun pitäis saada rieskaa ja maitoa illaksi. Ja kissalle Latzia."
+    "\nNo, kiitos kuitenkin (en tarkkaan tiedä, mistä, mutta noin kuuluu sanoa).";
+
 RunResult run_porssipeli(const std::vector<std::string>& args) {
     const std::string dir = temp_dir("run");
     std::string command = quote(PORSSIPELI_BINARY);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// What the program prints on standard output when a game ends.
+extern const char* const kFarewell;
+
 struct RunResult {
     int status = -1;
     std::string out;  // standard output

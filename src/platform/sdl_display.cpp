@@ -155,6 +155,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     if (!init_video(why)) {
         error =
             "no display to open a window on (" + why + "); run with --headless to play without one";
+        SDL_Quit();
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
@@ -175,7 +176,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
                                   d->windowed_w_, d->windowed_h_, flags);
     if (d->window_) {
         SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
-        SDL_GetWindowPosition(d->window_, &d->windowed_x_, &d->windowed_y_);
+        // Started on the whole desktop, the window is centred when it leaves fullscreen.
+        d->windowed_x_ = d->windowed_y_ = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (!options.fullscreen)
+            SDL_GetWindowPosition(d->window_, &d->windowed_x_, &d->windowed_y_);
         d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
         if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -218,9 +222,15 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
+    wait_for_events(screen, keys);
+    // Time spent waiting for a key is no debt of the tick loop.
+    pacer_.reset();
+}
+
+void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
     present_if_due(screen);
     int timeout_ms = kWaitMs;
-    if (present_pending(screen)) {
+    if (present_pending(screen) && visible()) {
         // Wake up in time for the present that the refresh period held back.
         const uint64_t now = clock_.now_ns();
         const uint64_t due = last_present_ns_ + refresh_ns_;
@@ -230,8 +240,6 @@ void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
     present_if_due(screen);
-    // Time spent waiting for a key is no debt of the tick loop.
-    pacer_.reset();
 }
 
 void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
@@ -240,12 +248,7 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
-    while (paused_ && !closed_ && !quit_signal_received()) {
-        present_if_due(screen);
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kWaitMs)) handle(event, screen, keys);
-        pump(screen, keys);
-    }
+    while (paused_ && !closed_ && !quit_signal_received()) wait_for_events(screen, keys);
     paused_ = false;
     pacer_.reset();
 }
@@ -305,13 +308,16 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
     if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
 }
 
+bool SdlDisplay::visible() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 bool SdlDisplay::present_pending(const Screen& screen) const {
     return full_upload_ || redraw_ || !screen.dirty().empty();
 }
 
 void SdlDisplay::present_if_due(Screen& screen) {
-    if (!present_pending(screen)) return;
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    if (!present_pending(screen) || !visible()) return;
     const uint64_t now = clock_.now_ns();
     if (presented_ && now - last_present_ns_ < refresh_ns_) return;
     present(screen);

@@ -41,6 +41,8 @@ class SdlDisplay final : public Display {
     SdlDisplay() : pacer_(clock_) {}
 
     void pump(Screen& screen, KeyQueue& keys);
+    // Sleeps until an event comes (or a while, for signals) and takes it with the rest.
+    void wait_for_events(Screen& screen, KeyQueue& keys);
     void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
     void hold_while_paused(Screen& screen, KeyQueue& keys);
     // Presents when the screen changed (or the window needs it), the refresh period has passed
@@ -51,6 +53,8 @@ class SdlDisplay final : public Display {
     void save_screenshot(const Screen& screen);
     void read_refresh_period();
     bool present_pending(const Screen& screen) const;
+    // Minimised or hidden, nothing is drawn.
+    bool visible() const;
 
     SystemClock clock_;
     Pacer pacer_;

@@ -207,13 +207,18 @@ TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     // Two keys for the title and help screens where the game shows them; then "+" from the main
-    // keys and from the number pad, "-" from the number pad, an arrow, "k" and Esc.
-    type_keys(window, "space space plus KP_Add KP_Subtract Down k Escape");
+    // keys and from the number pad, "-" from the number pad, an arrow, "k", the rest of the
+    // extended set, the control keys, a letter beyond ASCII, and Esc.
+    type_keys(window,
+              "space space plus KP_Add KP_Subtract Down k Home End Prior Next Insert Delete F1 F10 "
+              "BackSpace Return Tab adiaeresis Escape");
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_EQ(g.err(), "");
-    const std::vector<std::string> expected = {"space", "space", "plus", "plus",
-                                               "minus", "down",  "k",    "esc"};
+    const std::vector<std::string> expected = {"space",  "space",  "plus",   "plus",   "minus",
+                                               "down",   "k",      "ext:71", "ext:79", "ext:73",
+                                               "ext:81", "ext:82", "ext:83", "ext:59", "ext:68",
+                                               "8",      "enter",  "9",      "132",    "esc"};
     EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
     const nlohmann::json dump = read_json(dir + "/dump.json");
     EXPECT_EQ(dump["ticks_per_day"], 3550);
@@ -309,7 +314,7 @@ TEST_F(Window, AWindowedScriptGivesTheHeadlessDumpAndScreen) {
     EXPECT_EQ(windowed_screen, read_png_indexes(dir + "/screen.png"));
 }
 
-TEST_F(Window, ScaleOptionSizesTheWindow) {
+TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
     struct Case {
         std::vector<std::string> args;
         std::string width, height;
@@ -318,15 +323,28 @@ TEST_F(Window, ScaleOptionSizesTheWindow) {
     const std::vector<Case> cases = {{{}, "640", "480"}, {{"--scale", "2"}, "1280", "960"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        Game g = start_game(temp_dir("window-scale"), c.args);
+        const std::string dir = temp_dir("window-scale");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--record", "keys.txt"});
+        Game g = start_game(dir, args);
         const std::string window = find_window(g);
         ASSERT_FALSE(window.empty()) << g.err();
         const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);
         EXPECT_NE(geometry.find("WIDTH=" + c.width + "\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("HEIGHT=" + c.height + "\n"), std::string::npos) << geometry;
+        // Into fullscreen and out again (by both keys): the window has its size back. Without a
+        // window manager, as on Xvfb, fullscreen itself does not happen.
+        type_keys(window, "F11 alt+Return F11 alt+KP_Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string after = command_output("xdotool getwindowgeometry --shell " + window);
+        EXPECT_NE(after.find("WIDTH=" + c.width + "\n"), std::string::npos) << after;
+        EXPECT_NE(after.find("HEIGHT=" + c.height + "\n"), std::string::npos) << after;
         type_keys(window, "space space Escape");
         wait_for_end(g);
         expect_clean_end(g);
+        // The window's keys (and the Enter of Alt+Enter) are not the game's.
+        const std::vector<std::string> expected = {"space", "space", "esc"};
+        EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
     }
 }
 

@@ -1,8 +1,12 @@
 // The game loop: years of 360 days, days of ticks_per_day passes, one key per pass.
 #include "game/clock.h"
 #include "game/controls.h"
+#include "game/questions.h"
 #include "game/run_game.h"
+#include "market/market_day.h"
 #include "platform/platform.h"
+#include "screen/chart.h"
+#include "screen/panels.h"
 #include "state/arith.h"
 
 namespace {
@@ -16,12 +20,25 @@ int32_t portfolio_value(const GameState& g) {
 
 enum class DayEnd { next_day, game_over };
 
+// What the daily market step reaches of the rest of the game.
+class DayHooks final : public MarketHooks {
+  public:
+    explicit DayHooks(GameState& g) : g_(g) {}
+    void offer_question(int16_t k) override { ::offer_question(g_, k); }
+    void plot_chart_point(int16_t k, int16_t day, int16_t& chart_scale) override {
+        ::plot_chart_point(g_, k, day, chart_scale);
+    }
+
+  private:
+    GameState& g_;
+};
+
 // The passes of one day. Returns game_over when Esc was read.
 DayEnd run_ticks(GameState& g, PlayState& play) {
     for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick) {
         begin_pass();
         g.portfolio_value = portfolio_value(g);
-        // The header panel refresh joins here.
+        draw_header(g);
         const int16_t key = read_key();
         if (key == kKeyCodeEsc) return DayEnd::game_over;
 
@@ -37,10 +54,10 @@ DayEnd run_ticks(GameState& g, PlayState& play) {
         if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);
         // The answers to board questions ("k", "e") join here.
         if (key == kKeyCodeDown) move_cursor(g, play.cursor, key);
-        // The top-ten refresh joins here.
+        refresh_topten(g);
         if (key == kKeyCodeRight) buy_share(g, play.cursor);
         if (key == kKeyCodeLeft) sell_share(g, play.cursor);
-        // The company table refresh joins here.
+        draw_company_table(g, play.cursor);
     }
     return DayEnd::next_day;
 }
@@ -48,12 +65,19 @@ DayEnd run_ticks(GameState& g, PlayState& play) {
 }  // namespace
 
 void game_loop(GameState& g, PlayState& play) {
+    DayHooks hooks(g);
     for (;;) {
-        // The chart frame, cleared, joins here: every year starts with an empty chart.
+        draw_chart_frame(g, 1);  // every year starts with an empty chart
         for (play.day = 0; play.day < 360; ++play.day) {
             if (!begin_day()) return;
-            // The question cycle joins here, then the daily market step; a winner ends the
-            // game after the winner screen.
+            // The question cycle (the banner of a pending question, or the search for an owed
+            // one) joins here, before the market step.
+            const int16_t winner = market_day(g, play.day, play.chart_scale, hooks);
+            if (winner >= 0) {
+                play.winner = winner;
+                // The winner screen for `winner` joins here; the game ends once it is closed.
+                return;
+            }
             draw_date(g, play.day, play.year);
             if (run_ticks(g, play) == DayEnd::game_over) return;
         }

@@ -1,6 +1,8 @@
-// The rankings: companies by price for the table and the cursor.
+// The rankings: companies by price for the table and the cursor, investors by wealth for the
+// top-ten list, and the winner test that reads the wealth the list last showed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "state/game_state.h"
@@ -8,3 +10,18 @@
 // Company k's row in the company table, 1 (highest price) to 10; equal prices put the higher
 // index higher. The ten ranks are always a permutation of 1..10.
 int16_t company_rank(const GameState& g, int16_t k);
+
+// Every investor's wealth figure: the player's cash plus portfolio_value (wrapping), a computer
+// investor's cash.
+using WealthFigures = std::array<int32_t, kInvestors>;
+WealthFigures wealth_figures(const GameState& g);
+
+// Sets investor_row for every investor (0 = richest; equal figures put the higher index higher)
+// and returns the figures it ranked by.
+WealthFigures rank_investors(GameState& g);
+
+// Above this recorded wealth an investor has won.
+inline constexpr int32_t kWinningWealth = 100000000;
+
+// Whether investor q's wealth as last drawn in the top-ten list is above kWinningWealth.
+bool is_winner(const GameState& g, int16_t q);

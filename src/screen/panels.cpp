@@ -1,0 +1,123 @@
+#include "screen/panels.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "market/rankings.h"
+#include "platform/platform.h"
+#include "screen/text.h"
+#include "state/arith.h"
+
+namespace {
+
+constexpr Cp437 kCashLabel{"Rahat:"};
+constexpr Cp437 kPortfolioLabel{"Salkun arvo:"};
+constexpr Cp437 kTotalLabel{"Omaisuus:"};
+constexpr Cp437 kSlash{"/"};
+
+// A number in decimal, with a leading "-" when negative.
+struct Decimal {
+    char text[16];
+    explicit Decimal(int32_t value) { *std::to_chars(text, text + sizeof text - 1, value).ptr = 0; }
+};
+
+// A header field: its label followed directly by the number.
+void draw_header_field(int x0, int x1, int16_t rh, int16_t text_x, const char* label,
+                       int32_t value) {
+    char text[80];
+    const size_t n = std::strlen(label);
+    std::memcpy(text, label, n);
+    *std::to_chars(text + n, text + sizeof text - 1, value).ptr = 0;
+    bar(x0, 0, x1, rh);
+    draw_text(text_x, 1, text);
+}
+
+}  // namespace
+
+void draw_header(GameState& g) {
+    if (g.question_state >= 1) return;  // the question banner holds the row
+    const bool force = g.question_state == -1;
+    const int16_t rh = g.row_height;
+    setfillstyle(SOLID_FILL, 1);
+    setcolor(15);
+    const int32_t cash = g.investor_cash[0];
+    if (cash != g.shown_cash || force) {
+        draw_header_field(0, 179, rh, 1, kCashLabel.c_str(), cash);
+        g.shown_cash = cash;
+    }
+    if (g.portfolio_value != g.shown_portfolio || force) {
+        draw_header_field(180, 359, rh, 180, kPortfolioLabel.c_str(), g.portfolio_value);
+        g.shown_portfolio = g.portfolio_value;
+    }
+    const int32_t total = wrap_add(g.portfolio_value, cash);
+    if (total != g.shown_total || force) {
+        draw_header_field(360, 640, rh, 360, kTotalLabel.c_str(), total);
+        g.shown_total = total;
+    }
+    g.question_state = 0;
+}
+
+void draw_company_table(GameState& g, int16_t cursor) {
+    const int16_t rh = g.row_height;
+    const int16_t cw = g.char_width;
+    for (int16_t k = 0; k < kCompanies; ++k) {
+        const auto i = static_cast<size_t>(k);
+        const int16_t r = company_rank(g, k);
+        const int y = r * rh + 25;
+        const int y1 = (r + 1) * rh + 24;
+        const auto ty = static_cast<int16_t>(y);
+        const int colour = k + 2;
+        setfillstyle(SOLID_FILL, k == cursor ? 1 : 0);
+        const bool moved = g.shown_row[i] != r;
+
+        if (int32_t{g.shown_holdings[i]} != g.holdings[i] || moved) {
+            g.shown_holdings[i] = low16(g.holdings[i]);
+            bar(400, y, 469, y1);
+            const bool majority = wrap_mul(2, g.holdings[i]) >= g.share_supply[i];
+            setcolor(majority ? 15 : colour);
+            draw_text(400, ty, Decimal(g.holdings[i]).text);
+            draw_text(static_cast<int16_t>(400 + 3 * cw), ty, kSlash.c_str());
+            draw_text(static_cast<int16_t>(400 + 4 * cw), ty, Decimal(g.share_supply[i]).text);
+        }
+        if (g.shown_price[i] != g.company_price[i] || moved) {
+            g.shown_price[i] = g.company_price[i];
+            bar(320, y, 399, y1);
+            setcolor(colour);
+            draw_text(320, ty, Decimal(g.company_price[i]).text);
+        }
+        if (moved) {
+            g.shown_row[i] = r;
+            bar(0, y, 319, y1);
+            setcolor(colour);
+            draw_text(1, ty, g.company_name[i].data());
+            const auto industry = static_cast<size_t>(g.company_industry[i]);
+            bar(470, y, 640, y1);
+            setcolor(static_cast<int>(industry) + 2);
+            draw_text(470, ty, g.industry_name[industry].data());
+        }
+    }
+}
+
+void refresh_topten(GameState& g) {
+    const WealthFigures wealth = rank_investors(g);
+    const int16_t rh = g.row_height;
+    for (size_t q = 0; q < kInvestors; ++q) {
+        setfillstyle(SOLID_FILL, 0);
+        setcolor(q == 0 ? 14 : 2);
+        const int16_t p = g.investor_row[q];
+        const int y = (p + 1) * rh + g.topten_y;
+        const int y1 = (p + 2) * rh + g.topten_y - 1;
+        const auto ty = static_cast<int16_t>(y);
+        const bool moved = g.shown_investor_row[q] != p;
+        if (moved) {
+            bar(g.topten_x, y, 584, y1);
+            draw_text(g.topten_x, ty, g.investor_name[q].data());
+        }
+        if (g.shown_wealth[q] != wealth[q] || moved) {
+            bar(585, y, 640, y1);
+            draw_text(585, ty, Decimal(wealth[q]).text);
+            g.shown_wealth[q] = wealth[q];
+        }
+        g.shown_investor_row[q] = p;
+    }
+}

@@ -1,0 +1,141 @@
+// The game loop with the market, the panels and the chart joined in: a small world run headless
+// for a few days, its ending at a winner, a trade reaching the panels, and the year start.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "game/run_game.h"
+#include "market/market_day.h"
+#include "market/rankings.h"
+#include "platform/headless_display.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/session.h"
+#include "screen/chart.h"
+
+namespace {
+
+class GameLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        initgraph(screen);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
+        g.char_width = static_cast<int16_t>(textwidth("-"));
+        g.chart_top = static_cast<int16_t>(g.row_height * 12 + 25);
+        g.clock_x = 371;
+        g.clock_y = g.chart_top;
+        g.topten_x = g.clock_x;
+        g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
+        for (size_t k = 0; k < kCompanies; ++k) {
+            std::strcpy(g.company_name[k].data(), "Oy");
+            g.company_industry[k] = static_cast<int32_t>(k % 4);
+            g.company_price[k] = static_cast<int32_t>(3000 + 700 * k);
+            g.share_supply[k] = 100;
+        }
+        for (size_t q = 0; q < kInvestors; ++q)
+            g.investor_cash[q] = static_cast<int32_t>(20000 + 1000 * q);
+        g.industry_trend = {10, 100, 200, 299};
+        g.shown_holdings.fill(-1);
+        g.shown_row.fill(-1);
+        g.investor_row.fill(-1);
+        g.shown_investor_row.fill(-2);
+        g.shown_wealth.fill(-1);
+        g.ticks_per_day = 50;
+        play.year = 2000;
+        play.chart_scale = 50;
+        random_seed(1);
+    }
+
+    // Runs the loop for at most `days` market steps with these script events.
+    void run(uint64_t days, std::vector<KeyEvent> events = {}) {
+        script.events = std::move(events);
+        SessionOptions o;
+        o.display = &display;
+        o.script = &script;
+        o.max_days = days;
+        session.emplace(screen, o);
+        game_loop(g, play);
+    }
+
+    Screen screen;
+    HeadlessDisplay display;
+    KeyScript script;
+    std::optional<Session> session;
+    GameState g;
+    PlayState play;
+};
+
+// The market steps of the loop, taken alone: the same draws in the same order.
+struct ChartAndQuestionDraw final : MarketHooks {
+    GameState& g;
+    explicit ChartAndQuestionDraw(GameState& s) : g(s) {}
+    void offer_question(int16_t) override { random_number(); }  // nobody holds half
+    void plot_chart_point(int16_t k, int16_t day, int16_t& scale) override {
+        ::plot_chart_point(g, k, day, scale);
+    }
+};
+
+TEST_F(GameLoopTest, EachDayStepsTheMarketOnceAndThePanelsShowIt) {
+    GameState alone = g;
+    int16_t alone_scale = play.chart_scale;
+    run(3);
+    EXPECT_EQ(session->days_run(), 3u);
+    EXPECT_EQ(session->end_reason(), EndReason::max_days);
+    EXPECT_EQ(play.day, 3);
+    EXPECT_EQ(play.tick, 50);
+
+    random_seed(1);
+    ChartAndQuestionDraw hooks(alone);
+    for (int16_t day = 0; day < 3; ++day) market_day(alone, day, alone_scale, hooks);
+    EXPECT_EQ(g.company_price, alone.company_price);
+    EXPECT_EQ(g.investor_cash, alone.investor_cash);
+    EXPECT_EQ(g.industry_trend, alone.industry_trend);
+
+    // The last ticks drew what the market left.
+    EXPECT_EQ(g.shown_price, g.company_price);
+    for (int16_t k = 0; k < 10; ++k)
+        EXPECT_EQ(g.shown_row[static_cast<size_t>(k)], company_rank(g, k));
+    EXPECT_EQ(g.shown_wealth, wealth_figures(g));
+    EXPECT_EQ(g.shown_investor_row, g.investor_row);
+    EXPECT_EQ(g.shown_cash, g.investor_cash[0]);
+}
+
+TEST_F(GameLoopTest, AWinnerEndsTheGameAtTheNextDayStart) {
+    g.investor_cash[3] = 200000000;
+    run(10);
+    EXPECT_EQ(play.winner, 3);
+    EXPECT_EQ(session->end_reason(), EndReason::none);  // the game itself ended
+    EXPECT_EQ(session->days_run(), 2u);  // day 0 recorded the wealth, day 1's step found it
+    EXPECT_EQ(play.day, 1);
+    EXPECT_EQ(play.tick, 50);
+    EXPECT_EQ(session->passes(), 50u);
+}
+
+TEST_F(GameLoopTest, ATradeReachesTheTableAtOnceAndTheHeaderNextTick) {
+    // Pass 10 buys a share of company 0 (the cursor's); Esc at pass 11 ends the game right
+    // after that pass's header refresh.
+    g.investor_cash[0] = 100000;
+    run(5, {{10, kKeyRight}, {11, kKeyEsc}});
+    EXPECT_EQ(g.holdings[0], 1);
+    EXPECT_EQ(g.shown_holdings[0], 1);
+    EXPECT_EQ(g.investor_cash[0], 100000 - g.company_price[0]);
+    EXPECT_EQ(g.shown_cash, g.investor_cash[0]);
+    EXPECT_EQ(g.shown_portfolio, g.company_price[0]);
+    EXPECT_EQ(play.day, 0);
+}
+
+TEST_F(GameLoopTest, EveryYearStartsWithAnEmptyChart) {
+    run(361);  // the whole of 2000 and the first day of 2001
+    EXPECT_EQ(play.year, 2001);
+    EXPECT_EQ(play.day, 1);
+    // Day 0 of the new year plots no segment: the box holds its frame only.
+    for (int y = g.chart_top + 1; y < 479; ++y)
+        for (int x = 2; x < 361; ++x) {
+            const int expected = (x - 1) % 30 == 0 ? 1 : 0;
+            ASSERT_EQ(screen.get(x, y), expected) << x << "," << y;
+        }
+}
+
+}  // namespace

@@ -84,6 +84,8 @@ std::vector<std::string> list_dir(const std::string& dir) {
 
 nlohmann::json read_json(const std::string& path) { return nlohmann::json::parse(read_file(path)); }
 
+uint32_t palette_colour(uint8_t index) { return index < 16 ? kPalette[index] : 0xFFFFFFFFu; }
+
 std::vector<uint8_t> read_png_indexes(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -1,8 +1,9 @@
 // The program in a window, on an X server of the test's own (Xvfb): keys typed with xdotool
 // reach the game; Pause holds it and swallows the key that ends it; closing the window and a
-// signal end the run as Esc does; F12 saves screenshots while a key script runs; a windowed run
-// of a script gives the dump and the screen of the headless run; --scale sizes the window; with
-// no display at all the program says so in one line.
+// signal end the run as Esc does; F12 saves screenshots while a key script runs; the window shows
+// exactly the screen, each pixel a whole square; a windowed run of a script gives the dump and
+// the screen of the headless run; --scale sizes the window; with no display at all the program
+// says so in one line.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -263,7 +264,7 @@ void end_run_at_once(Ending ending) {
         // The window's own keys work while the script runs: two screenshots, two names.
         type_keys(window, "F12 F12");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(std::system("'" CLOSE_WINDOW_BINARY "' porssipeli"), 0);
+        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
     } else {
         type_keys(window, "Pause");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -288,6 +289,69 @@ TEST_F(Window, ClosingTheWindowEndsTheRunAsEscDoes) { end_run_at_once(Ending::cl
 
 TEST_F(Window, SigintWhilePausedEndsTheRunAsEscDoes) {
     end_run_at_once(Ending::sigint_while_paused);
+}
+
+// The pixels of a binary PPM as 0xRRGGBB, with its size.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Picture read_ppm(const std::string& path) {
+    Picture p;
+    const std::string data = read_file(path);
+    int offset = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d 255%n", &p.width, &p.height, &offset) != 2) return {};
+    const size_t start = static_cast<size_t>(offset) + 1;  // one blank after the header
+    const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+    if (data.size() < start + 3 * count) return {};
+    for (size_t i = 0; i < count; ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
+        p.pixels.push_back((uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]);
+    }
+    return p;
+}
+
+TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
+    const std::string dir = temp_dir("window-pixels");
+    write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+    Game g = start_game(dir, {"--seed", "14", "--keys", "script.txt", "--scale", "2"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // A second and a half of play, drawn a changed rectangle at a time; then held still by
+    // Pause, the window grabbed, and the screen saved by F12.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    type_keys(window, "Pause");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(
+        std::system(("'" X11_WINDOW_BINARY "' grab porssipeli '" + dir + "/window.ppm'").c_str()),
+        0);
+    type_keys(window, "F12");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+
+    const Picture shown = read_ppm(dir + "/window.ppm");
+    const std::vector<uint8_t> screen = read_png_indexes(dir + "/porssipeli-001.png");
+    ASSERT_EQ(shown.width, 1280);
+    ASSERT_EQ(shown.height, 960);
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    int wrong = 0, colours_seen = 0;
+    bool seen[16] = {};
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const uint8_t index = screen[static_cast<size_t>((y / 2) * 640 + x / 2)];
+            const uint32_t want = palette_colour(index);
+            wrong += shown.pixels[static_cast<size_t>(y * 1280 + x)] != want;
+            if (index < 16 && !seen[index]) {
+                seen[index] = true;
+                ++colours_seen;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
 }
 
 TEST_F(Window, AWindowedScriptGivesTheHeadlessDumpAndScreen) {

@@ -66,12 +66,25 @@ class XServer {
 
 XServer* g_server = nullptr;
 
-// The game's environment: the software renderer, since the GL driver is unloaded before the
-// leak check runs and its leaks could not be named in the suppressions (libdbus's can).
-void set_game_environment() {
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+// Where a run draws. Runs use the software renderer unless a test asks for the accelerated one
+// (OpenGL; on Xvfb, Mesa's software rasteriser): the GL driver is unloaded before the leak check
+// runs, so its leaks cannot be named in the suppressions file, and such runs do without the
+// leak check (the address and undefined-behaviour checks stay on).
+enum class Renderer { software, accelerated };
+enum class Screenless { no, yes };
+
+void set_game_environment(Renderer renderer, Screenless screenless) {
+    if (renderer == Renderer::software) {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+    } else {
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    if (screenless == Screenless::yes) {
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"})
+            unsetenv(v);
+    }
 }
 
 class Window : public testing::Test {
@@ -100,7 +113,7 @@ struct Game {
 };
 
 Game start_game(const std::string& dir, const std::vector<std::string>& args,
-                bool with_display = true) {
+                Renderer renderer = Renderer::software, Screenless screenless = Screenless::no) {
     Game g;
     g.dir = dir;
     g.pid = fork();
@@ -109,12 +122,7 @@ Game start_game(const std::string& dir, const std::vector<std::string>& args,
         dup2(open("/dev/null", O_RDONLY), 0);
         dup2(open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        set_game_environment();
-        if (!with_display) {
-            for (const char* v :
-                 {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"})
-                unsetenv(v);
-        }
+        set_game_environment(renderer, screenless);
         std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -312,10 +320,10 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
-TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
+void expect_window_shows_the_screen(Renderer renderer) {
     const std::string dir = temp_dir("window-pixels");
     write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
-    Game g = start_game(dir, {"--seed", "14", "--keys", "script.txt", "--scale", "2"});
+    Game g = start_game(dir, {"--seed", "14", "--keys", "script.txt", "--scale", "2"}, renderer);
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     // A second and a half of play, drawn a changed rectangle at a time; then held still by
@@ -352,6 +360,14 @@ TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+}
+
+TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
+    expect_window_shows_the_screen(Renderer::software);
+}
+
+TEST_F(Window, TheAcceleratedRendererShowsTheSame) {
+    expect_window_shows_the_screen(Renderer::accelerated);
 }
 
 TEST_F(Window, AWindowedScriptGivesTheHeadlessDumpAndScreen) {
@@ -414,7 +430,7 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
 
 TEST_F(Window, WithoutADisplayTheProgramSaysSoInOneLine) {
     const std::string dir = temp_dir("window-none");
-    Game g = start_game(dir, {"--seed", "1"}, false);
+    Game g = start_game(dir, {"--seed", "1"}, Renderer::software, Screenless::yes);
     wait_for_end(g);
     ASSERT_TRUE(g.status.has_value());
     EXPECT_EQ(*g.status, 1);

@@ -1,5 +1,8 @@
 #include "platform/font.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/screen.h"
 
 namespace {
@@ -8,24 +11,28 @@ struct FontPoint {
     int8_t x, y;  // x == kPenUp lifts the pen
 };
 struct FontGlyph {
-    int16_t left, right;
+    int16_t left, right;                 // advance bounds
+    int16_t min_x, max_x, min_y, max_y;  // extent of the strokes
+    bool centred;                        // the strokes stand in the middle of the advance
     uint16_t first, count;
 };
 constexpr int kPenUp = -128;
 
 #include "font_glyphs.inc"
 
-// Font units to pixels at size 4: 0.3 across, 0.28 down. The cell's top stands 7 units (two
-// pixels) above the capitals, so marks on the row just under the top stay clear of them.
+// Font units to pixels at size 4: 0.3 across, 2/7 down. Down, the 7 units between the cell's top
+// and the capitals become two pixels (marks on the row just under the top stay clear of the
+// capitals), the capitals exactly 6 pixels, and the x-height, baseline and descender fall on
+// whole rows.
 constexpr int kScaleXNum = 3, kScaleXDen = 10;
-constexpr int kScaleYNum = 7, kScaleYDen = 25;
-constexpr int kCellTop = kFontCapTop - 7;
+constexpr int kScaleYNum = 2, kScaleYDen = 7;
+constexpr int kCellTop = kFontCellTop;
 
 // round(units * num * size / (den * 4)), halves rounded up, for any sign of units.
 int scale(int units, int num, int den, int size) {
-    const long n = 2L * units * num * size;
-    const long d = 2L * den * 4;
-    const long q = n + d / 2;
+    const int64_t n = int64_t{2} * units * num * size;
+    const int64_t d = int64_t{2} * den * 4;
+    const int64_t q = n + d / 2;
     return static_cast<int>(q >= 0 ? q / d : -((-q + d - 1) / d));
 }
 
@@ -34,37 +41,204 @@ int py(int units, int size) { return scale(units, kScaleYNum, kScaleYDen, size);
 
 const FontGlyph& glyph(char c) { return kFontGlyphs[static_cast<unsigned char>(c)]; }
 
+// A glyph laid out on whole pixels. Its strokes reach `span` columns right of the first, after
+// `lead` blank ones, and at least one blank column follows them within the advance, so
+// neighbouring glyphs never touch. A glyph centred in its advance (A, O, T, n, o) gets an even
+// span, so that its middle falls on a pixel and it stays symmetric; the dots that the game puts
+// over A, O, a and o then stand evenly over them. Every glyph is laid out the same wherever it
+// stands, and a text's width is the sum of its glyphs' advances: the width of a prefix is exactly
+// where the next glyph starts.
+struct Layout {
+    int advance, lead, span;
+};
+
+Layout layout(char c, int size) {
+    const FontGlyph& g = glyph(c);
+    const int natural = px(g.right - g.left, size);
+    if (g.count == 0) return {natural, 0, 0};
+    const int width = g.max_x - g.min_x;
+    int span = g.centred ? 2 * scale(width, kScaleXNum, 2 * kScaleXDen, size) : px(width, size);
+    // Digits and the minus keep their common advance, so that numbers line up in columns, and
+    // stand in the middle of it, so that a narrow 1 leaves no hole in a number.
+    if ((c >= '0' && c <= '9') || c == '-') {
+        span = std::min(span, natural - 2);
+        return {natural, (natural - 1 - span) / 2, span};
+    }
+    const int advance = std::max(natural, span + 2);
+    const int lead = std::clamp(px(g.min_x - g.left, size), 0, advance - span - 2);
+    return {advance, lead, span};
+}
+
+// Column of a stroke point: the stroke extent mapped onto exactly `span` columns, halves rounded
+// towards the glyph's middle so that a symmetric glyph stays symmetric.
+int column(const FontGlyph& g, const Layout& l, int x) {
+    const int width = g.max_x - g.min_x;
+    if (width == 0) return l.lead;
+    const int u = x - g.min_x;
+    const int q = u * l.span;
+    int c = q / width;
+    const int twice_rest = 2 * (q % width);
+    if (twice_rest > width || (twice_rest == width && 2 * u < width)) ++c;
+    return l.lead + c;
+}
+
+// The pixels of one stroke, a polyline, collected so that the stroke can be drawn as one thin
+// path. Two clean-ups keep small glyphs crisp:
+// - Where two segments meet, rounding can leave an elbow: a pixel beside and a pixel below the
+//   previous one, where a single diagonal step would do. The elbow pixel is left out unless it is
+//   a corner of the glyph (a sharp turn, as at the foot of "L") or lies on the glyph's outermost
+//   rows or columns (which keeps the flat tops and sides of round capitals).
+// - In a glyph exactly as tall as the x-height (five rows at the game's size), a curve that ends
+//   with a one-pixel hook off a level run would close the opening of c, e or s; that last pixel
+//   is left out.
+class StrokePath {
+  public:
+    struct Box {
+        int left, top, right, bottom;
+    };
+
+    StrokePath(Screen& screen, uint8_t colour) : screen_(screen), colour_(colour) {}
+
+    void start(Box box, bool small) {
+        box_ = box;
+        small_ = small;
+    }
+    void move_to(int x, int y) {
+        finish();
+        add(x, y, true);
+    }
+    // Extends the path by the straight segment to (x, y); `corner` marks its end as a corner.
+    void line_to(int x, int y, bool corner) {
+        if (count_ == 0) {
+            add(x, y, corner);
+            return;
+        }
+        const int x0 = pixels_[count_ - 1].x, y0 = pixels_[count_ - 1].y;
+        const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+        const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+        int err = dx + dy, cx = x0, cy = y0;
+        while (cx != x || cy != y) {
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                cx += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                cy += sy;
+            }
+            add(cx, cy, corner && cx == x && cy == y);
+        }
+    }
+    // Draws the collected pixels and starts a new path.
+    void finish() {
+        int first = 0, last = count_ - 1;
+        if (small_ && count_ >= 4) {
+            if (hook(0, 1, 2)) ++first;
+            if (hook(last, last - 1, last - 2)) --last;
+        }
+        int kept = 0;  // pixels_[0..kept) is the thinned path so far
+        for (int i = first; i <= last; ++i) {
+            if (kept >= 2 && elbow(pixels_[kept - 2], pixels_[kept - 1], pixels_[i])) --kept;
+            pixels_[kept++] = pixels_[i];
+        }
+        for (int i = 0; i < kept; ++i) screen_.put(pixels_[i].x, pixels_[i].y, colour_);
+        count_ = 0;
+    }
+
+  private:
+    struct Pixel {
+        int x, y;
+        bool corner;
+    };
+    static constexpr int kCapacity = 256;
+
+    void add(int x, int y, bool corner) {
+        if (count_ > 0 && pixels_[count_ - 1].x == x && pixels_[count_ - 1].y == y) {
+            pixels_[count_ - 1].corner |= corner;
+            return;
+        }
+        if (count_ == kCapacity) {  // a very long stroke: draw what is there, go on from its end
+            const Pixel end = pixels_[count_ - 1];
+            finish();
+            pixels_[count_++] = end;
+        }
+        pixels_[count_++] = Pixel{x, y, corner};
+    }
+    // Whether the path's end pixel `end` is a one-pixel step off the level run next to it.
+    bool hook(int end, int next, int after) const {
+        const Pixel& e = pixels_[end];
+        const Pixel& n = pixels_[next];
+        const Pixel& a = pixels_[after];
+        return e.y != n.y && std::abs(e.x - n.x) <= 1 && a.y == n.y;
+    }
+    bool elbow(const Pixel& a, const Pixel& b, const Pixel& c) const {
+        if (b.corner || b.x == box_.left || b.x == box_.right || b.y == box_.top ||
+            b.y == box_.bottom)
+            return false;
+        return std::abs(a.x - c.x) == 1 && std::abs(a.y - c.y) == 1 &&
+               std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
+    }
+
+    Screen& screen_;
+    uint8_t colour_;
+    Box box_{};
+    bool small_ = false;
+    Pixel pixels_[kCapacity]{};
+    int count_ = 0;
+};
+
+// Whether the polyline turns sharply (by more than 60 degrees) at point i of a glyph's points:
+// such a point is a corner of the letter, not a step along a curve.
+bool sharp_turn(const FontGlyph& g, int i) {
+    if (i == 0 || i + 1 >= g.count) return true;
+    const FontPoint& a = kFontPoints[g.first + i - 1];
+    const FontPoint& b = kFontPoints[g.first + i];
+    const FontPoint& c = kFontPoints[g.first + i + 1];
+    if (a.x == kPenUp || c.x == kPenUp) return true;
+    const int ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    const int dot = ux * vx + uy * vy;
+    // cos(angle) < 1/2  <=>  dot < |u||v| / 2
+    return dot <= 0 || 4 * dot * dot < (ux * ux + uy * uy) * (vx * vx + vy * vy);
+}
+
 }  // namespace
 
 int font_text_width(const char* text, int size) {
-    int units = 0;
-    for (const char* p = text; *p; ++p) units += glyph(*p).right - glyph(*p).left;
-    return px(units, size);
+    int width = 0;
+    for (const char* p = text; *p; ++p) width += layout(*p, size).advance;
+    return width;
 }
 
 int font_text_height(int size) { return py(kFontDescent - kCellTop, size) + 1; }
 
 void font_draw(Screen& screen, int x, int y, const char* text, uint8_t colour, int size) {
-    int pen = 0;  // advance so far, in font units, so rounding never accumulates
+    StrokePath path(screen, colour);
+    const int x_height_rows = py(kFontXHeightBottom - kFontXHeightTop, size) + 1;
+    int origin = x;
     for (const char* p = text; *p; ++p) {
         const FontGlyph& g = glyph(*p);
-        bool down = false;
-        int last_x = 0, last_y = 0;
+        const Layout l = layout(*p, size);
+        const int top = y + py(g.min_y - kCellTop, size), bottom = y + py(g.max_y - kCellTop, size);
+        path.start({origin + l.lead, top, origin + l.lead + l.span, bottom},
+                   bottom - top + 1 == x_height_rows);
+        bool pen_down = false;
         for (int i = 0; i < g.count; ++i) {
             const FontPoint& pt = kFontPoints[g.first + i];
             if (pt.x == kPenUp) {
-                down = false;
+                pen_down = false;
                 continue;
             }
-            const int sx = x + px(pen + pt.x - g.left, size);
+            const int sx = origin + column(g, l, pt.x);
             const int sy = y + py(pt.y - kCellTop, size);
-            if (down) screen.draw_line(last_x, last_y, sx, sy, colour);
-            last_x = sx;
-            last_y = sy;
-            down = true;
+            if (pen_down) {
+                path.line_to(sx, sy, sharp_turn(g, i));
+            } else {
+                path.move_to(sx, sy);  // a stroke of a single point is a dot
+                pen_down = true;
+            }
         }
-        // A glyph of a single point still shows a dot.
-        if (g.count == 1 && kFontPoints[g.first].x != kPenUp) screen.put(last_x, last_y, colour);
-        pen += g.right - g.left;
+        path.finish();
+        origin += l.advance;
     }
 }

@@ -1,6 +1,9 @@
 // The stroked font: proportional glyphs drawn as one-pixel strokes. Its strokes are generated at
 // build time from a public Hershey font (tools/fontgen). Text is placed by the top-left corner of
-// its character cell; the cell's top lies a little above the capitals.
+// its character cell; the cell's top lies two pixels above the capitals at size 4, and the cell
+// reaches down to the lowest descender. Glyphs sit on whole pixels: a text's width is the sum of
+// its characters' widths, and each glyph stays inside its own advance with a blank column to its
+// right. Bytes without a glyph draw nothing and take no room.
 #pragma once
 
 #include <cstdint>

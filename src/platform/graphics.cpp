@@ -1,5 +1,8 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/font.h"
 #include "platform/screen.h"
 
@@ -40,7 +43,8 @@ void setfillstyle(int pattern, int colour) {
 // Only solid one-pixel lines exist; the call is kept so that callers read as they always did.
 void setlinestyle(int, unsigned, int) {}
 
-void settextstyle(int, int, int size) { g_state.text_size = size < 1 ? 1 : size; }
+// Character sizes run from 1 to 10, as they always did; 4 is the game's.
+void settextstyle(int, int, int size) { g_state.text_size = std::clamp(size, 1, 10); }
 
 void putpixel(int x, int y, int colour) {
     if (g_state.screen) g_state.screen->put(x, y, colour_index(colour));
@@ -68,8 +72,10 @@ void line(int x0, int y0, int x1, int y1) {
 
 namespace {
 
+constexpr int64_t kMaxRadius = 32767;
+
 // Whether (dx, dy) lies inside the ellipse with radii a and b (integer test, no rounding drift).
-bool in_ellipse(long dx, long dy, long a, long b) {
+bool in_ellipse(int64_t dx, int64_t dy, int64_t a, int64_t b) {
     if (a == 0) return dx == 0 && dy * dy <= b * b;
     if (b == 0) return dy == 0 && dx * dx <= a * a;
     return dx * dx * b * b + dy * dy * a * a <= a * a * b * b;
@@ -79,12 +85,20 @@ bool in_ellipse(long dx, long dy, long a, long b) {
 
 void fillellipse(int x, int y, int xradius, int yradius) {
     if (!g_state.screen) return;
-    const long a = xradius < 0 ? -xradius : xradius;
-    const long b = yradius < 0 ? -yradius : yradius;
+    // Radii beyond the 16-bit range the game works in are held there, which keeps the products
+    // of the inside test within 64 bits.
+    const int64_t a = std::min(std::abs(static_cast<int64_t>(xradius)), kMaxRadius);
+    const int64_t b = std::min(std::abs(static_cast<int64_t>(yradius)), kMaxRadius);
     const uint8_t fill = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
-    // Interior first, then the rim: every point of the ellipse with a 4-neighbour outside it.
-    for (long dy = -b; dy <= b; ++dy) {
-        for (long dx = -a; dx <= a; ++dx) {
+    // Only the rows and columns that lie on the screen are visited.
+    const int64_t dy0 = std::max(-b, -static_cast<int64_t>(y));
+    const int64_t dy1 = std::min(b, static_cast<int64_t>(Screen::kHeight - 1) - y);
+    const int64_t dx0 = std::max(-a, -static_cast<int64_t>(x));
+    const int64_t dx1 = std::min(a, static_cast<int64_t>(Screen::kWidth - 1) - x);
+    // Every point of the ellipse is painted once: the rim (a point with a 4-neighbour outside the
+    // ellipse) in the drawing colour, the rest in the fill colour.
+    for (int64_t dy = dy0; dy <= dy1; ++dy) {
+        for (int64_t dx = dx0; dx <= dx1; ++dx) {
             if (!in_ellipse(dx, dy, a, b)) continue;
             const bool rim = !in_ellipse(dx - 1, dy, a, b) || !in_ellipse(dx + 1, dy, a, b) ||
                              !in_ellipse(dx, dy - 1, a, b) || !in_ellipse(dx, dy + 1, a, b);

@@ -10,15 +10,6 @@
 
 namespace {
 
-const char* const kFarewell =
-    "Pelin teki: porssipeli@example.org https://example.org/porssipeli"
-    "\n\nEi ehkä nyt ihan paras peli, mutta joku nyhräyksestä tykkäävä ehkä voi"
-    "\njäädä koukkuun. Tietenkin Freeware, koska ei tällaisesta kukaan mitään"
-    "\nmaksaisikaan ja muutenkin sharewaret on niin ärsyttäviä varsinkin, jos peli"
-    "\non joku ihan surkea tekele ja sitten se kehtaa vielä alkaa muistuttamaan, että"
-    "\nheitä huntti, kun pitäis saada rieskaa ja maitoa illaksi. Ja kissalle Latzia."
-    "\nNo, kiitos kuitenkin (en tarkkaan tiedä, mistä, mutta noin kuuluu sanoa).";
-
 // Two keys for the title and help screens come first in every script. Where those screens are
 // shown, blocking reads take them before play; where not, the first two passes read them and
 // they do nothing. Every other event is at pass 2 or later, so the game runs alike either way.

@@ -6,6 +6,7 @@
 #include "names/investor_names.h"
 #include "platform/platform.h"
 #include "screen/full_screens.h"
+#include "screen/layout.h"
 #include "screen/text.h"
 #include "state/arith.h"
 
@@ -64,16 +65,6 @@ void make_names(GameState& g) {
     make_industry_names(g);
     make_company_names(g);
     make_investor_names(g);  // investor 0's name is the player's
-}
-
-void measure_layout(GameState& g) {
-    g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
-    g.char_width = static_cast<int16_t>(textwidth("-"));
-    g.chart_top = static_cast<int16_t>(g.row_height * 12 + 25);
-    g.clock_y = g.chart_top;
-    g.clock_x = 371;
-    g.topten_x = g.clock_x;
-    g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
 }
 
 void set_industry_trends(GameState& g) {

@@ -47,30 +47,42 @@ void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {
         std::swap(x0, x1);
         std::swap(y0, y1);
     }
-    const int dx = std::abs(x1 - x0);
-    const int dy = y1 - y0;
+    // The walk goes along the major axis one pixel per step; the minor axis steps when the
+    // error term runs out. Only the steps whose major coordinate lies on the screen are walked:
+    // the minor position at the first of them is worked out directly, so a line reaching far
+    // off the screen costs no more than one that ends at its edge. 64-bit: any int coordinates.
+    const int64_t dx = std::abs(int64_t{x1} - x0);
+    const int64_t dy = int64_t{y1} - y0;
     const int sx = x0 < x1 ? 1 : -1;
-    if (dx >= dy) {
-        int err = dx / 2;
-        int y = y0;
-        for (int i = 0, x = x0; i <= dx; ++i, x += sx) {
-            put(x, y, colour);
-            err -= dy;
-            if (err < 0) {
-                y += 1;
-                err += dx;
-            }
+    const bool shallow = dx >= dy;
+    const int64_t major = shallow ? dx : dy;
+    const int64_t minor = shallow ? dy : dx;
+    const int64_t major0 = shallow ? x0 : y0;
+    const int major_step = shallow ? sx : 1;
+    const int64_t limit = shallow ? kWidth - 1 : kHeight - 1;
+    // Steps i whose major coordinate major0 + i * major_step lies in 0..limit.
+    int64_t first = major_step > 0 ? -major0 : major0 - limit;
+    int64_t last = major_step > 0 ? limit - major0 : major0;
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, major);
+    if (first > last) return;
+    const int64_t err0 = major / 2;
+    // Minor steps taken before step i: the least m with err0 - i * minor + m * major >= 0.
+    const int64_t owed = first * minor - err0;
+    const int64_t m = owed > 0 ? (owed + major - 1) / major : 0;
+    int64_t err = err0 - first * minor + m * major;
+    int64_t a = major0 + first * major_step;
+    int64_t b = (shallow ? y0 : x0) + m * (shallow ? 1 : sx);
+    for (int64_t i = first; i <= last; ++i) {
+        const int64_t px = shallow ? a : b;
+        const int64_t py = shallow ? b : a;
+        if (px >= 0 && py >= 0 && px < kWidth && py < kHeight)
+            put(static_cast<int>(px), static_cast<int>(py), colour);
+        err -= minor;
+        if (err < 0) {
+            b += shallow ? 1 : sx;
+            err += major;
         }
-    } else {
-        int err = dy / 2;
-        int x = x0;
-        for (int y = y0; y <= y1; ++y) {
-            put(x, y, colour);
-            err -= dx;
-            if (err < 0) {
-                x += sx;
-                err += dy;
-            }
-        }
+        a += major_step;
     }
 }

@@ -22,6 +22,7 @@ const char* end_reason_name(EndReason reason) {
 }
 
 void request_quit_from_signal() { g_signal_quit = 1; }
+bool quit_signal_received() { return g_signal_quit != 0; }
 
 Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
     g_session = this;

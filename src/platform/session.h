@@ -65,3 +65,5 @@ class Session {
 
 // Called from a signal handler: the run ends at once, as when the window is closed.
 void request_quit_from_signal();
+// Whether a signal asked the run to end (a display that holds the game looks here).
+bool quit_signal_received();

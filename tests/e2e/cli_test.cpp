@@ -10,15 +10,6 @@
 
 namespace {
 
-const char* const kFarewell =
-    "Pelin teki: porssipeli@example.org https://example.org/porssipeli"
-    "\n\nEi ehkä nyt ihan paras peli, mutta joku nyhräyksestä tykkäävä ehkä voi"
-    "\njäädä koukkuun. Tietenkin Freeware, koska ei tällaisesta kukaan mitään"
-    "\nmaksaisikaan ja muutenkin sharewaret on niin ärsyttäviä varsinkin, jos peli"
-    "\non joku ihan surkea tekele ja sitten se kehtaa vielä alkaa muistuttamaan, että"
-    "\nheitä huntti, kun pitäis saada rieskaa ja maitoa illaksi. Ja kissalle Latzia."
-    "\nNo, kiitos kuitenkin (en tarkkaan tiedä, mistä, mutta noin kuuluu sanoa).";
-
 // Two keys for the title and help screens come first in every script: their blocking reads take
 // them before play.
 const char* const kScreenKeys = "0 space\n0 space\n";

@@ -26,6 +26,15 @@ constexpr std::array<uint32_t, 16> kPalette = {
 
 }  // namespace
 
+const char* const kFarewell =
+    "Pelin teki: porssipeli@example.org https://example.org/porssipeli"
+    "\n\nEi ehkä nyt ihan paras peli, mutta joku nyhräyksestä tykkäävä ehkä voi"
+    "\njäädä koukkuun. Tietenkin Freeware, koska ei tällaisesta kukaan mitään"
+    "\nmaksaisikaan ja muutenkin sharewaret on niin ärsyttäviä varsinkin, jos peli"
+    "\non joku ihan surkea tekele ja sitten se kehtaa vielä alkaa muistuttamaan, että"
+    "\nheitä huntti, kun pitäis saada rieskaa ja maitoa illaksi. Ja kissalle Latzia."
+    "\nNo, kiitos kuitenkin (en tarkkaan tiedä, mistä, mutta noin kuuluu sanoa).";
+
 RunResult run_porssipeli(const std::vector<std::string>& args) {
     const std::string dir = temp_dir("run");
     std::string command = quote(PORSSIPELI_BINARY);
@@ -74,6 +83,8 @@ std::vector<std::string> list_dir(const std::string& dir) {
 }
 
 nlohmann::json read_json(const std::string& path) { return nlohmann::json::parse(read_file(path)); }
+
+uint32_t palette_colour(uint8_t index) { return index < 16 ? kPalette[index] : 0xFFFFFFFFu; }
 
 std::vector<uint8_t> read_png_indexes(const std::string& path) {
     png_image image{};

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// What the program prints on standard output when a game ends.
+extern const char* const kFarewell;
+
 struct RunResult {
     int status = -1;
     std::string out;  // standard output
@@ -23,6 +26,8 @@ bool file_exists(const std::string& path);
 std::vector<std::string> list_dir(const std::string& dir);
 
 nlohmann::json read_json(const std::string& path);
+// The colour of a palette index as 0xRRGGBB; 0xFFFFFFFF for an index outside the palette.
+uint32_t palette_colour(uint8_t index);
 // The 640x480 palette indexes of a PNG screenshot, as RGB triples turned back into indexes;
 // empty when the file is not a 640x480 image.
 std::vector<uint8_t> read_png_indexes(const std::string& path);

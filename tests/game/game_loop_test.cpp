@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/chart.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ class GameLoopTest : public ::testing::Test {
     void SetUp() override {
         initgraph(screen);
         settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
-        g.char_width = static_cast<int16_t>(textwidth("-"));
-        g.chart_top = static_cast<int16_t>(g.row_height * 12 + 25);
-        g.clock_x = 371;
-        g.clock_y = g.chart_top;
-        g.topten_x = g.clock_x;
-        g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
+        measure_layout(g);
         for (size_t k = 0; k < kCompanies; ++k) {
             std::strcpy(g.company_name[k].data(), "Oy");
             g.company_industry[k] = static_cast<int32_t>(k % 4);

@@ -2,6 +2,7 @@
 // end, the filled ellipse of the clock face, pixels, fills, clearing and the changed rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -260,6 +261,58 @@ TEST_F(Graphics, LinesWithFarEndsAreClippedAlongTheirCourse) {
     line(-1000, 240, 2000, 240);
     EXPECT_TRUE(screen_is(
         screen, [](int, int y) { return y == 240; }, 15));
+}
+
+// The pixels of a line as the plain walk gives them, every step taken, kept where on screen.
+PixelList walked_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    if (y0 > y1 || (y0 == y1 && x0 > x1)) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int64_t dx = std::abs(x1 - x0), dy = y1 - y0, sx = x0 < x1 ? 1 : -1;
+    PixelList pixels;
+    const auto keep = [&](int64_t x, int64_t y) {
+        if (x >= 0 && y >= 0 && x < Screen::kWidth && y < Screen::kHeight)
+            pixels.emplace_back(static_cast<int>(x), static_cast<int>(y));
+    };
+    const int64_t major = std::max(dx, dy), minor = std::min(dx, dy);
+    int64_t err = major / 2, x = x0, y = y0;
+    for (int64_t i = 0; i <= major; ++i) {
+        keep(x, y);
+        err -= minor;
+        const bool step = err < 0;
+        if (step) err += major;
+        if (dx >= dy) {
+            x += sx;
+            y += step;
+        } else {
+            y += 1;
+            x += step ? sx : 0;
+        }
+    }
+    std::sort(pixels.begin(), pixels.end());
+    return pixels;
+}
+
+// A chart point can lie millions of rows above the screen: the line is walked only where it is
+// on the screen, and its pixels are those of the whole walk.
+TEST_F(Graphics, LinesFromFarOffTheScreenKeepTheirPixels) {
+    const struct {
+        int x0, y0, x1, y1;
+    } cases[] = {
+        {200, 300, 201, -2000000},   {5, 479, 6, -3000001},
+        {100, 100, -5000000, 101},   {-7000001, 50, 900, 470},
+        {639, -1234567, 0, 7654321}, {320, 5000000, 321, 200},
+        {-1, -1, 640, 480},          {0, 479, 639, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        clearviewport();
+        line(c.x0, c.y0, c.x1, c.y1);
+        PixelList drawn = lit_pixels(screen);
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, walked_line(c.x0, c.y0, c.x1, c.y1));
+    }
 }
 
 // --- ellipses ------------------------------------------------------------------------------

@@ -1,0 +1,21 @@
+// Scaling arithmetic for a window showing the 640x480 screen: whole-number scales with square,
+// nearest-neighbour pixels, the picture centred and the rest of the output black.
+#pragma once
+
+struct PictureRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PictureRect&) const = default;
+};
+
+// Room a window's frame takes beside its picture (borders, title bar).
+inline constexpr int kFrameWidth = 16;
+inline constexpr int kFrameHeight = 48;
+
+// The window scale to start with: the largest whole scale at which the window, frame included,
+// fits the usable desktop area; 1 when not even that fits or the desktop is unknown.
+int default_window_scale(int usable_w, int usable_h);
+
+// Where the picture goes in an output of out_w x out_h pixels: the largest whole scale that fits,
+// centred. An output smaller than the picture gets it shrunk to fit, keeping its shape; an empty
+// output gets an empty rectangle.
+PictureRect fit_picture(int out_w, int out_h);

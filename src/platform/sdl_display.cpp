@@ -1,0 +1,386 @@
+#include "platform/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/png.h"
+#include "platform/scaling.h"
+#include "platform/screen.h"
+#include "platform/session.h"
+
+namespace {
+
+constexpr uint64_t kMillisecond = 1'000'000;
+// How long a wait for a key sleeps at most before the run looks at signals again.
+constexpr int kWaitMs = 100;
+
+// The keys that are not text: the extended set as its old scan codes, and the control keys.
+// The number pad's keys count as the extended ones while Num Lock is off.
+std::optional<Key> key_of(SDL_Keycode sym, uint16_t mod) {
+    const bool num_lock = (mod & KMOD_NUM) != 0;
+    switch (sym) {
+        case SDLK_ESCAPE: return Key{false, 27};
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key{false, 13};
+        case SDLK_BACKSPACE: return Key{false, 8};
+        case SDLK_TAB: return Key{false, 9};
+        case SDLK_UP: return Key{true, 72};
+        case SDLK_DOWN: return Key{true, 80};
+        case SDLK_LEFT: return Key{true, 75};
+        case SDLK_RIGHT: return Key{true, 77};
+        case SDLK_HOME: return Key{true, 71};
+        case SDLK_END: return Key{true, 79};
+        case SDLK_PAGEUP: return Key{true, 73};
+        case SDLK_PAGEDOWN: return Key{true, 81};
+        case SDLK_INSERT: return Key{true, 82};
+        case SDLK_DELETE: return Key{true, 83};
+        default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F10)
+        return Key{true, static_cast<uint8_t>(59 + sym - SDLK_F1)};
+    if (!num_lock) {
+        switch (sym) {
+            case SDLK_KP_8: return Key{true, 72};
+            case SDLK_KP_2: return Key{true, 80};
+            case SDLK_KP_4: return Key{true, 75};
+            case SDLK_KP_6: return Key{true, 77};
+            case SDLK_KP_7: return Key{true, 71};
+            case SDLK_KP_1: return Key{true, 79};
+            case SDLK_KP_9: return Key{true, 73};
+            case SDLK_KP_3: return Key{true, 81};
+            case SDLK_KP_0: return Key{true, 82};
+            case SDLK_KP_PERIOD: return Key{true, 83};
+            default: break;
+        }
+    }
+    return std::nullopt;
+}
+
+bool is_modifier(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK: return true;
+        default: return false;
+    }
+}
+
+// Typed text as keys: each character that code page 437 holds becomes its byte; others are
+// dropped, as are control characters.
+void push_text(const char* text, KeyQueue& keys) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t cp = *p;
+        int extra = 0;
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            extra = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            extra = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            extra = 1;
+        } else if (cp >= 0x80) {
+            cp = 0xFFFD;  // a stray continuation byte
+        }
+        ++p;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3Fu);
+        if (extra > 0) continue;  // cut short
+        if (cp < 0x80) {
+            if (cp >= 0x20 && cp != 0x7F) keys.push(Key{false, static_cast<uint8_t>(cp)});
+            continue;
+        }
+        for (size_t i = 0; i < kCp437High.size(); ++i) {
+            if (kCp437High[i] == cp) {
+                keys.push(Key{false, static_cast<uint8_t>(0x80 + i)});
+                break;
+            }
+        }
+    }
+}
+
+// Starts SDL's video on a real display. Unless SDL_VIDEODRIVER names a driver, the drivers
+// that only pretend (offscreen, dummy) are left out, or a machine without a display would run an
+// invisible game; so is Wayland when no compositor was named, which could only complain.
+bool init_video(std::string& why) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) {
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy") continue;
+            if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY") &&
+                !SDL_getenv("WAYLAND_SOCKET"))
+                continue;
+            drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        if (drivers.empty()) {
+            why = "no video driver";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, std::string& error) {
+    // The program handles its own signals; the picture is scaled with whole pixels.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
+    std::string why;
+    if (!init_video(why)) {
+        error =
+            "no display to open a window on (" + why + "); run with --headless to play without one";
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+
+    int scale = 1;
+    if (options.scale) {
+        scale = *options.scale;
+    } else {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            scale = default_window_scale(usable.w, usable.h);
+    }
+    d->windowed_w_ = Screen::kWidth * scale;
+    d->windowed_h_ = Screen::kHeight * scale;
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d->window_ = SDL_CreateWindow("porssipeli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  d->windowed_w_, d->windowed_h_, flags);
+    if (d->window_) {
+        SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
+        // Started on the whole desktop, the window is centred when it leaves fullscreen.
+        d->windowed_x_ = d->windowed_y_ = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (!options.fullscreen)
+            SDL_GetWindowPosition(d->window_, &d->windowed_x_, &d->windowed_y_);
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (d->renderer_) {
+        d->texture_ =
+            SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              Screen::kWidth, Screen::kHeight);
+    }
+    if (!d->texture_) {
+        error = std::string("cannot open a window (") + SDL_GetError() +
+                "); run with --headless to play without one";
+        return nullptr;  // the destructor closes what was opened
+    }
+    SDL_SetTextureScaleMode(d->texture_, SDL_ScaleModeNearest);
+    d->rgb_.assign(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
+    d->read_refresh_period();
+    SDL_StartTextInput();
+    return d;
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlDisplay::read_refresh_period() {
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+        refresh_ns_ = 1'000'000'000 / static_cast<uint64_t>(mode.refresh_rate);
+}
+
+void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
+    if (!pacer_.pass()) return;
+    pump(screen, keys);
+    if (paused_) hold_while_paused(screen, keys);
+    present_if_due(screen);
+}
+
+void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
+    wait_for_events(screen, keys);
+    // Time spent waiting for a key is no debt of the tick loop.
+    pacer_.reset();
+}
+
+void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
+    present_if_due(screen);
+    int timeout_ms = kWaitMs;
+    if (present_pending(screen) && visible()) {
+        // Wake up in time for the present that the refresh period held back.
+        const uint64_t now = clock_.now_ns();
+        const uint64_t due = last_present_ns_ + refresh_ns_;
+        timeout_ms = due > now ? static_cast<int>((due - now) / kMillisecond) + 1 : 1;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
+    pump(screen, keys);
+    present_if_due(screen);
+}
+
+void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, screen, keys);
+}
+
+void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
+    while (paused_ && !closed_ && !quit_signal_received()) wait_for_events(screen, keys);
+    paused_ = false;
+    pacer_.reset();
+}
+
+void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) {
+    switch (event.type) {
+        case SDL_QUIT: closed_ = true; return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: read_refresh_period(); break;
+                default: redraw_ = true; break;  // shown, exposed, resized, restored, ...
+            }
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            full_upload_ = true;
+            redraw_ = true;
+            return;
+        case SDL_KEYUP: swallow_text_ = false; return;
+        case SDL_TEXTINPUT:
+            if (swallow_text_ || paused_) {
+                swallow_text_ = false;
+                paused_ = false;
+                return;
+            }
+            push_text(event.text.text, keys);
+            return;
+        case SDL_KEYDOWN: break;
+        default: return;
+    }
+
+    const SDL_Keycode sym = event.key.keysym.sym;
+    const uint16_t mod = event.key.keysym.mod;
+    const bool repeat = event.key.repeat != 0;
+    swallow_text_ = false;
+    // The window's own keys.
+    if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+        if (!repeat) toggle_fullscreen();
+        return;
+    }
+    if (sym == SDLK_F12) {
+        if (!repeat) save_screenshot(screen);
+        return;
+    }
+    if (sym == SDLK_PAUSE) {
+        if (!repeat) paused_ = true;
+        return;
+    }
+    if (paused_) {
+        // The key that ends the pause, and the text it types, go nowhere.
+        if (is_modifier(sym)) return;
+        paused_ = false;
+        swallow_text_ = true;
+        return;
+    }
+    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+}
+
+bool SdlDisplay::visible() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool SdlDisplay::present_pending(const Screen& screen) const {
+    return full_upload_ || redraw_ || !screen.dirty().empty();
+}
+
+void SdlDisplay::present_if_due(Screen& screen) {
+    if (!present_pending(screen) || !visible()) return;
+    const uint64_t now = clock_.now_ns();
+    if (presented_ && now - last_present_ns_ < refresh_ns_) return;
+    present(screen);
+    presented_ = true;
+    last_present_ns_ = now;
+}
+
+void SdlDisplay::present(Screen& screen) {
+    DirtyRect d = screen.take_dirty();
+    if (full_upload_) d = DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
+    full_upload_ = false;
+    redraw_ = false;
+    if (!d.empty()) {
+        const uint8_t* pixels = screen.pixels();
+        for (int y = d.top; y <= d.bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * Screen::kWidth;
+            for (int x = d.left; x <= d.right; ++x)
+                rgb_[row + static_cast<size_t>(x)] =
+                    0xFF000000u | kPalette[pixels[row + static_cast<size_t>(x)] & 15];
+        }
+        const SDL_Rect rect{d.left, d.top, d.right - d.left + 1, d.bottom - d.top + 1};
+        SDL_UpdateTexture(
+            texture_, &rect,
+            &rgb_[static_cast<size_t>(d.top) * Screen::kWidth + static_cast<size_t>(d.left)],
+            Screen::kWidth * static_cast<int>(sizeof(uint32_t)));
+    }
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const PictureRect r = fit_picture(out_w, out_h);
+    const SDL_Rect target{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen) {
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Some window managers keep the desktop's size after fullscreen: put the old one back.
+        SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+        SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+    }
+    redraw_ = true;
+}
+
+void SdlDisplay::save_screenshot(const Screen& screen) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    char name[32];
+    do {
+        std::snprintf(name, sizeof name, "porssipeli-%03d.png", next_screenshot_++);
+    } while (fs::exists(name, ec));
+    fs::path where = fs::current_path(ec) / name;
+    if (ec) where = name;
+    if (write_png(screen, name))
+        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", where.string().c_str());
+    else
+        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n",
+                     where.string().c_str());
+}

@@ -1,0 +1,76 @@
+// The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
+// scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
+// into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
+// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause holds the
+// game until the next key. Only this header names SDL types, and only as declarations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/pacing.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+struct SdlDisplayOptions {
+    std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
+    bool fullscreen = false;
+};
+
+class SdlDisplay final : public Display {
+  public:
+    // Opens the window; null with the reason in error when there is no display to open it on.
+    static std::unique_ptr<SdlDisplay> open(const SdlDisplayOptions& options, std::string& error);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    void on_pass(Screen& screen, KeyQueue& keys) override;
+    void wait_for_input(Screen& screen, KeyQueue& keys) override;
+    bool has_live_keys() const override { return true; }
+    bool closed() const override { return closed_; }
+
+  private:
+    SdlDisplay() : pacer_(clock_) {}
+
+    void pump(Screen& screen, KeyQueue& keys);
+    // Sleeps until an event comes (or a while, for signals) and takes it with the rest.
+    void wait_for_events(Screen& screen, KeyQueue& keys);
+    void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
+    void hold_while_paused(Screen& screen, KeyQueue& keys);
+    // Presents when the screen changed (or the window needs it), the refresh period has passed
+    // since the last present and the window is visible.
+    void present_if_due(Screen& screen);
+    void present(Screen& screen);
+    void toggle_fullscreen();
+    void save_screenshot(const Screen& screen);
+    void read_refresh_period();
+    bool present_pending(const Screen& screen) const;
+    // Minimised or hidden, nothing is drawn.
+    bool visible() const;
+
+    SystemClock clock_;
+    Pacer pacer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
+    bool closed_ = false;
+    bool paused_ = false;
+    bool swallow_text_ = false;  // the text of the key that ended a pause is consumed too
+    bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)
+    bool redraw_ = true;         // the window needs the picture again though the screen is same
+    uint64_t refresh_ns_ = 1'000'000'000 / 60;
+    uint64_t last_present_ns_ = 0;
+    bool presented_ = false;
+    int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
+    int windowed_x_ = 0, windowed_y_ = 0;
+    int next_screenshot_ = 1;
+};

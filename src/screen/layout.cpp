@@ -1,0 +1,13 @@
+#include "screen/layout.h"
+
+#include "platform/platform.h"
+
+void measure_layout(GameState& g) {
+    g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
+    g.char_width = static_cast<int16_t>(textwidth("-"));
+    g.chart_top = static_cast<int16_t>(g.row_height * 12 + 25);
+    g.clock_y = g.chart_top;
+    g.clock_x = 371;
+    g.topten_x = g.clock_x;
+    g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
+}

@@ -1,0 +1,444 @@
+// The program in a window, on an X server of the test's own (Xvfb): keys typed with xdotool
+// reach the game; Pause holds it and swallows the key that ends it; closing the window and a
+// signal end the run as Esc does; F12 saves screenshots while a key script runs; the window shows
+// exactly the screen, each pixel a whole square; a windowed run of a script gives the dump and
+// the screen of the headless run; --scale sizes the window; with no display at all the program
+// says so in one line.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_util.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An X server for this test program alone; -displayfd lets it pick a free display number.
+class XServer {
+  public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+XServer* g_server = nullptr;
+
+// Where a run draws. Runs use the software renderer unless a test asks for the accelerated one
+// (OpenGL; on Xvfb, Mesa's software rasteriser): the GL driver is unloaded before the leak check
+// runs, so its leaks cannot be named in the suppressions file, and such runs do without the
+// leak check (the address and undefined-behaviour checks stay on).
+enum class Renderer { software, accelerated };
+enum class Screenless { no, yes };
+
+void set_game_environment(Renderer renderer, Screenless screenless) {
+    if (renderer == Renderer::software) {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+    } else {
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    if (screenless == Screenless::yes) {
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"})
+            unsetenv(v);
+    }
+}
+
+class Window : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        g_server = new XServer();
+        if (!g_server->display().empty()) setenv("DISPLAY", g_server->display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    static void TearDownTestSuite() {
+        delete g_server;
+        g_server = nullptr;
+    }
+    void SetUp() override { ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start"; }
+};
+
+// A run of the program in the background, in its own directory.
+struct Game {
+    pid_t pid = -1;
+    std::string dir;
+    std::optional<int> status;
+
+    std::string out() const { return read_file(dir + "/out"); }
+    std::string err() const { return read_file(dir + "/err"); }
+};
+
+Game start_game(const std::string& dir, const std::vector<std::string>& args,
+                Renderer renderer = Renderer::software, Screenless screenless = Screenless::no) {
+    Game g;
+    g.dir = dir;
+    g.pid = fork();
+    if (g.pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        dup2(open("/dev/null", O_RDONLY), 0);
+        dup2(open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        set_game_environment(renderer, screenless);
+        std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PORSSIPELI_BINARY, argv.data());
+        _exit(127);
+    }
+    return g;
+}
+
+// Waits for the game to end; kills it after the timeout, leaving no status.
+void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        int raw = 0;
+        if (waitpid(g.pid, &raw, WNOHANG) == g.pid) {
+            if (WIFEXITED(raw)) g.status = WEXITSTATUS(raw);
+            return;
+        }
+        if (Clock::now() > deadline) {
+            kill(g.pid, SIGKILL);
+            waitpid(g.pid, nullptr, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string command_output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// The id of the game's visible window, once it is there; empty when it never came.
+std::string find_window(const Game& g) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        std::istringstream ids(
+            command_output("xdotool search --onlyvisible --name '^porssipeli$' 2>/dev/null"));
+        std::string id;
+        if (ids >> id) return id;
+        if (waitpid(g.pid, nullptr, WNOHANG) != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
+// Types keys (xdotool's key names) into the window, one every 60 ms.
+void type_keys(const std::string& window, const std::string& keys) {
+    const std::string focus = "xdotool windowfocus " + window;
+    const std::string type = "xdotool key --delay 60 " + keys;
+    ASSERT_EQ(std::system(focus.c_str()), 0);
+    ASSERT_EQ(std::system(type.c_str()), 0);
+}
+
+// The keys of a recording, by name, without their passes.
+std::vector<std::string> recorded_keys(const std::string& path) {
+    std::vector<std::string> keys;
+    std::istringstream in(read_file(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string pass, key;
+        if (fields >> pass >> key && pass != "seed") keys.push_back(key);
+    }
+    return keys;
+}
+
+// The pass at which the recording read its last key.
+uint64_t last_recorded_pass(const std::string& path) {
+    std::istringstream in(read_file(path));
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return std::stoull(last);
+}
+
+void expect_clean_end(const Game& g) {
+    ASSERT_TRUE(g.status.has_value()) << "the game did not end";
+    EXPECT_EQ(*g.status, 0) << g.err();
+    EXPECT_EQ(g.out(), kFarewell);
+}
+
+TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
+    const std::string dir = temp_dir("window-keys");
+    Game g = start_game(dir, {"--seed", "11", "--record", "keys.txt", "--dump-state", "dump.json"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // Two keys for the title and help screens where the game shows them; then "+" from the main
+    // keys and from the number pad, "-" from the number pad, an arrow, "k", the rest of the
+    // extended set, the control keys, a letter beyond ASCII, and Esc.
+    type_keys(window,
+              "space space plus KP_Add KP_Subtract Down k Home End Prior Next Insert Delete F1 F10 "
+              "BackSpace Return Tab adiaeresis Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(g.err(), "");
+    const std::vector<std::string> expected = {"space",  "space",  "plus",   "plus",   "minus",
+                                               "down",   "k",      "ext:71", "ext:79", "ext:73",
+                                               "ext:81", "ext:82", "ext:83", "ext:59", "ext:68",
+                                               "8",      "enter",  "9",      "132",    "esc"};
+    EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
+    const nlohmann::json dump = read_json(dir + "/dump.json");
+    EXPECT_EQ(dump["ticks_per_day"], 3550);
+    EXPECT_EQ(dump["end"], "esc");
+}
+
+TEST_F(Window, PauseHoldsTheGameAndSwallowsTheKeyThatEndsIt) {
+    const std::string dir = temp_dir("window-pause");
+    Game g = start_game(dir, {"--seed", "12", "--record", "keys.txt", "--dump-state", "dump.json"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const auto begin = Clock::now();
+    type_keys(window, "space space Pause");
+    const auto held = std::chrono::seconds(2);
+    std::this_thread::sleep_for(held);
+    type_keys(window, "x Escape");
+    const auto end = Clock::now();
+    wait_for_end(g);
+    expect_clean_end(g);
+    // The "x" that ended the pause never reached the game.
+    const std::vector<std::string> expected = {"space", "space", "esc"};
+    EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
+    // Paced at 3450 passes a second, the game cannot have run through the pause: a second less
+    // than the whole time leaves room for start-up and for xdotool.
+    const double ran = std::chrono::duration<double>(end - begin - held).count() + 1.0;
+    const double passes = read_json(dir + "/dump.json")["passes"];
+    EXPECT_LT(passes, 3450 * ran);
+}
+
+// Ways of ending a run at once; each ends it as Esc does, with end "closed".
+enum class Ending { close_button, sigint_while_paused };
+
+void end_run_at_once(Ending ending) {
+    const std::string dir = temp_dir("window-close");
+    // A script long enough that only the window or the signal can end the run.
+    write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+    Game g = start_game(dir, {"--seed", "13", "--keys", "script.txt", "--record", "keys.txt",
+                              "--dump-state", "dump.json"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    if (ending == Ending::close_button) {
+        // The window's own keys work while the script runs: two screenshots, two names.
+        type_keys(window, "F12 F12");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+    } else {
+        type_keys(window, "Pause");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(g.pid, SIGINT);
+    }
+    wait_for_end(g);
+    expect_clean_end(g);
+    const nlohmann::json dump = read_json(dir + "/dump.json");
+    EXPECT_EQ(dump["end"], "closed");
+    // In play, the ending is recorded as Esc at its pass, so a replay ends there too.
+    EXPECT_EQ(recorded_keys(dir + "/keys.txt").back(), "esc");
+    EXPECT_EQ(last_recorded_pass(dir + "/keys.txt") + 1, dump["passes"]);
+    if (ending == Ending::close_button) {
+        for (const char* shot : {"porssipeli-001.png", "porssipeli-002.png"}) {
+            EXPECT_EQ(read_png_indexes(dir + "/" + shot).size(), 640u * 480u) << shot;
+            EXPECT_NE(g.err().find(dir + "/" + shot), std::string::npos) << g.err();
+        }
+    }
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheRunAsEscDoes) { end_run_at_once(Ending::close_button); }
+
+TEST_F(Window, SigintWhilePausedEndsTheRunAsEscDoes) {
+    end_run_at_once(Ending::sigint_while_paused);
+}
+
+// The pixels of a binary PPM as 0xRRGGBB, with its size.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Picture read_ppm(const std::string& path) {
+    Picture p;
+    const std::string data = read_file(path);
+    int offset = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d 255%n", &p.width, &p.height, &offset) != 2) return {};
+    const size_t start = static_cast<size_t>(offset) + 1;  // one blank after the header
+    const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+    if (data.size() < start + 3 * count) return {};
+    for (size_t i = 0; i < count; ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
+        p.pixels.push_back((uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]);
+    }
+    return p;
+}
+
+void expect_window_shows_the_screen(Renderer renderer) {
+    const std::string dir = temp_dir("window-pixels");
+    write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+    Game g = start_game(dir, {"--seed", "14", "--keys", "script.txt", "--scale", "2"}, renderer);
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // A second and a half of play, drawn a changed rectangle at a time; then held still by
+    // Pause, the window grabbed, and the screen saved by F12.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    type_keys(window, "Pause");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(
+        std::system(("'" X11_WINDOW_BINARY "' grab porssipeli '" + dir + "/window.ppm'").c_str()),
+        0);
+    type_keys(window, "F12");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+
+    const Picture shown = read_ppm(dir + "/window.ppm");
+    const std::vector<uint8_t> screen = read_png_indexes(dir + "/porssipeli-001.png");
+    ASSERT_EQ(shown.width, 1280);
+    ASSERT_EQ(shown.height, 960);
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    int wrong = 0, colours_seen = 0;
+    bool seen[16] = {};
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const uint8_t index = screen[static_cast<size_t>((y / 2) * 640 + x / 2)];
+            const uint32_t want = palette_colour(index);
+            wrong += shown.pixels[static_cast<size_t>(y * 1280 + x)] != want;
+            if (index < 16 && !seen[index]) {
+                seen[index] = true;
+                ++colours_seen;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+}
+
+TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
+    expect_window_shows_the_screen(Renderer::software);
+}
+
+TEST_F(Window, TheAcceleratedRendererShowsTheSame) {
+    expect_window_shows_the_screen(Renderer::accelerated);
+}
+
+TEST_F(Window, AWindowedScriptGivesTheHeadlessDumpAndScreen) {
+    const std::string dir = temp_dir("window-same");
+    write_file(dir + "/script.txt",
+               "seed 4242\n0 space\n0 space\n40 down\n41 down\n300 right\n301 right\n900 plus\n"
+               "2000 left\n3500 k\n3600 e\n4100 minus\n4200 up\n5000 esc\n");
+    const std::vector<std::string> common = {"--keys",    "script.txt",   "--dump-state",
+                                             "dump.json", "--screenshot", "screen.png"};
+    Game windowed = start_game(dir, common);
+    wait_for_end(windowed);
+    expect_clean_end(windowed);
+    const std::string windowed_dump = read_file(dir + "/dump.json");
+    const std::vector<uint8_t> windowed_screen = read_png_indexes(dir + "/screen.png");
+
+    std::vector<std::string> headless = common;
+    headless.insert(headless.begin(), "--headless");
+    Game alone = start_game(dir, headless);
+    wait_for_end(alone);
+    expect_clean_end(alone);
+    EXPECT_EQ(windowed_dump, read_file(dir + "/dump.json"));
+    EXPECT_EQ(read_json(dir + "/dump.json")["end"], "esc");
+    ASSERT_EQ(windowed_screen.size(), 640u * 480u);
+    EXPECT_EQ(windowed_screen, read_png_indexes(dir + "/screen.png"));
+}
+
+TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string width, height;
+    };
+    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default.
+    const std::vector<Case> cases = {{{}, "640", "480"}, {{"--scale", "2"}, "1280", "960"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::string dir = temp_dir("window-scale");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--record", "keys.txt"});
+        Game g = start_game(dir, args);
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);
+        EXPECT_NE(geometry.find("WIDTH=" + c.width + "\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("HEIGHT=" + c.height + "\n"), std::string::npos) << geometry;
+        // Into fullscreen and out again (by both keys): the window has its size back. Without a
+        // window manager, as on Xvfb, fullscreen itself does not happen.
+        type_keys(window, "F11 alt+Return F11 alt+KP_Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string after = command_output("xdotool getwindowgeometry --shell " + window);
+        EXPECT_NE(after.find("WIDTH=" + c.width + "\n"), std::string::npos) << after;
+        EXPECT_NE(after.find("HEIGHT=" + c.height + "\n"), std::string::npos) << after;
+        type_keys(window, "space space Escape");
+        wait_for_end(g);
+        expect_clean_end(g);
+        // The window's keys (and the Enter of Alt+Enter) are not the game's.
+        const std::vector<std::string> expected = {"space", "space", "esc"};
+        EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
+    }
+}
+
+TEST_F(Window, WithoutADisplayTheProgramSaysSoInOneLine) {
+    const std::string dir = temp_dir("window-none");
+    Game g = start_game(dir, {"--seed", "1"}, Renderer::software, Screenless::yes);
+    wait_for_end(g);
+    ASSERT_TRUE(g.status.has_value());
+    EXPECT_EQ(*g.status, 1);
+    EXPECT_EQ(g.out(), "");
+    const std::string err = g.err();
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+}  // namespace

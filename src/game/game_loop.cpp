@@ -6,6 +6,7 @@
 #include "market/market_day.h"
 #include "platform/platform.h"
 #include "screen/chart.h"
+#include "screen/full_screens.h"
 #include "screen/panels.h"
 #include "state/arith.h"
 
@@ -79,7 +80,7 @@ void game_loop(GameState& g, PlayState& play) {
             const int16_t winner = market_day(g, play.day, play.chart_scale, hooks);
             if (winner >= 0) {
                 play.winner = winner;
-                // The winner screen for `winner` joins here; the game ends once it is closed.
+                winner_screen(g, winner);  // the game ends once it is closed
                 return;
             }
             draw_date(g, play.day, play.year);

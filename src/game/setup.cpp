@@ -5,6 +5,7 @@
 #include "names/industry_names.h"
 #include "names/investor_names.h"
 #include "platform/platform.h"
+#include "screen/full_screens.h"
 #include "screen/layout.h"
 #include "screen/text.h"
 #include "state/arith.h"
@@ -111,9 +112,10 @@ void world_setup(GameState& g, PlayState& play) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     measure_layout(g);
 
-    // TODO: the title and help screens (title_screens) are shown here once they exist. They
-    // wait for keys, leave the screen cleared and draw no random numbers, so the industry
-    // trends below are the same numbers with or without them.
+    // The title and help screens draw no random numbers. A run that ends on them stops here:
+    // no trends, no main screen, and the year stays 0.
+    title_screens(g);
+    if (quit_requested()) return;
 
     set_industry_trends(g);
     draw_fixed_labels(g);

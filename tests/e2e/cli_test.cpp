@@ -10,9 +10,8 @@
 
 namespace {
 
-// Two keys for the title and help screens come first in every script. Where those screens are
-// shown, blocking reads take them before play; where not, the first two passes read them and
-// they do nothing. Every other event is at pass 2 or later, so the game runs alike either way.
+// Two keys for the title and help screens come first in every script: their blocking reads take
+// them before play.
 const char* const kScreenKeys = "0 space\n0 space\n";
 
 struct Event {
@@ -36,8 +35,7 @@ struct Predicted {
 
 Predicted predict(const std::vector<Event>& events, std::optional<uint64_t> max_days) {
     Predicted m;
-    std::vector<Event> queue = {{0, "space"}, {1, "space"}};  // read in play where no screens
-    queue.insert(queue.end(), events.begin(), events.end());
+    const std::vector<Event>& queue = events;  // the screens' keys never reach play
     size_t next = 0;
     for (;; ++m.year) {
         for (m.day = 0; m.day < 360; ++m.day) {

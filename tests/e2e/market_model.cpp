@@ -108,8 +108,7 @@ Model predict(uint16_t seed, const std::vector<Event>& events, uint64_t max_days
     m.play = w.play;
     m.rng.state = seed;
     for (uint64_t i = 0; i < w.draws; ++i) m.rng.next();
-    m.events = {{0, "space"}, {1, "space"}};
-    m.events.insert(m.events.end(), events.begin(), events.end());
+    m.events = events;  // the title and help screens take their two keys before play
     m.run(max_days);
     return m;
 }

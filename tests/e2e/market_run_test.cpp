@@ -62,6 +62,7 @@ TEST(MarketRun, AWinnerEndsTheRunAsTheRulesSay) {
     const Model m = predict(26, events, days);
     ASSERT_EQ(m.end, "winner");
     ASSERT_FALSE(m.majority_reached);
+    events.push_back({1000000000, "q"});  // closes the winner box; no pass reaches it
     expect_dump(run_binary(26, events, days), m, "winner");
 }
 

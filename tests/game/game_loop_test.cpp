@@ -99,12 +99,26 @@ TEST_F(GameLoopTest, EachDayStepsTheMarketOnceAndThePanelsShowIt) {
 
 TEST_F(GameLoopTest, AWinnerEndsTheGameAtTheNextDayStart) {
     g.investor_cash[3] = 200000000;
-    run(10);
+    // The "q" lies beyond every pass the game runs: only the winner box's blocking read takes it.
+    run(10, {{1000000, Key{false, 'q'}}});
     EXPECT_EQ(play.winner, 3);
     EXPECT_EQ(session->end_reason(), EndReason::none);  // the game itself ended
     EXPECT_EQ(session->days_run(), 2u);  // day 0 recorded the wealth, day 1's step found it
     EXPECT_EQ(play.day, 1);
     EXPECT_EQ(play.tick, 50);
+    EXPECT_EQ(session->passes(), 50u);
+    // The winner box over the main screen: the table and the chart stay visible beside it.
+    EXPECT_EQ(screen.get(20, 80), 4);
+    EXPECT_EQ(screen.get(338, 398), 12);
+    EXPECT_EQ(screen.get(361, 450), 9);  // the chart box's right edge
+}
+
+TEST_F(GameLoopTest, KeysRunningOutOnTheWinnerBoxStillNameTheWinner) {
+    g.investor_cash[3] = 200000000;
+    run(10);
+    EXPECT_EQ(play.winner, 3);
+    EXPECT_EQ(session->end_reason(), EndReason::keys_exhausted);
+    EXPECT_EQ(session->days_run(), 2u);
     EXPECT_EQ(session->passes(), 50u);
 }
 

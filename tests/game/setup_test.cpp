@@ -1,11 +1,12 @@
 // The world setup: for fixed seeds, every start value as the order of the draws gives it,
 // worked out here from the generator's own sequence; the bounds of the start values over
-// thousands of seeds; and the screen it leaves behind.
+// a thousand seeds; and the screen it leaves behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "game/run_game.h"
 #include "names/company_names.h"
@@ -14,6 +15,7 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "platform/headless_display.h"
+#include "platform/run_control.h"
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/text.h"
@@ -90,7 +92,7 @@ Predicted predict(uint32_t seed) {
 
 class WorldSetup : public ::testing::Test {
   protected:
-    WorldSetup() : session(*screen, options()) { initgraph(*screen); }
+    WorldSetup() { initgraph(*screen); }
 
     SessionOptions options() {
         SessionOptions o;
@@ -98,7 +100,13 @@ class WorldSetup : public ::testing::Test {
         return o;
     }
 
-    void set_up_world(uint32_t seed) {
+    // The world of `seed`, with `screen_keys` keys for the title and help screens (two go
+    // through both; fewer end the run there).
+    void set_up_world(uint32_t seed, int screen_keys = 2) {
+        script.events.assign(static_cast<size_t>(screen_keys), KeyEvent{0, Key{false, ' '}});
+        SessionOptions o = options();
+        o.script = &script;
+        session.emplace(*screen, o);
         initgraph(*screen);
         random_seed(seed);
         g = GameState{};
@@ -108,7 +116,8 @@ class WorldSetup : public ::testing::Test {
 
     HeadlessDisplay display;
     std::unique_ptr<Screen> screen = std::make_unique<Screen>();
-    Session session;
+    KeyScript script;
+    std::optional<Session> session;
     GameState g;
     PlayState play;
 };
@@ -249,3 +258,25 @@ TEST_F(WorldSetup, LeavesOnlyTheLabelsAndTheClockFaceOnScreen) {
 }
 
 }  // namespace
+
+TEST_F(WorldSetup, ARunEndingOnTheTitleOrHelpScreenStopsThere) {
+    const Predicted p = predict(4711);
+    for (int keys : {0, 1}) {
+        SCOPED_TRACE(keys);
+        set_up_world(4711, keys);
+        EXPECT_TRUE(quit_requested());
+        EXPECT_EQ(session->end_reason(), EndReason::keys_exhausted);
+        // The names were made (the title greets the player); the trends were never drawn.
+        EXPECT_EQ(random_draw_count(), p.draws - kIndustries);
+        EXPECT_EQ(g.industry_trend, (std::array<int32_t, kIndustries>{}));
+        EXPECT_EQ(play.year, 0);
+        EXPECT_EQ(play.chart_scale, 50);
+        // The box of the screen it ended on, and nothing of the main screen outside it.
+        EXPECT_EQ(screen->get(20, 80), 4);
+        for (int y = 0; y < Screen::kHeight; ++y)
+            for (int x = 0; x < Screen::kWidth; ++x) {
+                if (x >= 20 && x <= 540 && y >= 80 && y <= 400) continue;
+                ASSERT_EQ(screen->get(x, y), 0) << x << "," << y;
+            }
+    }
+}

@@ -10,17 +10,18 @@
 
 namespace {
 
-// Runs the setup and `days` whole days of a seeded game without keys.
+// Runs the setup and `days` whole days of a seeded game without keys in play.
 void play_days(uint64_t days, uint32_t seed) {
     static Screen screen;
     static GameState g;
     g = GameState{};
     PlayState play;
     HeadlessDisplay display;
-    KeyScript no_keys;
+    KeyScript screen_keys;  // one key each for the title and help screens, none in play
+    screen_keys.events = {{0, Key{false, ' '}}, {0, Key{false, ' '}}};
     SessionOptions options;
     options.display = &display;
-    options.script = &no_keys;
+    options.script = &screen_keys;
     options.max_days = days;
     Session session(screen, options);
     initgraph(screen);

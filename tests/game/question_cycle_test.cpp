@@ -3,61 +3,19 @@
 // after an answer.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <optional>
-
 #include "game/questions.h"
-#include "game/run_game.h"
 #include "market/market_day.h"
-#include "platform/headless_display.h"
 #include "platform/platform.h"
-#include "platform/screen.h"
-#include "platform/session.h"
 #include "screen/chart.h"
+#include "small_world_loop.h"
 
 namespace {
 
-class QuestionCycleTest : public ::testing::Test {
+class QuestionCycleTest : public SmallWorldLoop {
   protected:
-    void SetUp() override {
-        initgraph(screen);
-        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
-        g.char_width = static_cast<int16_t>(textwidth("-"));
-        g.chart_top = static_cast<int16_t>(g.row_height * 12 + 25);
-        g.clock_x = 371;
-        g.clock_y = g.chart_top;
-        g.topten_x = g.clock_x;
-        g.topten_y = static_cast<int16_t>(g.clock_y + g.row_height + 55);
-        for (size_t k = 0; k < kCompanies; ++k) {
-            std::strcpy(g.company_name[k].data(), "Oy");
-            g.company_industry[k] = static_cast<int32_t>(k % 4);
-            g.company_price[k] = static_cast<int32_t>(3000 + 700 * k);
-            g.share_supply[k] = 100;
-        }
-        for (size_t q = 0; q < kInvestors; ++q)
-            g.investor_cash[q] = static_cast<int32_t>(20000 + 1000 * q);
-        g.industry_trend = {10, 100, 200, 299};
-        g.shown_holdings.fill(-1);
-        g.shown_row.fill(-1);
-        g.investor_row.fill(-1);
-        g.shown_investor_row.fill(-2);
-        g.shown_wealth.fill(-1);
-        g.shown_cash = g.shown_portfolio = g.shown_total = -1;
-        g.ticks_per_day = 50;
-        play.year = 2000;
-        play.chart_scale = 50;
-    }
-
     void run(uint64_t days, std::vector<KeyEvent> events = {}, uint32_t seed = 1) {
-        script.events = std::move(events);
-        SessionOptions o;
-        o.display = &display;
-        o.script = &script;
-        o.max_days = days;
-        session.emplace(screen, o);
         random_seed(seed);
-        game_loop(g, play);
+        SmallWorldLoop::run(days, std::move(events));
     }
 
     // The colours on the header row.
@@ -67,13 +25,6 @@ class QuestionCycleTest : public ::testing::Test {
                 if (screen.get(x, y) == colour) return true;
         return false;
     }
-
-    Screen screen;
-    HeadlessDisplay display;
-    KeyScript script;
-    std::optional<Session> session;
-    GameState g;
-    PlayState play;
 };
 
 // The market step with the game's question trigger, as the loop runs it.

@@ -71,13 +71,8 @@ void set_industry_trends(GameState& g) {
     for (auto& trend : g.industry_trend) trend = random_mod(300);
 }
 
-struct Label {
-    int16_t x, y;
-    Cp437<16> text;
-};
-
 // The column titles of the company table, in the order they are drawn.
-constexpr Label column_titles[] = {
+constexpr PlacedText<16> column_titles[] = {
     {1, 25, "Osakkeen nimi"},
     {470, 25, "Toimiala"},
     {320, 25, "Kurssi"},
@@ -87,7 +82,7 @@ constexpr Cp437 topten_title{"TOPTEN SIJOITTAJAT"};
 
 void draw_fixed_labels(const GameState& g) {
     setcolor(15);
-    for (const Label& label : column_titles) draw_text(label.x, label.y, label.text.c_str());
+    for (const auto& title : column_titles) draw_text(title);
     setcolor(15);
     draw_text(g.topten_x, g.topten_y, topten_title.c_str());
 }

@@ -5,10 +5,7 @@
 
 namespace {
 
-struct Line {
-    int16_t x, y;
-    Cp437<80> text;
-};
+using Line = PlacedText<80>;
 
 constexpr Line title_lines[] = {
     {40, 100, "Terve! Olet tunnettu pörssihai"},
@@ -86,7 +83,7 @@ void draw_box(int right) {
 
 template <size_t N>
 void draw_lines(const Line (&lines)[N]) {
-    for (const Line& line : lines) draw_text(line.x, line.y, line.text.c_str());
+    for (const Line& line : lines) draw_text(line);
 }
 
 }  // namespace
@@ -99,10 +96,10 @@ void wait_for_any_key() {
 
 void title_screens(const GameState& g) {
     draw_box(540);
-    draw_text(title_lines[0].x, title_lines[0].y, title_lines[0].text.c_str());
+    draw_text(title_lines[0]);
     draw_text(80, 120, g.investor_name[0].data());
     for (size_t i = 1; i < sizeof title_lines / sizeof title_lines[0]; ++i)
-        draw_text(title_lines[i].x, title_lines[i].y, title_lines[i].text.c_str());
+        draw_text(title_lines[i]);
     wait_for_any_key();
     if (quit_requested()) return;  // the screen stays as the run ended on it
     clearviewport();

@@ -25,6 +25,7 @@ const Golden kGoldens[] = {
     {"trading", "400"},    // fast days, trades and cursor moves through a year
     {"speed_esc", ""},     // speed keys both ways and cursor moves, then Esc mid-day
     {"winner", "10800"},   // fast days until a computer investor passes the mark
+    {"questions", "200"},  // a majority holding and the board questions it brings
 };
 
 void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }

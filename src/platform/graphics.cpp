@@ -30,8 +30,6 @@ void initgraph(Screen& screen) {
 
 void restorecrtmode() { g_state.screen = nullptr; }
 
-Screen* graphics_screen() { return g_state.screen; }
-
 void setcolor(int colour) { g_state.colour = colour_index(colour); }
 int getcolor() { return g_state.colour; }
 

@@ -18,7 +18,6 @@ inline constexpr int NORM_WIDTH = 1;
 void initgraph(Screen& screen);
 // Leaves graphics: the operations draw nothing until the next initgraph.
 void restorecrtmode();
-Screen* graphics_screen();
 
 void setcolor(int colour);
 int getcolor();

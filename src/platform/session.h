@@ -41,7 +41,6 @@ class Session {
     // Set by the run's platform side (closed, keys exhausted, max days); none after Esc or a
     // winner.
     EndReason end_reason() const { return end_; }
-    KeyQueue& live_keys() { return live_; }
 
   private:
     uint64_t current_pass() const { return passes_ == 0 ? 0 : passes_ - 1; }

@@ -195,8 +195,8 @@ void run_year(benchmark::State& state, int16_t ticks_per_day) {
 
 void BM_YearAtTheStartSpeed(benchmark::State& state) { run_year(state, 3450); }
 void BM_YearAtTheFastest(benchmark::State& state) { run_year(state, 50); }
-BENCHMARK(BM_YearAtTheStartSpeed)->Apply(with_min)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_YearAtTheFastest)->Apply(with_min)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_YearAtTheStartSpeed)->Apply(with_min)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_YearAtTheFastest)->Apply(with_min)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void BM_WorldSetup(benchmark::State& state) {
     uint16_t seed = kSeed;
@@ -239,8 +239,11 @@ class Collector final : public benchmark::BenchmarkReporter {
 
 TickFigures measure_ticks(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    args.insert(args.begin() + 1, repetitions.data());
+    // The repetitions of all the benchmarks in a random order, so that a slow spell of the
+    // machine does not fall on one benchmark alone.
+    std::string repetitions = "--benchmark_repetitions=8";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     Collector collector;

@@ -40,46 +40,36 @@ HandOffset kept_clock_hand(int32_t t, int16_t ticks_per_day) {
     return {kept.dx, kept.dy};
 }
 
-namespace {
-
-struct HandLine {
-    int x0, y0, x1, y1;
-    bool operator==(const HandLine&) const = default;
-};
-
-HandLine hand_line(const GameState& g, int32_t t) {
+void draw_clock_hand(GameState& g, int32_t t) {
     const int cx = g.clock_x + 20;
     const int cy = g.clock_y + 20;
     const HandOffset h = kept_clock_hand(t, g.ticks_per_day);
-    return {cx, cy, cx + h.dx, cy + h.dy};
-}
-
-}  // namespace
-
-void draw_clock_hand(GameState& g, int32_t t) {
-    const HandLine l = hand_line(g, t);
-    line(l.x0, l.y0, l.x1, l.y1);
+    line(cx, cy, cx + h.dx, cy + h.dy);
     g.kept.hand_shown = false;
 }
 
 void turn_clock_hand(GameState& g, int32_t t) {
-    const HandLine erased = hand_line(g, t - 2);
-    const HandLine drawn = hand_line(g, t);
+    const int cx = g.clock_x + 20;
+    const int cy = g.clock_y + 20;
+    const HandOffset erased = kept_clock_hand(t - 2, g.ticks_per_day);
+    const HandOffset drawn = kept_clock_hand(t, g.ticks_per_day);
     KeptAnswers& kept = g.kept;
     // Both the hand drawn last, and nothing drawn since: its pixels are all in the hand's
     // colour, and erasing and drawing it again would leave every one of them so.
-    const HandLine shown{kept.hand_x0, kept.hand_y0, kept.hand_x1, kept.hand_y1};
-    if (!(erased == drawn && kept.hand_shown && shown == drawn &&
-          kept.hand_stamp == screen_stamp())) {
+    const bool unchanged = erased.dx == drawn.dx && erased.dy == drawn.dy && kept.hand_shown &&
+                           kept.hand_dx == drawn.dx && kept.hand_dy == drawn.dy &&
+                           kept.hand_cx == cx && kept.hand_cy == cy &&
+                           kept.hand_stamp == screen_stamp();
+    if (!unchanged) {
         setcolor(4);  // the face's colour
-        line(erased.x0, erased.y0, erased.x1, erased.y1);
+        line(cx, cy, cx + erased.dx, cy + erased.dy);
         setcolor(12);
-        line(drawn.x0, drawn.y0, drawn.x1, drawn.y1);
+        line(cx, cy, cx + drawn.dx, cy + drawn.dy);
         kept.hand_shown = true;
-        kept.hand_x0 = drawn.x0;
-        kept.hand_y0 = drawn.y0;
-        kept.hand_x1 = drawn.x1;
-        kept.hand_y1 = drawn.y1;
+        kept.hand_cx = cx;
+        kept.hand_cy = cy;
+        kept.hand_dx = drawn.dx;
+        kept.hand_dy = drawn.dy;
         kept.hand_stamp = screen_stamp();
     }
     setcolor(12);

@@ -34,10 +34,11 @@ struct KeptAnswers {
     bool rows_counted = false;
     std::array<int32_t, kInvestors> ranked_wealth{};
     std::array<int16_t, kInvestors> investor_row{};
-    // The clock hand as last drawn (game/clock) and the screen's stamp just after: while the
-    // stamp stands, erasing that hand and drawing it again would change no pixel.
+    // The clock hand as last drawn (game/clock: its centre and its end's offset from it) and the
+    // screen's stamp just after: while the stamp stands, erasing that hand and drawing it again
+    // would change no pixel.
     bool hand_shown = false;
-    int32_t hand_x0 = 0, hand_y0 = 0, hand_x1 = 0, hand_y1 = 0;
+    int32_t hand_cx = 0, hand_cy = 0, hand_dx = 0, hand_dy = 0;
     uint64_t hand_stamp = 0;
 };
 

@@ -21,7 +21,16 @@ void append_utf8(std::string& out, uint32_t cp) {
     }
 }
 
-bool is_terminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
+bool is_terminal(std::FILE* out) {
+#ifdef __EMSCRIPTEN__
+    // The web build's output goes to the page or through node, never to a text screen, though its
+    // runtime calls every standard stream a terminal.
+    (void)out;
+    return false;
+#else
+    return isatty(fileno(out)) == 1;
+#endif
+}
 
 }  // namespace
 

@@ -17,7 +17,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     app.add_option("--max-days", o.max_days, "end after N whole days")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--dump-state", o.dump_path, "write the game state as JSON to FILE at the end");
+#ifdef PORSSIPELI_HAVE_PNG
+    // The web build has no PNG writer: its page saves the canvas instead.
     app.add_option("--screenshot", o.screenshot_path, "write the screen as PNG to FILE at the end");
+#endif
     app.add_option("--scale", o.scale, "window scale N (whole pixels)")->check(CLI::Range(1, 64));
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     try {

@@ -76,15 +76,18 @@ mergeInto(LibraryManager.library, {
       var canvas = PorssipeliPage.canvas;
       var stage = canvas.parentElement;
       var dpr = window.devicePixelRatio || 1;
-      var w = stage.clientWidth * dpr, h = stage.clientHeight * dpr;
+      var box = stage.getBoundingClientRect();
+      var w = box.width * dpr, h = box.height * dpr;
       var scale = Math.min(w / 640, h / 480);
       var n = Math.floor(scale);
       var cw = n >= 1 ? 640 * n : Math.floor(640 * scale);
       var ch = n >= 1 ? 480 * n : Math.floor(480 * scale);
       canvas.style.width = cw / dpr + 'px';
       canvas.style.height = ch / dpr + 'px';
-      canvas.style.left = Math.floor((w - cw) / 2) / dpr + 'px';
-      canvas.style.top = Math.floor((h - ch) / 2) / dpr + 'px';
+      // Placed by a transform: a fractional left or top is rounded to the layout's 1/64 pixels first
+      // and can land a device pixel off.
+      var x = Math.floor((w - cw) / 2) / dpr, y = Math.floor((h - ch) / 2) / dpr;
+      canvas.style.transform = 'translate(' + x + 'px, ' + y + 'px)';
     },
   },
 

@@ -4,8 +4,11 @@
 set(web_dir ${CMAKE_SOURCE_DIR}/src/shell/web)
 set_target_properties(porssipeli PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${web_dir}/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web_display.js")
+# The libraries' code never reaches a sleep: left out of Asyncify's instrumentation, it makes the
+# .wasm a third smaller. (A sleep reached through it would abort the page: the browser tests play
+# every kind of sleep.)
 target_link_options(porssipeli PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['CLI::*','nlohmann::*','std::*']"
   -sENVIRONMENT=web,node
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1

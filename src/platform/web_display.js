@@ -113,6 +113,15 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keydown', P.onKey);
     window.addEventListener('resize', P.fit);
     if (typeof ResizeObserver !== 'undefined') new ResizeObserver(P.fit).observe(canvas.parentElement);
+    // A move to a screen of another pixel ratio changes no size: watch the ratio itself.
+    var watchRatio = function() {
+      var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      query.addEventListener('change', function() {
+        P.fit();
+        watchRatio();
+      }, {once: true});
+    };
+    if (window.matchMedia) watchRatio();
     P.fit();
     Module['page'] = P;
     return 1;

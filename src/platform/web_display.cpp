@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/present_schedule.h"
 #include "platform/screen.h"
 
 // The page side, in web_display.js.
@@ -21,9 +22,10 @@ void porssipeli_page_close();
 namespace {
 
 constexpr uint64_t kMillisecond = 1'000'000;
-// A batch of 55 passes is 15.9 ms at 3450 passes a second: the browser gets a turn about once a
-// frame, more often costs more in the event loop than the loop itself does.
-constexpr uint32_t kBatchPasses = 55;
+// The browser gets a turn, and the screen a present, once a batch: a refresh's worth of passes and
+// two more (59, 17.1 ms at 3450 passes a second), so at most once a frame of the browser's.
+constexpr uint32_t kBatchPasses =
+    static_cast<uint32_t>(3450 * PresentSchedule::kDefaultRefreshNs / 1'000'000'000) + 2;
 // How long a blocking read, a pause or a hidden tab sleeps between looks.
 constexpr uint32_t kWaitMs = 16;
 constexpr uint32_t kHoldMs = 50;
@@ -83,11 +85,16 @@ void WebDisplay::yield(uint32_t ms) {
 }
 
 void WebDisplay::present() {
-    if (!screen_) return;
-    DirtyRect d = screen_->take_dirty();
-    if (full_present_) d = DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
-    full_present_ = false;
-    if (!d.empty()) porssipeli_page_present(screen_->pixels(), d.left, d.top, d.right, d.bottom);
+    if (!screen_ || !schedule_.pending(*screen_)) return;
+    const DirtyRects changed = screen_->take_dirty();
+    const uint8_t* pixels = screen_->pixels();
+    if (schedule_.whole()) {
+        porssipeli_page_present(pixels, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
+    } else {
+        for (const DirtyRect& r : changed)
+            porssipeli_page_present(pixels, r.left, r.top, r.right, r.bottom);
+    }
+    schedule_.presented(clock_.now_ns());
 }
 
 void WebDisplay::take_keys() {

@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/pacing.h"
+#include "platform/present_schedule.h"
 
 class WebDisplay final : public Display {
   public:
@@ -43,6 +44,8 @@ class WebDisplay final : public Display {
     WebDisplay();
     // Presents, lets the browser run for about ms milliseconds and takes the keys that came.
     void yield(uint32_t ms);
+    // Draws what changed on the canvas. It runs only at a yield, which comes at most once a
+    // refresh, so the schedule keeps only what there is to show.
     void present();
     void take_keys();
     // Sleeps while the game is paused or the tab is hidden.
@@ -52,7 +55,7 @@ class WebDisplay final : public Display {
     Pacer pacer_;
     Screen* screen_ = nullptr;  // the run's screen and key queue, as last handed in
     KeyQueue* keys_ = nullptr;
-    bool full_present_ = true;  // the canvas holds nothing of the screen yet
+    PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
     bool yielded_ = false;      // the browser had a turn in this batch
     uint64_t passes_ = 0;
 };

@@ -298,8 +298,11 @@ describe('the page in Chromium', () => {
       await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
       await page.waitForTimeout(200);
       check(await measure(page), 'fullscreen');
-      await page.keyboard.press('F11');
+      await page.keyboard.press('Alt+Enter');
       await page.waitForFunction(() => !document.fullscreenElement);
+      // The window's own keys never reach the game: the title screen still waits for its key.
+      await page.waitForTimeout(200);
+      assert.equal(differingPixels(await canvasPixels(page), native.pixels), 0);
       assert.deepEqual(problems, []);
       await close();
     }

@@ -22,10 +22,6 @@ void porssipeli_page_close();
 namespace {
 
 constexpr uint64_t kMillisecond = 1'000'000;
-// The browser gets a turn, and the screen a present, once a batch: a refresh's worth of passes and
-// two more (59, 17.1 ms at 3450 passes a second), so at most once a frame of the browser's.
-constexpr uint32_t kBatchPasses =
-    static_cast<uint32_t>(3450 * PresentSchedule::kDefaultRefreshNs / 1'000'000'000) + 2;
 // How long a blocking read, a pause or a hidden tab sleeps between looks.
 constexpr uint32_t kWaitMs = 16;
 constexpr uint32_t kHoldMs = 50;
@@ -36,7 +32,13 @@ void WebDisplay::PageClock::sleep_ns(uint64_t ns) {
     display_.yield(static_cast<uint32_t>(ns / kMillisecond));
 }
 
-WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_, PacerConfig{3450, kBatchPasses}) {}
+WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_) {
+    // The browser gets a turn, and the screen a present, once a batch: a refresh's worth of
+    // passes and two more (59, 17.1 ms at 3450 passes a second): at most once a frame.
+    const uint64_t per_refresh =
+        uint64_t{pacer_.config().ticks_per_second} * schedule_.refresh_ns() / 1'000'000'000;
+    pacer_.set_batch_passes(static_cast<uint32_t>(per_refresh + 2));
+}
 
 std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
     if (!porssipeli_page_open(kPalette.data())) {

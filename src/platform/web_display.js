@@ -146,7 +146,7 @@ mergeInto(LibraryManager.library, {
         };
         if (window.matchMedia) watchRatio();
         P.fit();
-        Module['page'] = P;
+        Module['display'] = P;  // its passes and their time, for a look at the pace
         return 1;
     },
 

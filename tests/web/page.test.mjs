@@ -70,7 +70,7 @@ async function nativeRun(scriptText, extra = []) {
   };
 }
 
-const passes = (page) => page.evaluate(() => ({n: Module.page.passes, t: Module.page.passTime}));
+const passes = (page) => page.evaluate(() => ({n: Module.display.passes, t: Module.display.passTime}));
 const rate = (a, b) => ((b.n - a.n) / (b.t - a.t)) * 1000;
 const ended = (page) => page.waitForFunction(() => window.porssipeli.ended, null, {timeout: 30000});
 const recordKeys = (record) => record.trim().split('\n').slice(1).map((line) => line.split(' ')[1]);
@@ -104,7 +104,7 @@ describe('the page in Chromium', () => {
        async () => {
     const {page, problems, close} = await openPage('?seed=4321');
     const cdp = await page.context().newCDPSession(page);
-    await page.waitForFunction(() => window.Module && Module.page);
+    await page.waitForFunction(() => window.Module && Module.display);
     // Which keys the page kept from the browser (a listener after the display's).
     await page.evaluate(() => {
       window.prevented = [];
@@ -157,7 +157,7 @@ describe('the page in Chromium', () => {
     const script = readFileSync(path.join(goldenDir, 'speed_esc.keys'), 'utf8');
     const native = await nativeRun(script);
     const {page, problems, close} = await openPage('?seed=777&keys=speed_esc');
-    await page.waitForFunction(() => window.Module && Module.page);
+    await page.waitForFunction(() => window.Module && Module.display);
     for (const key of ['ArrowRight', 'ArrowDown', 'Escape']) await page.keyboard.press(key);
     await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
@@ -173,7 +173,7 @@ describe('the page in Chromium', () => {
   test('keeps one game day a second, and waits on the title screen without using the processor',
        async (t) => {
     const {page, close} = await openPage('?seed=5');
-    await page.waitForFunction(() => window.Module && Module.page);
+    await page.waitForFunction(() => window.Module && Module.display);
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
@@ -199,7 +199,7 @@ describe('the page in Chromium', () => {
   test('Pause and a hidden tab hold the game without using up a key or racing afterwards',
        async () => {
     const {page, problems, close} = await openPage('?seed=6');
-    await page.waitForFunction(() => window.Module && Module.page);
+    await page.waitForFunction(() => window.Module && Module.display);
     await page.keyboard.press('Space');
     await page.keyboard.press('Space');
     await page.waitForTimeout(300);

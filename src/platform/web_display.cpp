@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/present_schedule.h"
 #include "platform/screen.h"
@@ -106,13 +105,9 @@ void WebDisplay::take_keys() {
         switch (k >> 24) {
             case 0: keys_->push(Key{false, static_cast<uint8_t>(value)}); break;
             case 1: keys_->push(Key{true, static_cast<uint8_t>(value)}); break;
-            default: {
-                // Typed text, as the window takes it: code page 437 bytes, no control characters.
-                const int code = cp437_code(value);
-                if (code >= 0x20 && code != 0x7F)
-                    keys_->push(Key{false, static_cast<uint8_t>(code)});
+            default:
+                if (const std::optional<Key> key = typed_key(value)) keys_->push(*key);
                 break;
-            }
         }
     }
 }

@@ -47,7 +47,7 @@ package: build
 
 # The .deb's files, computed dependencies and fields, and lintian's verdict.
 package-check: package
-	bash tests/install/package_test.sh build/porssipeli_*.deb tests/install/installed_files.txt
+	bash tests/install/package_test.sh build/porssipeli_*.deb
 
 # The game folders and the platform core compiled with the web toolchain (its older C++ library
 # is what catches a slip); the font generator runs from the native build.

@@ -7,16 +7,7 @@
 set -u
 build=$1
 version=$2
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-expected_files() { grep -v '^#' "$here/installed_files.txt" | sort; }
+source "$(dirname "$0")/common.sh"
 
 # install PREFIX ROOT: cmake --install of the build under DESTDIR=ROOT.
 install_into() {
@@ -157,8 +148,4 @@ else
   fail "cmake --install into $local_root failed"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures install check(s) failed"
-  exit 1
-fi
-echo "install checks pass"
+finish install

@@ -2,17 +2,10 @@
 # Checks the .deb that `make package` made: the files of an install under /usr and nothing else,
 # a stripped binary, the dependencies that dpkg-shlibdeps computed, the control fields, the
 # desktop entry naming the packaged binary, and no lintian error (its whole verdict is printed).
-#   package_test.sh PACKAGE.deb INSTALLED_FILES
+#   package_test.sh PACKAGE.deb
 set -u
 deb=$1
-list=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/common.sh"
 
 [ -f "$deb" ] || {
   echo "FAIL: no package $deb"
@@ -20,9 +13,9 @@ fail() {
 }
 
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
-if [ "$files" != "$(grep -v '^#' "$list" | sort)" ]; then
-  fail "the package's files differ from $(basename "$list") under /usr:"
-  diff <(grep -v '^#' "$list" | sort) <(printf '%s\n' "$files") | sed 's/^/    /'
+if [ "$files" != "$(expected_files)" ]; then
+  fail "the package's files differ from installed_files.txt under /usr:"
+  diff <(expected_files) <(printf '%s\n' "$files") | sed 's/^/    /'
 fi
 
 dpkg-deb -x "$deb" "$work/root"
@@ -58,8 +51,4 @@ if [ $status -ne 0 ] || grep -q '^E: ' "$work/lintian.out"; then
   sed 's/^/    /' "$work/lintian.err"
 fi
 
-if [ $failures -ne 0 ]; then
-  echo "$failures package check(s) failed"
-  exit 1
-fi
-echo "package checks pass"
+finish package

@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev hershey-fonts-data
   googletest libgtest-dev libbenchmark-dev clang-format
   xvfb xdotool libx11-dev
+  lintian desktop-file-utils appstream man-db fakeroot dpkg-dev file
   emscripten chromium
 )
 # Node.js and npm run the web build's tests: Debian's, unless the machine has its own already.

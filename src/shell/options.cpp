@@ -8,6 +8,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     Options& o = result.options;
     CLI::App app{"porssipeli: a real-time stock-market game", "porssipeli"};
     app.set_version_flag("--version", std::string("porssipeli ") + PORSSIPELI_VERSION);
+    app.footer("The keys, key scripts and exit statuses: man 6 porssipeli");
     app.add_option("--seed", o.seed, "seed the generator with N (0..65535) instead of the time")
         ->check(CLI::Range(0, 65535));
     app.add_flag("--headless", o.headless,

@@ -12,7 +12,9 @@
 #include "platform/graphics.h"
 #include "platform/headless_display.h"
 #include "platform/keyscript.h"
+#ifdef PORSSIPELI_HAVE_PNG
 #include "platform/png.h"
+#endif
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "shell/dump.h"
@@ -94,11 +96,13 @@ int run_program(int argc, const char* const* argv) {
     run_game(g, play);
 
     bool files_ok = true;
+#ifdef PORSSIPELI_HAVE_PNG
     if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path)) {
         std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n",
                      options.screenshot_path.c_str());
         files_ok = false;
     }
+#endif
     restorecrtmode();
     display.reset();
     console_restore();

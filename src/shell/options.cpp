@@ -8,6 +8,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     Options& o = result.options;
     CLI::App app{"porssipeli: a real-time stock-market game", "porssipeli"};
     app.set_version_flag("--version", std::string("porssipeli ") + PORSSIPELI_VERSION);
+    app.footer("The keys, key scripts and exit statuses: man 6 porssipeli");
     app.add_option("--seed", o.seed, "seed the generator with N (0..65535) instead of the time")
         ->check(CLI::Range(0, 65535));
     app.add_flag("--headless", o.headless,
@@ -17,7 +18,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     app.add_option("--max-days", o.max_days, "end after N whole days")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--dump-state", o.dump_path, "write the game state as JSON to FILE at the end");
+#ifdef PORSSIPELI_HAVE_PNG
+    // The web build has no PNG writer: its page saves the canvas instead.
     app.add_option("--screenshot", o.screenshot_path, "write the screen as PNG to FILE at the end");
+#endif
     app.add_option("--scale", o.scale, "window scale N (whole pixels)")->check(CLI::Range(1, 64));
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     try {

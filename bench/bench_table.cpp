@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
         play_rows("fastest", w.fastest, 3.0);
         row("window waiting on the title screen", format("%.2f %% of a core", w.title_cpu),
             "about 0.1 %", w.title_cpu >= 0 && w.title_cpu <= 0.2);
+        // Nothing changes after the first present but the expose that mapping the window brings.
+        row("    presents in its 13 s", format("%.0f", w.title_presents), "first and expose only",
+            w.title_presents >= 1 && w.title_presents <= 2);
         row("window unmapped (as minimised), playing", format("%.2f %% of a core", w.hidden_cpu),
             "about 1 %", w.hidden_cpu >= 0 && w.hidden_cpu <= 1.5);
         row("start-up in the window, to the first frame", format("%.0f ms", w.startup_window_ms),

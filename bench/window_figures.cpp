@@ -170,8 +170,14 @@ PlayFigures measure_play(const std::string& binary, const XServer& x, bool faste
 }
 
 // The game's share of a core while it waits on the title screen, or plays with its window
-// unmapped (the nearest to minimised that a server without a window manager has).
-double measure_still(const std::string& binary, bool hidden, double seconds) {
+// unmapped (the nearest to minimised that a server without a window manager has); and the
+// presents of the whole run.
+struct StillFigures {
+    double cpu = -1;
+    double presents = -1;
+};
+
+StillFigures measure_still(const std::string& binary, bool hidden, double seconds) {
     const std::string dir = make_dir(hidden ? "hidden" : "title");
     std::vector<std::string> args = {"--seed", "7", "--scale", "2"};
     if (hidden) {
@@ -180,13 +186,18 @@ double measure_still(const std::string& binary, bool hidden, double seconds) {
     }
     Run run(binary, dir, args);
     sleep_seconds(2);
+    StillFigures f;
     if (hidden &&
         std::system("xdotool search --name '^porssipeli$' windowunmap >/dev/null 2>&1") != 0)
-        return -1;
+        return f;
     sleep_seconds(1);
     const Span game(run.pid);
     sleep_seconds(seconds);
-    return game.percent();
+    f.cpu = game.percent();
+    run.end();
+    const Stats s = read_stats(run.err());
+    if (s.ok) f.presents = s.presents;
+    return f;
 }
 
 double median(std::vector<double> v) {
@@ -244,7 +255,9 @@ WindowFigures measure_window(const std::string& binary, double seconds) {
     w.startup_window_ms = startup_window_ms(binary);
     w.start_speed = measure_play(binary, x, false, seconds);
     w.fastest = measure_play(binary, x, true, seconds);
-    w.title_cpu = measure_still(binary, false, 10);
-    w.hidden_cpu = measure_still(binary, true, 10);
+    const StillFigures title = measure_still(binary, false, 10);
+    w.title_cpu = title.cpu;
+    w.title_presents = title.presents;
+    w.hidden_cpu = measure_still(binary, true, 10).cpu;
     return w;
 }

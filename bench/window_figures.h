@@ -19,6 +19,7 @@ struct WindowFigures {
     double seconds = 0;   // how long each play run was measured
     PlayFigures start_speed, fastest;
     double title_cpu = -1, hidden_cpu = -1;  // percent of one core
+    double title_presents = -1;              // in 13 s on the title screen, which stands still
     double startup_window_ms = -1, startup_headless_ms = -1;
 };
 

@@ -12,7 +12,8 @@ struct HandOffset {
 // Where the hand points at tick t of a day of ticks_per_day ticks.
 HandOffset clock_hand(int32_t t, int16_t ticks_per_day);
 // The same, worked out once for each tick and speed and kept (the hand at a tick is the same
-// every day of a speed); ticks of no day are worked out afresh.
+// every day of a speed); a tick outside every day (below -2, or beyond the longest day) is worked
+// out each time.
 HandOffset kept_clock_hand(int32_t t, int16_t ticks_per_day);
 // Draws the hand for tick t in the current drawing colour.
 void draw_clock_hand(GameState& g, int32_t t);

@@ -70,8 +70,8 @@ bool play_tick(GameState& g, PlayState& play) {
         setcolor(12);
         draw_clock_hand(g, play.tick);
     } else {
-        turn_clock_hand(g,
-                        play.tick);  // the same erase and draw, left out when they change nothing
+        // The same erase and draw, left out when together they would change nothing.
+        turn_clock_hand(g, play.tick);
     }
 
     if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);

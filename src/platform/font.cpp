@@ -203,10 +203,6 @@ bool sharp_turn(const FontGlyph& g, int i) {
     return dot <= 0 || 4 * dot * dot < (ux * ux + uy * uy) * (vx * vx + vy * vy);
 }
 
-}  // namespace
-
-namespace {
-
 // Lays out glyph c at size `size` with the top-left corner of its cell at (origin, y), and hands
 // its pixels to the sink.
 template <typename Sink>

@@ -6,26 +6,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 template <typename A, typename B, size_t N>
 bool same_values(const std::array<A, N>& a, const std::array<B, N>& b) {
     static_assert(std::is_integral_v<A> && std::is_integral_v<B>);
     if constexpr (std::is_same_v<A, B>) {
-        // As 32-bit words, which the compiler compares four at a time.
-        constexpr size_t bytes = sizeof(A) * N;
-        const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
-        const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
-        uint32_t differ = 0;
-        for (size_t i = 0; i < bytes / 4; ++i) {
-            uint32_t x, y;
-            std::memcpy(&x, pa + 4 * i, 4);
-            std::memcpy(&y, pb + 4 * i, 4);
-            differ |= x ^ y;
-        }
-        for (size_t i = bytes / 4 * 4; i < bytes; ++i)
-            differ |= static_cast<uint32_t>(pa[i] ^ pb[i]);
+        using Bits = std::make_unsigned_t<A>;
+        Bits differ = 0;
+        for (size_t i = 0; i < N; ++i)
+            differ =
+                static_cast<Bits>(differ | (static_cast<Bits>(a[i]) ^ static_cast<Bits>(b[i])));
         return differ == 0;
     } else {
         // Compared as 32-bit values, as the game compares a 16-bit cache with a 32-bit value.

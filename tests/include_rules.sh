@@ -48,5 +48,34 @@ for folder in $game_side; do
     breach "${hit%%:*} names the web toolchain (only platform and shell know the target)"
   done < <(grep -rnE '__EMSCRIPTEN__|emscripten' "$folder" --include='*.h' --include='*.cpp')
 done
+# The game folders run inside the tick loop's reach: only standard headers that neither allocate
+# nor do I/O, and the platform through platform/platform.h (checked above).
+std_allowed="algorithm array charconv cmath cstddef cstdint cstring initializer_list iterator limits
+  numeric optional string_view type_traits utility"
+for folder in $game_side; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    inc=$(sed -E 's/.*#\s*include\s*[<"]([^">]+)[">].*/\1/' <<<"$hit")
+    top=${inc%%/*}
+    [[ $inc == */* && -d $top ]] && continue  # a folder of the house: the arrows above decide
+    [[ $hit == *'"'* && -f $folder/$inc ]] && continue  # a header beside it
+    [[ " "$std_allowed" " == *[[:space:]]"$inc"[[:space:]]* ]] ||
+      breach "$file includes $inc (game code takes only these standard headers: $(echo $std_allowed))"
+  done < <(grep -rnE '^\s*#\s*include' "$folder" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+done
+# Nor do they allocate or throw: no new, malloc or throw token outside comments and literals.
+# The preprocessor drops the comments without reading the includes; sed drops the literals.
+strip_comments() { ${CXX:-c++} -fpreprocessed -dD -E -P -x c++ "$1" 2>/dev/null; }
+for folder in $game_side; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r file; do
+    code=$(strip_comments "$file") || { breach "$file: could not be read for its tokens"; continue; }
+    while IFS= read -r line; do
+      breach "$file uses ${line} (game code neither allocates nor throws)"
+    done < <(sed -E -e "s/'(\\\\.|[^'\\\\])*'//g" -e 's/"(\\.|[^"\\])*"//g' <<<"$code" |
+             grep -owE 'new|malloc|throw' | sort -u)
+  done < <(find "$folder" -name '*.h' -o -name '*.cpp' | sort)
+done
 [ $status -eq 0 ] && echo "include rules hold"
 exit $status

@@ -1,7 +1,9 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/cp437.h"
@@ -66,6 +68,15 @@ std::string utf8_to_cp437(const std::string& text) {
         i += len;
     }
     return out;
+}
+
+void hold_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open() takes the lowest free descriptor, which is this one.
+        if (open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY) == fd) continue;
+        open("/", O_RDONLY | O_DIRECTORY);  // no /dev/null: any descriptor that cannot be written
+    }
 }
 
 void console_restore(std::FILE* out) {

@@ -5,5 +5,6 @@
 
 class Screen;
 
-// Writes the whole file or nothing; false when the path cannot be written.
-bool write_png(const Screen& screen, const std::string& path);
+// Writes the whole file or nothing (see output_file.h); false when the path cannot be written,
+// with the reason in error when one is given.
+bool write_png(const Screen& screen, const std::string& path, std::string* error = nullptr);

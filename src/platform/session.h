@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/display.h"
+#include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
 

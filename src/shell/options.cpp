@@ -75,9 +75,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     }
     for (Flag& f : flags) f.option = app.add_flag(f.name, f.value, f.help);
 
+    // The line of a usage error; any outside text in it is already escaped.
     const auto usage_error = [&](const std::string& line) {
         result.exit_status = 2;
-        result.message = "porssipeli: " + printable(line, 300) + " (try --help)";
+        result.message = "porssipeli: " + line + " (try --help)";
         return result;
     };
     try {
@@ -96,9 +97,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         for (const ValueOption& v : values)
             if (what.rfind(std::string(v.name) + ":", 0) == 0)
                 return usage_error(std::string(v.name) + " needs a value");
-        return usage_error(what);
+        return usage_error(printable(what));
     } catch (const CLI::ParseError& e) {
-        return usage_error(e.what());
+        return usage_error(printable(e.what()));
     }
 
     // "--keys --seed 3": the value left out, the next option taken in its place.

@@ -11,6 +11,7 @@
 #include "platform/png.h"
 #include "platform/scaling.h"
 #include "platform/screen.h"
+#include "platform/sdl_x11_connection.h"
 #include "platform/session.h"
 
 namespace {
@@ -194,6 +195,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
         return nullptr;  // the destructor closes what was opened
     }
     SDL_SetTextureScaleMode(d->texture_, SDL_ScaleModeNearest);
+    watch_x11_connection(d->window_, &d->connection_lost_);
     d->rgb_.assign(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
     d->read_refresh_period();
     SDL_StartTextInput();
@@ -201,6 +203,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
 }
 
 SdlDisplay::~SdlDisplay() {
+    // With the X server gone, closing SDL's connections would make Xlib end the process: they
+    // are left to the end of the process.
+    if (connection_lost_) return;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -35,7 +35,7 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_; }
+    bool closed() const override { return closed_ || connection_lost_; }
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -63,6 +63,7 @@ class SdlDisplay final : public Display {
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
     bool closed_ = false;
+    bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool paused_ = false;
     bool swallow_text_ = false;  // the text of the key that ended a pause is consumed too
     bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)

@@ -1,0 +1,50 @@
+#include "platform/sdl_x11_connection.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+// Xlib's own handler prints a line of its own (ending in \r\n); ours says it once, plainly.
+int quiet_io_error(Display*) { return 0; }
+
+void on_connection_lost(Display*, void* lost) {
+    bool& flag = *static_cast<bool*>(lost);
+    if (!flag)
+        std::fprintf(stderr, "porssipeli: the connection to the display was lost; the game ends\n");
+    flag = true;
+}
+
+}  // namespace
+
+bool watch_x11_connection(SDL_Window* window, bool* lost) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // SDL loaded Xlib itself; its functions are looked up in that copy.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return false;
+    using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    const auto set_exit_handler =
+        reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    const auto set_handler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    const bool watched = set_exit_handler && set_handler;
+    if (watched) {
+        set_handler(quiet_io_error);
+        set_exit_handler(info.info.x11.display, on_connection_lost, lost);
+    }
+    dlclose(xlib);
+    return watched;
+}
+
+#else
+
+bool watch_x11_connection(SDL_Window*, bool*) { return false; }
+
+#endif

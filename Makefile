@@ -8,7 +8,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DPORSSIPELI_WERROR=ON
 endif
 
-.PHONY: all deps build run test web-check bench format clean
+.PHONY: all deps build run test web-check bench format clean soak fuzz fuzz-build fuzz-check
 
 all: build
 
@@ -28,6 +28,7 @@ test: deps build
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) web-check
+	$(MAKE) fuzz-check
 
 # The game folders and the platform core compiled with the web toolchain (its older C++ library
 # is what catches a slip); the font generator runs from the native build.
@@ -36,6 +37,29 @@ web-check: build
 	  -DPORSSIPELI_CORE_ONLY=ON -DPORSSIPELI_TESTS=OFF -DPORSSIPELI_WERROR=ON \
 	  -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+# The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
+# from states forced to the edges, all under the sanitizers (the short forms run in make test).
+soak: deps build
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS) --target test_soak porssipeli test_window x11_window
+	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -L soak
+
+# The fuzz targets built with clang's libFuzzer, AddressSanitizer and UBSan.
+FUZZ_RUNS ?= 1000000
+fuzz-build: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPORSSIPELI_FUZZ=ON -DPORSSIPELI_TESTS=OFF -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON \
+	  $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_keyscript fuzz_options
+
+# Each fuzz target for FUZZ_RUNS inputs (at least a million).
+fuzz: fuzz-build
+	bash fuzz/run.sh build-fuzz $(FUZZ_RUNS)
+
+# A short run of each, as part of make test.
+fuzz-check: fuzz-build
+	bash fuzz/run.sh build-fuzz 30000
 
 bench: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)
@@ -46,4 +70,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz

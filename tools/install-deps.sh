@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev clang-format
   xvfb xdotool libx11-dev
   emscripten
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

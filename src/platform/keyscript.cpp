@@ -56,96 +56,6 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
-// Takes a script in pieces as they come and parses it a line at a time; holds at most one line.
-class ScriptParser {
-  public:
-    explicit ScriptParser(std::string_view file_name) : file_name_(printable(file_name)) {}
-
-    // False once the script is found malformed.
-    bool feed(std::string_view chunk) {
-        if (!result_.error.empty()) return false;
-        bool too_long = false;
-        if (chunk.size() > kMaxKeyScriptBytes - bytes_) {
-            chunk = chunk.substr(0, kMaxKeyScriptBytes - bytes_);
-            too_long = true;
-        }
-        bytes_ += chunk.size();
-        while (!chunk.empty()) {
-            const size_t end = chunk.find('\n');
-            const std::string_view piece = chunk.substr(0, end);
-            if (partial_.size() + piece.size() > kMaxKeyScriptLine)
-                return fail(line_number_ + 1,
-                            "a line longer than " + std::to_string(kMaxKeyScriptLine) + " bytes");
-            if (end == std::string_view::npos) {
-                partial_.append(piece);
-                break;
-            }
-            chunk.remove_prefix(end + 1);
-            if (partial_.empty()) {
-                if (!line(piece)) return false;
-            } else {
-                partial_.append(piece);
-                const bool ok = line(partial_);
-                partial_.clear();
-                if (!ok) return false;
-            }
-        }
-        if (too_long)
-            return fail(line_number_ + 1, "the key script is longer than " +
-                                              std::to_string(kMaxKeyScriptBytes >> 20) + " MB");
-        return true;
-    }
-
-    KeyScriptResult finish() {
-        if (result_.error.empty() && !partial_.empty()) line(partial_);
-        result_.ok = result_.error.empty();
-        return std::move(result_);
-    }
-
-  private:
-    bool fail(int line_number, const std::string& what) {
-        result_.error = file_name_ + ":" + std::to_string(line_number) + ": " + what;
-        return false;
-    }
-
-    bool line(std::string_view line) {
-        ++line_number_;
-        if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t hash = line.find('#');
-        if (hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> words = split_words(line);
-        if (words.empty()) return true;
-        KeyScript& script = result_.script;
-        if (words.size() != 2) return fail(line_number_, "expected 'PASS KEY' or 'seed N'");
-        if (words[0] == "seed") {
-            if (script.seed) return fail(line_number_, "a second seed line");
-            if (!script.events.empty())
-                return fail(line_number_, "the seed line must come before the first key");
-            unsigned seed = 0;
-            if (!parse_number(words[1], seed) || seed > 65535)
-                return fail(line_number_, "the seed must be 0..65535");
-            script.seed = static_cast<uint16_t>(seed);
-            return true;
-        }
-        uint64_t pass = 0;
-        if (!parse_number(words[0], pass))
-            return fail(line_number_, "the pass must be a whole number of 64 bits");
-        if (!script.events.empty() && pass < script.events.back().pass)
-            return fail(line_number_, "passes must not decrease");
-        const std::optional<Key> key = parse_key_name(words[1]);
-        if (!key) return fail(line_number_, "unknown key " + quote_token(words[1]));
-        script.events.push_back({pass, *key});
-        return true;
-    }
-
-    std::string file_name_;
-    std::string partial_;
-    size_t bytes_ = 0;
-    int line_number_ = 0;
-    KeyScriptResult result_;
-};
-
 struct Descriptor {
     int fd;
     ~Descriptor() {
@@ -187,8 +97,86 @@ std::string key_name(Key key) {
     return key.extended ? "ext:" + std::to_string(key.code) : std::to_string(key.code);
 }
 
+KeyScriptParser::KeyScriptParser(std::string_view file_name) : file_name_(printable(file_name)) {}
+
+bool KeyScriptParser::feed(std::string_view chunk) {
+    if (!result_.error.empty()) return false;
+    bool too_long = false;
+    if (chunk.size() > kMaxKeyScriptBytes - bytes_) {
+        chunk = chunk.substr(0, kMaxKeyScriptBytes - bytes_);
+        too_long = true;
+    }
+    bytes_ += chunk.size();
+    while (!chunk.empty()) {
+        const size_t end = chunk.find('\n');
+        const std::string_view piece = chunk.substr(0, end);
+        if (partial_.size() + piece.size() > kMaxKeyScriptLine)
+            return fail(line_number_ + 1,
+                        "a line longer than " + std::to_string(kMaxKeyScriptLine) + " bytes");
+        if (end == std::string_view::npos) {
+            partial_.append(piece);
+            break;
+        }
+        chunk.remove_prefix(end + 1);
+        if (partial_.empty()) {
+            if (!line(piece)) return false;
+        } else {
+            partial_.append(piece);
+            const bool ok = line(partial_);
+            partial_.clear();
+            if (!ok) return false;
+        }
+    }
+    if (too_long)
+        return fail(line_number_ + 1, "the key script is longer than " +
+                                          std::to_string(kMaxKeyScriptBytes >> 20) + " MB");
+    return true;
+}
+
+KeyScriptResult KeyScriptParser::finish() {
+    if (result_.error.empty() && !partial_.empty()) line(partial_);
+    result_.ok = result_.error.empty();
+    return std::move(result_);
+}
+
+bool KeyScriptParser::fail(int line_number, const std::string& what) {
+    result_.error = file_name_ + ":" + std::to_string(line_number) + ": " + what;
+    return false;
+}
+
+bool KeyScriptParser::line(std::string_view line) {
+    ++line_number_;
+    if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> words = split_words(line);
+    if (words.empty()) return true;
+    KeyScript& script = result_.script;
+    if (words.size() != 2) return fail(line_number_, "expected 'PASS KEY' or 'seed N'");
+    if (words[0] == "seed") {
+        if (script.seed) return fail(line_number_, "a second seed line");
+        if (!script.events.empty())
+            return fail(line_number_, "the seed line must come before the first key");
+        unsigned seed = 0;
+        if (!parse_number(words[1], seed) || seed > 65535)
+            return fail(line_number_, "the seed must be 0..65535");
+        script.seed = static_cast<uint16_t>(seed);
+        return true;
+    }
+    uint64_t pass = 0;
+    if (!parse_number(words[0], pass))
+        return fail(line_number_, "the pass must be a whole number of 64 bits");
+    if (!script.events.empty() && pass < script.events.back().pass)
+        return fail(line_number_, "passes must not decrease");
+    const std::optional<Key> key = parse_key_name(words[1]);
+    if (!key) return fail(line_number_, "unknown key " + quote_token(words[1]));
+    script.events.push_back({pass, *key});
+    return true;
+}
+
 KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name) {
-    ScriptParser parser(file_name);
+    KeyScriptParser parser(file_name);
     parser.feed(text);
     return parser.finish();
 }
@@ -200,7 +188,7 @@ KeyScriptResult read_key_script(const std::string& path) {
         struct stat st {};
         if (fstat(in.fd, &st) != 0) return unreadable(path, std::strerror(errno));
         if (S_ISDIR(st.st_mode)) return unreadable(path, std::strerror(EISDIR));
-        ScriptParser parser(path);
+        KeyScriptParser parser(path);
         std::vector<char> buffer(size_t{1} << 16);
         for (;;) {
             const ssize_t n = read(in.fd, buffer.data(), buffer.size());

@@ -31,6 +31,27 @@ struct KeyScriptResult {
 inline constexpr size_t kMaxKeyScriptBytes = size_t{64} << 20;
 inline constexpr size_t kMaxKeyScriptLine = 4096;
 
+// A script taken in pieces as they come (a pipe may give a byte at a time) and parsed a line at
+// a time; it holds at most one line of the text.
+class KeyScriptParser {
+  public:
+    explicit KeyScriptParser(std::string_view file_name);
+    // False once the script is found malformed; later pieces are ignored.
+    bool feed(std::string_view chunk);
+    // The script, or the first error; the last line may lack its line end.
+    KeyScriptResult finish();
+
+  private:
+    bool line(std::string_view line);
+    bool fail(int line_number, const std::string& what);
+
+    std::string file_name_;
+    std::string partial_;
+    size_t bytes_ = 0;
+    int line_number_ = 0;
+    KeyScriptResult result_;
+};
+
 KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name);
 // Reads the file a piece at a time (a pipe or FIFO too); a directory is refused.
 KeyScriptResult read_key_script(const std::string& path);

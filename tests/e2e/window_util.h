@@ -1,0 +1,91 @@
+// Helpers for runs of the program in a window, on an X server of the test program's own (Xvfb):
+// starting a game in the background in its own folder, finding its window, typing keys into it
+// with xdotool, reading back what it recorded, and waiting for its end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+
+using Clock = std::chrono::steady_clock;
+
+// An X server; -displayfd lets it pick a free display number. Ended when destroyed, or before
+// by stop().
+class XServer {
+  public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& display() const { return display_; }
+    // Ends the server now, as when the machine's X server goes away.
+    void stop();
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Where a run draws. Runs use the software renderer unless a test asks for the accelerated one
+// (OpenGL; on Xvfb, Mesa's software rasteriser): the GL driver is unloaded before the leak check
+// runs, so its leaks cannot be named in the suppressions file, and such runs do without the
+// leak check (the address and undefined-behaviour checks stay on).
+enum class Renderer { software, accelerated };
+enum class Screenless { no, yes };
+
+struct GameOptions {
+    Renderer renderer = Renderer::software;
+    Screenless screenless = Screenless::no;
+    bool broken_stderr = false;  // stderr a pipe that nothing reads any more
+    std::string display;         // the X display of this run; the test program's when empty
+};
+
+// The test program's X server, started once for all its tests.
+class Window : public testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+};
+
+// A run of the program in the background, in its own directory.
+struct Game {
+    pid_t pid = -1;
+    std::string dir;
+    std::optional<int> status;
+
+    std::string out() const { return read_file(dir + "/out"); }
+    std::string err() const { return read_file(dir + "/err"); }
+};
+
+Game start_game(const std::string& dir, const std::vector<std::string>& args,
+                const GameOptions& options);
+inline Game start_game(const std::string& dir, const std::vector<std::string>& args,
+                       Renderer renderer = Renderer::software,
+                       Screenless screenless = Screenless::no) {
+    GameOptions options;
+    options.renderer = renderer;
+    options.screenless = screenless;
+    return start_game(dir, args, options);
+}
+
+// Waits for the game to end; kills it after the timeout, leaving no status.
+void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60));
+std::string command_output(const std::string& command);
+// The id of the game's visible window, once it is there; empty when it never came.
+std::string find_window(const Game& g);
+// Types keys (xdotool's key names) into the window, one every 60 ms.
+void type_keys(const std::string& window, const std::string& keys);
+// The keys of a recording, by name, without their passes.
+std::vector<std::string> recorded_keys(const std::string& path);
+// The pass at which the recording read its last key.
+uint64_t last_recorded_pass(const std::string& path);
+void expect_clean_end(const Game& g);

@@ -5,6 +5,7 @@
 // full file system; and a console that cannot be written. Each ends with exit status 2 (usage,
 // before anything runs) or 1 (a file that could not be written at the end), one clear line on
 // stderr, and no partial file.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -25,6 +26,24 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kScreenKeys = "0 space\n0 space\n";
+
+// A FIFO's reading end, held open before a run writes into it (so that the run always finds a
+// reader) and read out after the run: what it wrote fits the pipe's buffer.
+class FifoReader {
+  public:
+    explicit FifoReader(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NONBLOCK)) {}
+    ~FifoReader() { close(fd_); }
+    std::string drain() {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        return text;
+    }
+
+  private:
+    int fd_;
+};
 
 // One line of plain ASCII: nothing from outside reaches the terminal raw.
 void expect_one_clean_line(const std::string& err) {
@@ -269,11 +288,16 @@ TEST(BadInput, OneFileForTwoRolesIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(sorted_names(dir),
                   (std::vector<std::string>{"hard.txt", "keys.txt", "link.txt"}));
     }
-    // Devices are no such clash: both outputs go to the null device.
-    const RunResult r = run_porssipeli({"--headless", "--keys", "keys.txt", "--dump-state",
-                                        "/dev/null", "--screenshot", "/dev/null"},
-                                       streams);
+    // A FIFO is no such clash: both outputs go through it, whole, one after the other.
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    FifoReader reader(dir + "/fifo");
+    const RunResult r = run_porssipeli(
+        {"--headless", "--keys", "keys.txt", "--dump-state", "fifo", "--screenshot", "fifo"},
+        streams);
+    const std::string through = reader.drain();
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(through.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(through.find("\"end\": \"esc\""), std::string::npos);
 }
 
 TEST(BadInput, ARecordThatCannotBeWrittenIsRefusedBeforeThePlay) {
@@ -296,27 +320,30 @@ TEST(BadInput, ARecordThatCannotBeWrittenIsRefusedBeforeThePlay) {
 
 // Outputs that are no regular files are written where they are: a FIFO stays a FIFO, a link
 // stays a link with its target written, a device node stays itself; and the file that stdout
-// goes to gets the dump after what was printed, never in its place.
+// goes to gets the screenshot before what is printed, never in its place. The machine's own
+// /dev is never a target here (a faulty build would replace its nodes): the test makes its own
+// device node, and its own link to the descriptor, as /dev/stdout is one.
 TEST(BadInput, OutputsThatAreNoRegularFilesAreWrittenInPlace) {
     const std::string dir = temp_dir("in-place");
     write_file(dir + "/keys.txt", std::string(kScreenKeys) + "7 esc\n");
     ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
     fs::create_symlink("target.json", dir + "/link.json");
+    fs::create_symlink("/proc/self/fd/1", dir + "/stdout");
     const bool device = mknod((dir + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    std::string through_fifo;
-    std::thread reader([&] { through_fifo = read_file(dir + "/fifo"); });
-    std::vector<std::string> args = {"--headless", "--seed",       "5",          "--keys",
-                                     "keys.txt",   "--dump-state", "link.json",  "--record",
-                                     "fifo",       "--screenshot", "/dev/stdout"};
+    FifoReader reader(dir + "/fifo");
+    std::vector<std::string> args = {"--headless", "--seed",       "5",         "--keys",
+                                     "keys.txt",   "--dump-state", "link.json", "--record",
+                                     "fifo",       "--screenshot", "stdout"};
     Streams streams;
     streams.dir = dir;
     const RunResult r = run_porssipeli(args, streams);
-    reader.join();
+    const std::string through_fifo = reader.drain();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir + "/fifo")));
     EXPECT_EQ(through_fifo, "seed 5\n0 space\n0 space\n7 esc\n");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir + "/link.json")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir + "/stdout")));
     EXPECT_EQ(read_json(dir + "/target.json")["end"], "esc");
     // stdout's file: the screenshot, then the farewell after it.
     ASSERT_GT(r.out.size(), std::string(kFarewell).size());

@@ -137,21 +137,25 @@ TEST_F(OutputFileTest, ADeviceIsWrittenInPlaceNeverReplaced) {
 
 TEST_F(OutputFileTest, FailuresSayWhyAndLeaveNothing) {
     fs::create_directory(path("taken"));
+    // A full device of the test's own where it may make one (root).
+    const bool full = mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
     const struct {
         std::string path;
         std::string reason;
     } cases[] = {
         {path("taken"), "Is a directory"},
         {path("no/such/folder.json"), "No such file or directory"},
-        {"/dev/full", "No space left on device"},
+        {path("full"), "No space left on device"},
         {"", "No such file or directory"},
     };
     for (const auto& c : cases) {
+        if (c.path == path("full") && !full) continue;
         std::string error;
         EXPECT_FALSE(write(c.path, std::string(100000, 'x'), error)) << c.path;
         EXPECT_EQ(error, c.reason) << c.path;
     }
-    EXPECT_EQ(names(), (std::vector<std::string>{"taken"}));
+    EXPECT_EQ(names(), full ? (std::vector<std::string>{"full", "taken"})
+                            : (std::vector<std::string>{"taken"}));
     EXPECT_TRUE(fs::is_empty(path("taken")));
 }
 

@@ -81,6 +81,14 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         result.message = "porssipeli: " + line + " (try --help)";
         return result;
     };
+    // A flag takes no value ("--headless=1" is refused rather than read as true or false).
+    for (int i = 1; i < argc; ++i) {
+        for (const Flag& f : flags) {
+            const std::string given = argv[i];
+            if (given.rfind(std::string(f.name) + "=", 0) == 0)
+                return usage_error(std::string(f.name) + " takes no value");
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -97,9 +105,9 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         for (const ValueOption& v : values)
             if (what.rfind(std::string(v.name) + ":", 0) == 0)
                 return usage_error(std::string(v.name) + " needs a value");
-        return usage_error(printable(what));
+        return usage_error(printable(what, 80));
     } catch (const CLI::ParseError& e) {
-        return usage_error(printable(e.what()));
+        return usage_error(printable(e.what(), 80));
     }
 
     // "--keys --seed 3": the value left out, the next option taken in its place.

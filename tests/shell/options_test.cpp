@@ -71,6 +71,8 @@ TEST(Options, EachErrorIsOneLineInTheOptionsWords) {
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--keys", "a", "--keys", "b"}, "--keys is given twice"},
         {{"--headless", "--headless"}, "--headless is given twice"},
+        {{"--headless=1"}, "--headless takes no value"},
+        {{"--fullscreen=" + std::string(3000, '\xff')}, "--fullscreen takes no value"},
         {{"--fullscreen", "--fullscreen"}, "--fullscreen is given twice"},
         {{"-s", "3"}, "unknown option '-s'"},
         {{"--bogus"}, "unknown option '--bogus'"},

@@ -39,11 +39,13 @@ web-check: build
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
-# from states forced to the edges, all under the sanitizers (the short forms run in make test).
+# from states forced to the edges, all under the sanitizers, and the winner box of a windowed
+# game ended by every signal and by its close button (the short forms run in make test).
 soak: deps build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS) --target test_soak porssipeli test_window x11_window
 	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -L soak
+	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -R WinnerBoxEnding
 
 # The fuzz targets built with clang's libFuzzer, AddressSanitizer and UBSan.
 FUZZ_RUNS ?= 1000000

@@ -475,4 +475,46 @@ TEST(BadInput, AFullFileSystemLeavesWholeLinesAndNoPartialFiles) {
     EXPECT_EQ(read_file(dir + "/left"), "filler\n");  // no partial file, no temporary
 }
 
+// Outputs that cannot be written even by root: a read-only file system of the test's own (a
+// tmpfs mounted read-only in a mount namespace). The record is refused before the play; the dump
+// and the screenshot fail after it, saying why.
+TEST(BadInput, AReadOnlyFileSystemIsReportedWithItsReason) {
+    const std::string dir = temp_dir("read-only");
+    fs::create_directory(dir + "/ro");
+    write_file(dir + "/keys.txt", std::string(kScreenKeys) + "9 esc\n");
+    const std::string bin = PORSSIPELI_BINARY;
+    std::string script = "set -u; cd '" + dir + "' || exit 99\n" +
+                         "mount -t tmpfs -o size=64k,ro tmpfs ro || exit 99\n";
+    int n = 0;
+    for (const char* option : {"--record", "--dump-state", "--screenshot"}) {
+        ++n;
+        script += "'" + bin + "' --headless --keys keys.txt " + option + " ro/file >out" +
+                  std::to_string(n) + " 2>err" + std::to_string(n) + "; echo $? >status" +
+                  std::to_string(n) + "\n";
+    }
+    script += "ls -A ro >left\n";
+    write_file(dir + "/run.sh", script);
+    const int raw = std::system(
+        ("unshare -m --propagation private sh '" + dir + "/run.sh' 2>/dev/null").c_str());
+    if (!file_exists(dir + "/left"))
+        GTEST_SKIP() << "no mount namespace with a tmpfs here (needs root): status " << raw;
+    const struct {
+        const char* status;
+        const char* what;
+        bool played;
+    } cases[] = {
+        {"1", "the key record", false},
+        {"2", "the state dump", true},
+        {"3", "the screenshot", true},
+    };
+    for (const auto& c : cases) {
+        const std::string i = c.status;
+        EXPECT_EQ(read_file(dir + "/status" + i), c.played ? "1\n" : "2\n") << c.what;
+        EXPECT_EQ(read_file(dir + "/out" + i), c.played ? kFarewell : "") << c.what;
+        EXPECT_EQ(read_file(dir + "/err" + i), std::string("porssipeli: cannot write ") + c.what +
+                                                   " ro/file: Read-only file system\n");
+    }
+    EXPECT_EQ(read_file(dir + "/left"), "");
+}
+
 }  // namespace

@@ -1,14 +1,21 @@
 # porssipeli: the two commands that matter are `make run` and `make test`.
 # `make deps` installs the Debian packages the build needs (through apt-get, only when missing).
+# `make install` (PREFIX, DESTDIR) installs the game as Debian lays out a game; `make package`
+# makes the .deb, build/porssipeli_VERSION_ARCH.deb.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= Release
+PREFIX ?= /usr/local
+DESTDIR ?=
+# What an install holds: the game, its icons, the compressed manual page and changelog.
+INSTALLED_TARGETS = porssipeli icons package_files
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DPORSSIPELI_WERROR=ON
 endif
 
-.PHONY: all deps build run test web-check bench format clean soak fuzz fuzz-build fuzz-check
+.PHONY: all deps build run test install package package-check web web-serve web-test bench format clean \
+        soak fuzz fuzz-build fuzz-check
 
 all: build
 
@@ -27,16 +34,45 @@ test: deps build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) web-check
+	$(MAKE) package-check
+	$(MAKE) web-test
 	$(MAKE) fuzz-check
 
-# The game folders and the platform core compiled with the web toolchain (its older C++ library
-# is what catches a slip); the font generator runs from the native build.
-web-check: build
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-	  -DPORSSIPELI_CORE_ONLY=ON -DPORSSIPELI_TESTS=OFF -DPORSSIPELI_WERROR=ON \
-	  -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+install: build
+	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+package: build
+	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS)
+	rm -f build/porssipeli_*.deb
+	cd build && cpack -G DEB
+
+# The .deb's files, computed dependencies and fields, and lintian's verdict.
+package-check: package
+	bash tests/install/package_test.sh build/porssipeli_*.deb
+
+# The game in a web browser: build-web/index.html, porssipeli.js and porssipeli.wasm, built offline
+# with Debian's emscripten (its older C++ library also catches what the browser build could not
+# take). The font generator runs from the native build. Debian's emscripten needs NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: build
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_TESTS=OFF \
+	  -DPORSSIPELI_WERROR=ON -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+# Serves build-web/ on 127.0.0.1 for playing in a browser (PORT=N picks the port).
+PORT ?= 8000
+web-serve: web
+	node tools/web_serve.mjs build-web $(PORT)
+
+# The web build against the native one: node runs of the same .wasm, and the page in headless
+# Chromium driven by playwright-core (installed from tests/web/package-lock.json).
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+web-test: web tests/web/node_modules/.package-lock.json
+	node --test --test-concurrency=1 tests/web/
 
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
 # from states forced to the edges, all under the sanitizers, and the winner box of a windowed

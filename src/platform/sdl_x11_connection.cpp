@@ -13,6 +13,19 @@ namespace {
 // Xlib's own handler prints a line of its own (ending in \r\n); ours says it once, plainly.
 int quiet_io_error(Display*) { return 0; }
 
+// Xlib's own handler of a refused request ends the process at once, the run's files unwritten; a
+// request the server refuses (a window already gone while the game closes, say) costs the game
+// nothing, so it is said once and the game goes on.
+int on_refused_request(Display*, XErrorEvent* event) {
+    static bool said = false;
+    if (!said)
+        std::fprintf(stderr,
+                     "porssipeli: the display refused a request (X error %d); the game goes on\n",
+                     static_cast<int>(event->error_code));
+    said = true;
+    return 0;
+}
+
 void on_connection_lost(Display*, void* lost) {
     bool& flag = *static_cast<bool*>(lost);
     if (!flag)
@@ -31,9 +44,13 @@ bool watch_x11_connection(SDL_Window* window, bool* lost) {
     if (!xlib) return false;
     using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
     using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
     const auto set_exit_handler =
         reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
     const auto set_handler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+    const auto set_error_handler =
+        reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    if (set_error_handler) set_error_handler(on_refused_request);
     const bool watched = set_exit_handler && set_handler;
     if (watched) {
         set_handler(quiet_io_error);

@@ -1,7 +1,8 @@
 // The X connection under the window. Xlib ends the whole process when its connection to the X
 // server is lost; where the window runs on X11 and Xlib lets a program take that ending over
 // (libX11 1.7 and later), a lost connection instead sets a flag, so that the run ends as a close
-// does, its files and farewell written.
+// does, its files and farewell written. A request the X server refuses, which Xlib would also
+// end the process for, is said once on stderr and the game goes on.
 #pragma once
 
 struct SDL_Window;

@@ -14,7 +14,9 @@
 #include "platform/key_recorder.h"
 #include "platform/keyscript.h"
 #include "platform/output_file.h"
+#ifdef PORSSIPELI_HAVE_PNG
 #include "platform/png.h"
+#endif
 #include "platform/quoting.h"
 #include "platform/screen.h"
 #include "platform/session.h"
@@ -132,12 +134,13 @@ int run_program(int argc, const char* const* argv) {
     // stdout, a broken pipe) loses nothing else.
     bool files_ok = true;
     std::string why;
-    if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path, &why)) {
+#ifdef PORSSIPELI_HAVE_PNG
+    if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path, {}, &why)) {
         report_unwritten("the screenshot", options.screenshot_path, why);
         files_ok = false;
     }
+#endif
     restorecrtmode();
-    display.reset();
     if (recorder.is_open() && !recorder.close()) {
         report_unwritten("the key record", options.record_path, recorder.error());
         files_ok = false;
@@ -150,6 +153,8 @@ int run_program(int argc, const char* const* argv) {
             files_ok = false;
         }
     }
+    // The window closes only now: whatever its closing meets, the files are written.
+    display.reset();
     console_restore();
     console_gotoxy(1, 1);
     int farewell_error = 0;

@@ -35,7 +35,9 @@ struct ValueOption {
     const char* kind;  // N or FILE, for the help text
     const char* help;
     std::string value{};
-    CLI::Option* option = nullptr;
+    CLI::Option* option = nullptr;  // null when this build has no such option
+
+    size_t given() const { return option ? option->count() : 0; }
 };
 
 struct Flag {
@@ -52,6 +54,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     Options& o = result.options;
     CLI::App app{"porssipeli: a real-time stock-market game", "porssipeli"};
     app.set_version_flag("--version", std::string("porssipeli ") + PORSSIPELI_VERSION);
+    app.footer("The keys, key scripts and exit statuses: man 6 porssipeli");
     // Unknown arguments are kept, so that the error can name the first of them.
     app.allow_extras(true);
     enum { seed, keys, record, max_days, dump, screenshot, scale, value_count };
@@ -69,6 +72,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         {"--fullscreen", "start in fullscreen"},
     }};
     for (ValueOption& v : values) {
+#ifndef PORSSIPELI_HAVE_PNG
+        // The web build has no PNG writer: its page saves the canvas instead.
+        if (&v == &values[screenshot]) continue;
+#endif
         v.option = app.add_option(v.name, v.value, v.help)
                        ->type_name(v.kind)
                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -112,7 +119,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
 
     // "--keys --seed 3": the value left out, the next option taken in its place.
     for (const ValueOption& v : values) {
-        if (v.option->count() == 0) continue;
+        if (v.given() == 0) continue;
         bool an_option = v.value == "--help" || v.value == "--version";
         for (const ValueOption& w : values) an_option = an_option || v.value == w.name;
         for (const Flag& f : flags) an_option = an_option || v.value == f.name;
@@ -128,10 +135,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         return usage_error("unexpected argument " + quote_token(first));
     }
     for (const ValueOption& v : values)
-        if (v.option->count() > 1) return usage_error(std::string(v.name) + " is given twice");
+        if (v.given() > 1) return usage_error(std::string(v.name) + " is given twice");
     for (const int path : {keys, record, dump, screenshot}) {
         const ValueOption& v = values[static_cast<size_t>(path)];
-        if (v.option->count() == 1 && v.value.empty())
+        if (v.given() == 1 && v.value.empty())
             return usage_error(std::string(v.name) + " needs a file name");
     }
     o.keys_path = values[keys].value;
@@ -142,20 +149,20 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     o.fullscreen = flags[1].value;
 
     std::string error;
-    if (values[seed].option->count() == 1) {
+    if (values[seed].given() == 1) {
         uint16_t n = 0;
         error = read_number<uint16_t>("--seed", values[seed].value, 0, 65535, "0..65535",
                                       "0..65535", n);
         o.seed = n;
     }
-    if (error.empty() && values[max_days].option->count() == 1) {
+    if (error.empty() && values[max_days].given() == 1) {
         uint64_t n = 0;
         const uint64_t most = std::numeric_limits<uint64_t>::max();
         error = read_number<uint64_t>("--max-days", values[max_days].value, 0, most, "0 or more",
                                       "at most " + std::to_string(most), n);
         o.max_days = n;
     }
-    if (error.empty() && values[scale].option->count() == 1) {
+    if (error.empty() && values[scale].given() == 1) {
         int n = 0;
         error = read_number<int>("--scale", values[scale].value, 1, 64, "1..64", "1..64", n);
         o.scale = n;

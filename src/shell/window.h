@@ -1,4 +1,4 @@
-// The window display for a run without --headless.
+// The display for a run without --headless: the window, or in the web build the page's canvas.
 #pragma once
 
 #include <memory>
@@ -7,5 +7,5 @@
 #include "platform/display.h"
 #include "shell/options.h"
 
-// The window, or null with the reason in error when no display can be opened.
+// The display, or null with the reason in error when none can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, std::string& error);

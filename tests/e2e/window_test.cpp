@@ -181,6 +181,77 @@ TEST_F(Window, TheAcceleratedRendererShowsTheSame) {
     expect_window_shows_the_screen(Renderer::accelerated);
 }
 
+// The figures a window prints when it closes with PORSSIPELI_STATS set.
+struct PresentStats {
+    std::string way;
+    uint64_t passes = 0, presents = 0, refresh_ns = 0;
+    double seconds = 0;
+};
+
+std::optional<PresentStats> present_stats(const std::string& err) {
+    const size_t at = err.find("porssipeli: stats: way ");
+    if (at == std::string::npos) return std::nullopt;
+    char way[16] = {};
+    unsigned long long passes = 0, presents = 0, refresh = 0;
+    PresentStats s;
+    if (std::sscanf(err.c_str() + at,
+                    "porssipeli: stats: way %15[a-z], %llu passes, %llu presents in %lf s, "
+                    "refresh %llu ns",
+                    way, &passes, &presents, &s.seconds, &refresh) != 5)
+        return std::nullopt;
+    s.way = way;
+    s.passes = passes;
+    s.presents = presents;
+    s.refresh_ns = refresh;
+    return s;
+}
+
+// The runs started while one lives print their figures.
+struct StatsOn {
+    StatsOn() { setenv("PORSSIPELI_STATS", "1", 1); }
+    ~StatsOn() { unsetenv("PORSSIPELI_STATS"); }
+    StatsOn(const StatsOn&) = delete;
+    StatsOn& operator=(const StatsOn&) = delete;
+};
+
+// Presents follow changes: a title screen that stands still is presented once (or again when
+// the window is exposed), play at most once a refresh; both ways of presenting count alike.
+TEST_F(Window, TheWindowPresentsOnlyWhenTheScreenChangedAtMostOnceARefresh) {
+    for (const Renderer renderer : {Renderer::software, Renderer::accelerated}) {
+        const bool accelerated = renderer == Renderer::accelerated;
+        SCOPED_TRACE(accelerated ? "renderer" : "surface");
+        const StatsOn stats;
+        const std::string dir = temp_dir("window-presents");
+        Game still = start_game(dir, {"--seed", "15"}, renderer);
+        ASSERT_FALSE(find_window(still).empty()) << still.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+        wait_for_end(still);
+        expect_clean_end(still);
+        const std::optional<PresentStats> title = present_stats(still.err());
+        ASSERT_TRUE(title.has_value()) << still.err();
+        EXPECT_EQ(title->way, accelerated ? "renderer" : "surface");
+        EXPECT_GE(title->presents, 1u);
+        EXPECT_LE(title->presents, 3u);
+        EXPECT_EQ(title->passes, 0u);
+
+        write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+        Game play = start_game(dir, {"--seed", "15", "--keys", "script.txt"}, renderer);
+        ASSERT_FALSE(find_window(play).empty()) << play.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+        wait_for_end(play);
+        expect_clean_end(play);
+        const std::optional<PresentStats> s = present_stats(play.err());
+        ASSERT_TRUE(s.has_value()) << play.err();
+        ASSERT_GT(s->refresh_ns, 0u);
+        const double most = s->seconds * 1e9 / static_cast<double>(s->refresh_ns) + 1;
+        EXPECT_LE(static_cast<double>(s->presents), most);
+        EXPECT_GE(s->presents, 10u);  // the clock hand turns all the time
+        EXPECT_GT(s->passes, 1000u);
+    }
+}
+
 TEST_F(Window, AWindowedScriptGivesTheHeadlessDumpAndScreen) {
     const std::string dir = temp_dir("window-same");
     write_file(dir + "/script.txt",

@@ -53,6 +53,7 @@ void set_game_environment(Renderer renderer, Screenless screenless) {
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
     } else {
+        setenv("PORSSIPELI_PRESENT", "renderer", 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
     if (screenless == Screenless::yes) {

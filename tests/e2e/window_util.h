@@ -34,10 +34,12 @@ class XServer {
     std::string display_;
 };
 
-// Where a run draws. Runs use the software renderer unless a test asks for the accelerated one
-// (OpenGL; on Xvfb, Mesa's software rasteriser): the GL driver is unloaded before the leak check
-// runs, so its leaks cannot be named in the suppressions file, and such runs do without the
-// leak check (the address and undefined-behaviour checks stay on).
+// How a run presents. Runs hand their changed rectangles to the window surface, unless a test
+// asks for the accelerated renderer (PORSSIPELI_PRESENT=renderer; OpenGL, on Xvfb Mesa's
+// software rasteriser), the fallback way, which thus stays tested too. Should a run fall back to
+// a renderer by itself, it is SDL's software one. The GL driver is unloaded before the leak
+// check runs, so its leaks cannot be named in the suppressions file, and accelerated runs do
+// without the leak check (the address and undefined-behaviour checks stay on).
 enum class Renderer { software, accelerated };
 enum class Screenless { no, yes };
 

@@ -193,11 +193,12 @@ std::optional<PresentStats> present_stats(const std::string& err) {
     if (at == std::string::npos) return std::nullopt;
     char way[16] = {};
     unsigned long long passes = 0, presents = 0, refresh = 0;
+    double play_seconds = 0;
     PresentStats s;
     if (std::sscanf(err.c_str() + at,
-                    "porssipeli: stats: way %15[a-z], %llu passes, %llu presents in %lf s, "
-                    "refresh %llu ns",
-                    way, &passes, &presents, &s.seconds, &refresh) != 5)
+                    "porssipeli: stats: way %15[a-z], %llu passes in %lf s of play, %llu presents "
+                    "in %lf s, refresh %llu ns",
+                    way, &passes, &play_seconds, &presents, &s.seconds, &refresh) != 6)
         return std::nullopt;
     s.way = way;
     s.passes = passes;

@@ -14,25 +14,9 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "support/x_server.h"
 
 using Clock = std::chrono::steady_clock;
-
-// An X server; -displayfd lets it pick a free display number. Ended when destroyed, or before
-// by stop().
-class XServer {
-  public:
-    XServer();
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    const std::string& display() const { return display_; }
-    // Ends the server now, as when the machine's X server goes away.
-    void stop();
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // How a run presents. Runs hand their changed rectangles to the window surface, unless a test
 // asks for the accelerated renderer (PORSSIPELI_PRESENT=renderer; OpenGL, on Xvfb Mesa's

@@ -227,6 +227,7 @@ SdlDisplay::~SdlDisplay() {
     // With the X server gone, closing SDL's connections would make Xlib end the process: they
     // are left to the end of the process.
     if (connection_lost_) return;
+    keep_x11_errors_harmless();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -33,35 +33,43 @@ void on_connection_lost(Display*, void* lost) {
     flag = true;
 }
 
+// One of Xlib's functions, looked up in the copy that SDL loaded; null where there is none.
+template <typename Function>
+Function xlib_function(const char* name) {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return nullptr;
+    const auto f = reinterpret_cast<Function>(dlsym(xlib, name));
+    dlclose(xlib);  // SDL still holds it
+    return f;
+}
+
+using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+using SetIOErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+
 }  // namespace
+
+void keep_x11_errors_harmless() {
+    if (const auto set_error_handler = xlib_function<SetErrorHandler>("XSetErrorHandler"))
+        set_error_handler(on_refused_request);
+}
 
 bool watch_x11_connection(SDL_Window* window, bool* lost) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    // SDL loaded Xlib itself; its functions are looked up in that copy.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!xlib) return false;
-    using SetExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
-    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
-    using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-    const auto set_exit_handler =
-        reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
-    const auto set_handler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    const auto set_error_handler =
-        reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-    if (set_error_handler) set_error_handler(on_refused_request);
-    const bool watched = set_exit_handler && set_handler;
-    if (watched) {
-        set_handler(quiet_io_error);
-        set_exit_handler(info.info.x11.display, on_connection_lost, lost);
-    }
-    dlclose(xlib);
-    return watched;
+    keep_x11_errors_harmless();
+    const auto set_io_handler = xlib_function<SetIOErrorHandler>("XSetIOErrorHandler");
+    const auto set_exit_handler = xlib_function<SetIOErrorExitHandler>("XSetIOErrorExitHandler");
+    if (!set_io_handler || !set_exit_handler) return false;
+    set_io_handler(quiet_io_error);
+    set_exit_handler(info.info.x11.display, on_connection_lost, lost);
+    return true;
 }
 
 #else
 
+void keep_x11_errors_harmless() {}
 bool watch_x11_connection(SDL_Window*, bool*) { return false; }
 
 #endif

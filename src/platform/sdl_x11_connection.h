@@ -10,3 +10,6 @@ struct SDL_Window;
 // Watches the window's X connection: *lost becomes true when it is gone (and a line on stderr
 // says so). False when the window is not on X11 or Xlib offers no such hook.
 bool watch_x11_connection(SDL_Window* window, bool* lost);
+// Makes a refused X request harmless (again): called before the window is closed, since what SDL
+// sends while it closes may name a window already gone.
+void keep_x11_errors_harmless();

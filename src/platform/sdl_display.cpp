@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/cp437.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr uint64_t kMillisecond = 1'000'000;
+constexpr uint64_t kSecond = 1'000'000'000;
 // How long a wait for a key sleeps at most before the run looks at signals again.
 constexpr int kWaitMs = 100;
 
@@ -161,8 +163,18 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
 
     int scale = 1;
+    SDL_Rect bounds{};
     if (options.scale) {
         scale = *options.scale;
+        // A window larger than the display would only show a corner of an enormous picture.
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+            const int fitting = scale_within(scale, bounds.w, bounds.h);
+            if (fitting != scale)
+                std::fprintf(stderr,
+                             "porssipeli: --scale %d does not fit the display (%dx%d); using %d\n",
+                             scale, bounds.w, bounds.h, fitting);
+            scale = fitting;
+        }
     } else {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
@@ -170,12 +182,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     }
     d->windowed_w_ = Screen::kWidth * scale;
     d->windowed_h_ = Screen::kHeight * scale;
+    d->status_ = options.status;
+    // X11 takes a title in the program's locale, which is C (see console_read_locale).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d->window_ = SDL_CreateWindow("porssipeli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    d->window_ = SDL_CreateWindow(d->title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   d->windowed_w_, d->windowed_h_, flags);
     if (d->window_) {
-        SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
         // Started on the whole desktop, the window is centred when it leaves fullscreen.
         d->windowed_x_ = d->windowed_y_ = static_cast<int>(SDL_WINDOWPOS_CENTERED);
         if (!options.fullscreen)
@@ -189,12 +204,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
                               Screen::kWidth, Screen::kHeight);
     }
     if (!d->texture_) {
-        error = std::string("cannot open a window (") + SDL_GetError() +
-                "); run with --headless to play without one";
+        // There is a display, so --headless is no cure: say what failed.
+        error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes what was opened
     }
+    // Only now: making the renderer may make the system's window anew, without the hints.
+    SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
     SDL_SetTextureScaleMode(d->texture_, SDL_ScaleModeNearest);
     d->rgb_.assign(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
+    if (options.fullscreen) d->show_pointer(false);
     d->read_refresh_period();
     SDL_StartTextInput();
     return d;
@@ -218,6 +236,7 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     if (!pacer_.pass()) return;
     pump(screen, keys);
     if (paused_) hold_while_paused(screen, keys);
+    refresh_title();
     present_if_due(screen);
 }
 
@@ -239,6 +258,7 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
+    refresh_title();
     present_if_due(screen);
 }
 
@@ -268,6 +288,9 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
             full_upload_ = true;
             redraw_ = true;
             return;
+        case SDL_MOUSEMOTION:
+            if (!fullscreen()) show_pointer(true);
+            return;
         case SDL_KEYUP: swallow_text_ = false; return;
         case SDL_TEXTINPUT:
             if (swallow_text_ || paused_) {
@@ -285,6 +308,7 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
     const uint16_t mod = event.key.keysym.mod;
     const bool repeat = event.key.repeat != 0;
     swallow_text_ = false;
+    show_pointer(false);
     // The window's own keys.
     if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!repeat) toggle_fullscreen();
@@ -354,9 +378,30 @@ void SdlDisplay::present(Screen& screen) {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlDisplay::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::show_pointer(bool shown) {
+    if (shown == pointer_shown_) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
+}
+
+void SdlDisplay::refresh_title() {
+    const uint64_t now = clock_.now_ns();
+    if (now - title_changed_ns_ < kSecond) return;
+    char title[kWindowTitleSize];
+    format_window_title(title, sizeof title, status_ ? status_->play_status() : PlayStatus{},
+                        paused_, pacer_.config().ticks_per_second, utf8_title_);
+    if (std::strcmp(title, title_) == 0) return;
+    std::memcpy(title_, title, sizeof title_);
+    SDL_SetWindowTitle(window_, title_);
+    title_changed_ns_ = now;
+}
+
 void SdlDisplay::toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!fullscreen) {
+    if (!fullscreen()) {
         SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
         SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -2,7 +2,9 @@
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause holds the
-// game until the next key. Only this header names SDL types, and only as declarations.
+// game until the next key. The title bar shows the speed and the date, or the pause, refreshed at
+// most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
+// header names SDL types, and only as declarations.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "platform/display.h"
 #include "platform/pacing.h"
+#include "platform/window_title.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,6 +25,7 @@ union SDL_Event;
 struct SdlDisplayOptions {
     std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
     bool fullscreen = false;
+    const PlayStatusSource* status = nullptr;  // what the title shows; none: just the name
 };
 
 class SdlDisplay final : public Display {
@@ -50,17 +54,26 @@ class SdlDisplay final : public Display {
     void present_if_due(Screen& screen);
     void present(Screen& screen);
     void toggle_fullscreen();
+    // Sets the title anew when its text changed and the last change is a second old.
+    void refresh_title();
+    void show_pointer(bool shown);
     void save_screenshot(const Screen& screen);
     void read_refresh_period();
     bool present_pending(const Screen& screen) const;
     // Minimised or hidden, nothing is drawn.
     bool visible() const;
+    bool fullscreen() const;
 
     SystemClock clock_;
     Pacer pacer_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    const PlayStatusSource* status_ = nullptr;
+    char title_[kWindowTitleSize] = "porssipeli";
+    uint64_t title_changed_ns_ = 0;
+    bool utf8_title_ = false;
+    bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
     bool closed_ = false;
     bool paused_ = false;

@@ -4,14 +4,22 @@
 #include "platform/sdl_display.h"
 #endif
 
-std::unique_ptr<Display> open_window_display(const Options& options, std::string& error) {
+PlayStatus GameStatus::play_status() const {
+    // The year is set once the title and help screens are over.
+    return PlayStatus{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
+}
+
+std::unique_ptr<Display> open_window_display(const Options& options, const PlayStatusSource& status,
+                                             std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
     SdlDisplayOptions window;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
+    window.status = &status;
     return SdlDisplay::open(window, error);
 #else
     (void)options;
+    (void)status;
     error = "this build has no window display; run with --headless";
     return nullptr;
 #endif

@@ -1,11 +1,26 @@
-// The window display for a run without --headless.
+// The window display for a run without --headless, and what its title shows of the game.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/display.h"
+#include "platform/window_title.h"
 #include "shell/options.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
 
-// The window, or null with the reason in error when no display can be opened.
-std::unique_ptr<Display> open_window_display(const Options& options, std::string& error);
+// The speed and the date of the game in play, read from its record when the title asks.
+class GameStatus final : public PlayStatusSource {
+  public:
+    GameStatus(const GameState& g, const PlayState& play) : g_(g), play_(play) {}
+    PlayStatus play_status() const override;
+
+  private:
+    const GameState& g_;
+    const PlayState& play_;
+};
+
+// The window, or null with the reason in error when no window can be opened.
+std::unique_ptr<Display> open_window_display(const Options& options, const PlayStatusSource& status,
+                                             std::string& error);

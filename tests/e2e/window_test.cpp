@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,18 +161,32 @@ std::string command_output(const std::string& command) {
     return out;
 }
 
-// The id of the game's visible window, once it is there; empty when it never came.
+// The id of the game's visible window, found by its process (its title changes in play), once it
+// is there; empty when it never came.
 std::string find_window(const Game& g) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const std::string search =
+        "xdotool search --onlyvisible --pid " + std::to_string(g.pid) + " 2>/dev/null";
     while (Clock::now() < deadline) {
-        std::istringstream ids(
-            command_output("xdotool search --onlyvisible --name '^porssipeli$' 2>/dev/null"));
+        std::istringstream ids(command_output(search));
         std::string id;
         if (ids >> id) return id;
         if (waitpid(g.pid, nullptr, WNOHANG) != 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return "";
+}
+
+// The X helper's command line for the game's windows: "close", "grab" with a file, or "hints".
+std::string x11_window_command(const Game& g, const std::string& verb,
+                               const std::string& file = "") {
+    std::string line = "'" X11_WINDOW_BINARY "' " + verb + " " + std::to_string(g.pid);
+    if (!file.empty()) line += " '" + file + "'";
+    return line;
+}
+
+int x11_window(const Game& g, const std::string& verb, const std::string& file = "") {
+    return std::system(x11_window_command(g, verb, file).c_str());
 }
 
 // Types keys (xdotool's key names) into the window, one every 60 ms.
@@ -272,7 +287,7 @@ void end_run_at_once(Ending ending) {
         // The window's own keys work while the script runs: two screenshots, two names.
         type_keys(window, "F12 F12");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+        ASSERT_EQ(x11_window(g, "close"), 0);
     } else {
         type_keys(window, "Pause");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -331,12 +346,10 @@ void expect_window_shows_the_screen(Renderer renderer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     type_keys(window, "Pause");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(
-        std::system(("'" X11_WINDOW_BINARY "' grab porssipeli '" + dir + "/window.ppm'").c_str()),
-        0);
+    ASSERT_EQ(x11_window(g, "grab", dir + "/window.ppm"), 0);
     type_keys(window, "F12");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+    ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
 
@@ -398,11 +411,16 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
     struct Case {
         std::vector<std::string> args;
         std::string width, height;
+        bool held;  // the scale asked for did not fit the display
     };
-    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default.
-    const std::vector<Case> cases = {{{}, "640", "480"}, {{"--scale", "2"}, "1280", "960"}};
+    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default. Scale 3
+    // (1920x1440) and 20 do not fit the display at all: they are held to 2.
+    const std::vector<Case> cases = {{{}, "640", "480", false},
+                                     {{"--scale", "2"}, "1280", "960", false},
+                                     {{"--scale", "3"}, "1280", "960", true},
+                                     {{"--scale", "20"}, "1280", "960", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
         const std::string dir = temp_dir("window-scale");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--record", "keys.txt"});
@@ -412,6 +430,8 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);
         EXPECT_NE(geometry.find("WIDTH=" + c.width + "\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("HEIGHT=" + c.height + "\n"), std::string::npos) << geometry;
+        // The window manager learns that the window cannot be made smaller than the screen.
+        EXPECT_EQ(command_output(x11_window_command(g, "hints")), "min 640 480\n");
         // Into fullscreen and out again (by both keys): the window has its size back. Without a
         // window manager, as on Xvfb, fullscreen itself does not happen.
         type_keys(window, "F11 alt+Return F11 alt+KP_Enter");
@@ -425,7 +445,75 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         // The window's keys (and the Enter of Alt+Enter) are not the game's.
         const std::vector<std::string> expected = {"space", "space", "esc"};
         EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
+        if (c.held) {
+            const std::string note = "porssipeli: " + c.args[0] + " " + c.args[1] +
+                                     " does not fit the display (1280x1024); using 2\n";
+            EXPECT_EQ(g.err(), note);
+        } else {
+            EXPECT_EQ(g.err(), "");
+        }
     }
+}
+
+std::string window_title(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// Waits up to two seconds for a title that matches; the last title seen.
+std::string wait_for_title(const std::string& window, const std::regex& want) {
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    std::string title = window_title(window);
+    while (!std::regex_match(title, want) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        title = window_title(window);
+    }
+    return title;
+}
+
+TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
+    const std::string dir = temp_dir("window-title");
+    // Thirty "-" make the day 450 passes long: 7.7 game days a second.
+    std::string script = "0 space\n0 space\n";
+    for (int pass = 1; pass <= 30; ++pass) script += std::to_string(pass) + " minus\n";
+    write_file(dir + "/script.txt", script + "100000000 esc\n");
+    Game g = start_game(dir, {"--seed", "15", "--keys", "script.txt"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // On X11 the parts are set apart by hyphens (the program runs in the C locale).
+    const std::regex playing("porssipeli - 7,7 pv/s - ([1-9]|[12][0-9]|30)\\.[1-9]\\.2000");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    type_keys(window, "Pause");
+    const std::regex paused("porssipeli - tauko");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, paused), paused));
+    // The date stands still while the game is held.
+    type_keys(window, "x");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
+TEST_F(Window, ThePointerHidesWhileKeysAreUsed) {
+    const std::string dir = temp_dir("window-pointer");
+    Game g = start_game(dir, {"--seed", "16"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::string pointer = "'" X11_WINDOW_BINARY "' pointer";
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 100 100").c_str()), 0);
+    settle();
+    EXPECT_EQ(command_output(pointer), "shown\n");
+    type_keys(window, "space");
+    settle();
+    EXPECT_EQ(command_output(pointer), "hidden\n");
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 200 150").c_str()), 0);
+    settle();
+    EXPECT_EQ(command_output(pointer), "shown\n");
+    type_keys(window, "space Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
 }
 
 TEST_F(Window, WithoutADisplayTheProgramSaysSoInOneLine) {

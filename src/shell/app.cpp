@@ -31,6 +31,9 @@ void install_signal_handlers() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
+// One line on stderr, on a line of its own even after the farewell.
+void report(const std::string& what) { console_line("porssipeli: " + what); }
+
 EndReason final_end_reason(const Session& session, const PlayState& play) {
     if (session.end_reason() != EndReason::none) return session.end_reason();
     return play.winner >= 0 ? EndReason::winner : EndReason::esc;
@@ -39,6 +42,7 @@ EndReason final_end_reason(const Session& session, const PlayState& play) {
 }  // namespace
 
 int run_program(int argc, const char* const* argv) {
+    console_read_locale();
     const OptionsResult parsed = parse_options(argc, argv);
     if (parsed.exit_status) return *parsed.exit_status;
     const Options& options = parsed.options;
@@ -47,7 +51,7 @@ int run_program(int argc, const char* const* argv) {
     if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) {
-            std::fprintf(stderr, "porssipeli: %s\n", read.error.c_str());
+            report(read.error);
             return 2;
         }
         script = std::move(read.script);
@@ -60,28 +64,29 @@ int run_program(int argc, const char* const* argv) {
 
     KeyRecorder recorder;
     if (!options.record_path.empty() && !recorder.open(options.record_path, seed)) {
-        std::fprintf(stderr, "porssipeli: cannot write the key record %s\n",
-                     options.record_path.c_str());
+        report("cannot write the key record " + options.record_path);
         return 2;
     }
+
+    // The screen and the record live for the whole run; nothing else is allocated in play.
+    static Screen screen;
+    static GameState g;
+    PlayState play;
+    const GameStatus status(g, play);
 
     std::unique_ptr<Display> display;
     if (options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
-        display = open_window_display(options, error);
+        display = open_window_display(options, status, error);
         if (!display) {
-            std::fprintf(stderr, "porssipeli: %s\n", error.c_str());
+            report(error);
             return 1;
         }
     }
     install_signal_handlers();
 
-    // The screen and the record live for the whole run; nothing else is allocated in play.
-    static Screen screen;
-    static GameState g;
-    PlayState play;
     SessionOptions session_options;
     session_options.display = display.get();
     session_options.script = options.keys_path.empty() ? nullptr : &script;
@@ -95,8 +100,7 @@ int run_program(int argc, const char* const* argv) {
 
     bool files_ok = true;
     if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path)) {
-        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n",
-                     options.screenshot_path.c_str());
+        report("cannot write the screenshot " + options.screenshot_path);
         files_ok = false;
     }
     restorecrtmode();
@@ -109,14 +113,12 @@ int run_program(int argc, const char* const* argv) {
         const RunOutcome outcome{session.passes(), session.days_run(), seed,
                                  final_end_reason(session, play)};
         if (!write_file_atomically(options.dump_path, state_dump_json(g, play, outcome))) {
-            std::fprintf(stderr, "porssipeli: cannot write the state dump %s\n",
-                         options.dump_path.c_str());
+            report("cannot write the state dump " + options.dump_path);
             files_ok = false;
         }
     }
     if (recorder.is_open() && !recorder.close()) {
-        std::fprintf(stderr, "porssipeli: cannot write the key record %s\n",
-                     options.record_path.c_str());
+        report("cannot write the key record " + options.record_path);
         files_ok = false;
     }
     return files_ok ? 0 : 1;

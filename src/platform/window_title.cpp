@@ -15,8 +15,8 @@ void format_window_title(char* out, size_t size, const PlayStatus& status, bool 
         return;
     }
     // Tenths of a game day a second, rounded to the nearest.
-    const long tenths =
-        (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) / status.ticks_per_day;
+    const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
+                        status.ticks_per_day;
     std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", kDash, tenths / 10, tenths % 10,
                   kDash, status.day % 30 + 1, status.day / 30 + 1, status.year);
 }

@@ -1,6 +1,7 @@
-// The window's title: the state of the game outside the picture, "porssipeli – 1,0 pv/s – 12.3.2001"
-// in play (the speed in game days a second, the date) and "porssipeli – tauko" while paused. The
-// platform knows no game: whoever runs it hands the window a source of the few numbers it shows.
+// The window's title: the state of the game outside the picture, "porssipeli – 1,0 pv/s
+// – 12.3.2001" in play (the speed in game days a second, the date) and "porssipeli – tauko" while
+// paused. The platform knows no game: whoever runs it hands the window a source of the few numbers
+// it shows.
 #pragma once
 
 #include <cstddef>

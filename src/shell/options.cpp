@@ -3,27 +3,29 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "shell/help.h"
+
 OptionsResult parse_options(int argc, const char* const* argv) {
     OptionsResult result;
     Options& o = result.options;
-    CLI::App app{"porssipeli: a real-time stock-market game", "porssipeli"};
+    // The words of each option are in the help text (shell/help.cpp), written for people.
+    CLI::App app{"porssipeli", "porssipeli"};
     app.set_version_flag("--version", std::string("porssipeli ") + PORSSIPELI_VERSION);
-    app.add_option("--seed", o.seed, "seed the generator with N (0..65535) instead of the time")
-        ->check(CLI::Range(0, 65535));
-    app.add_flag("--headless", o.headless,
-                 "no window: draw into memory, no pacing, keys from --keys");
-    app.add_option("--keys", o.keys_path, "play the key script FILE");
-    app.add_option("--record", o.record_path, "write the keys the game reads to FILE");
-    app.add_option("--max-days", o.max_days, "end after N whole days")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--dump-state", o.dump_path, "write the game state as JSON to FILE at the end");
-    app.add_option("--screenshot", o.screenshot_path, "write the screen as PNG to FILE at the end");
-    app.add_option("--scale", o.scale, "window scale N (whole pixels)")->check(CLI::Range(1, 64));
-    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
+    app.add_option("--seed", o.seed)->check(CLI::Range(0, 65535));
+    app.add_flag("--headless", o.headless);
+    app.add_option("--keys", o.keys_path);
+    app.add_option("--record", o.record_path);
+    std::string continue_path;
+    CLI::Option* continue_option = app.add_option("--continue", continue_path)->expected(0, 1);
+    app.add_option("--max-days", o.max_days)->check(CLI::NonNegativeNumber);
+    app.add_option("--dump-state", o.dump_path);
+    app.add_option("--screenshot", o.screenshot_path);
+    app.add_option("--scale", o.scale)->check(CLI::Range(1, 64));
+    app.add_flag("--fullscreen", o.fullscreen);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
+        print_help(stdout);
         result.exit_status = 0;
     } catch (const CLI::CallForVersion&) {
         std::cout << "porssipeli " << PORSSIPELI_VERSION << "\n";
@@ -31,6 +33,15 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "porssipeli: " << e.what() << " (try --help)\n";
         result.exit_status = 2;
+    }
+    if (!result.exit_status && continue_option->count() > 0) {
+        // The record holds the seed and the keys; a second record of the same game would split it.
+        if (o.seed || !o.keys_path.empty() || !o.record_path.empty()) {
+            std::cerr << "porssipeli: --continue takes the seed and the keys from its record and "
+                         "goes on in it: not with --seed, --keys or --record (try --help)\n";
+            result.exit_status = 2;
+        }
+        o.continue_path = continue_path;
     }
     return result;
 }

@@ -1,4 +1,5 @@
-// The command line: reproducible play, tests and replays. None of it changes the game when absent.
+// The command line: reproducible play, tests, replays and continuing a game. None of it changes
+// the game when absent.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ struct Options {
     bool headless = false;
     std::string keys_path;
     std::string record_path;
+    // --continue: the record to go on with; empty for the last unfinished game.
+    std::optional<std::string> continue_path;
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;

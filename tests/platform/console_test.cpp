@@ -22,12 +22,17 @@ TEST(Console, CodesetNamesGiveTheirCharset) {
         Charset charset;
     };
     const std::vector<Case> cases = {
-        {"UTF-8", Charset::utf8},          {"utf8", Charset::utf8},
-        {"ISO-8859-1", Charset::latin1},   {"ISO_8859-1", Charset::latin1},
-        {"ISO-8859-15", Charset::latin1},  {"CP1252", Charset::latin1},
+        {"UTF-8", Charset::utf8},
+        {"utf8", Charset::utf8},
+        {"ISO-8859-1", Charset::latin1},
+        {"ISO_8859-1", Charset::latin1},
+        {"ISO-8859-15", Charset::latin1},
+        {"CP1252", Charset::latin1},
         {"ANSI_X3.4-1968", Charset::ascii},  // the C locale
-        {"KOI8-R", Charset::ascii},        {"ISO-8859-5", Charset::ascii},
-        {"", Charset::ascii},              {nullptr, Charset::ascii},
+        {"KOI8-R", Charset::ascii},
+        {"ISO-8859-5", Charset::ascii},
+        {"", Charset::ascii},
+        {nullptr, Charset::ascii},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codeset ? c.codeset : "null");
@@ -54,8 +59,8 @@ std::string read_all(const std::string& path) {
 // Prints a text on one stream and two lines on another, the two streams on one open file (as
 // with 2>&1) or on two files; returns what each file holds.
 std::vector<std::string> unfinished_then_line(bool one_file, const char* text) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("porssipeli-console-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("porssipeli-console-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string a = (dir / "a").string(), b = (dir / "b").string();
     std::FILE* out = std::fopen(a.c_str(), "w");
@@ -79,8 +84,9 @@ TEST(Console, ALineAfterAnUnfinishedOneInTheSameFileStartsItsOwn) {
     EXPECT_EQ(unfinished_then_line(true, "farewell\n"),
               std::vector<std::string>{"farewell\nporssipeli: an error\nporssipeli: another\n"});
     // Apart, each file keeps its bytes.
-    EXPECT_EQ(unfinished_then_line(false, "farewell"),
-              (std::vector<std::string>{"farewell", "porssipeli: an error\nporssipeli: another\n"}));
+    EXPECT_EQ(
+        unfinished_then_line(false, "farewell"),
+        (std::vector<std::string>{"farewell", "porssipeli: an error\nporssipeli: another\n"}));
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ TEST(WindowTitle, ShowsTheSpeedAndTheDateInPlay) {
         {3450, 0, 2000, "porssipeli – 1,0 pv/s – 1.1.2000"},
         {3450, 71, 2001, "porssipeli – 1,0 pv/s – 12.3.2001"},
         {3450, 359, 2000, "porssipeli – 1,0 pv/s – 30.12.2000"},
-        {3550, 30, 2000, "porssipeli – 1,0 pv/s – 1.2.2000"},    // 0.97 rounds to 1.0
-        {3850, 0, 2000, "porssipeli – 0,9 pv/s – 1.1.2000"},     // 0.896
+        {3550, 30, 2000, "porssipeli – 1,0 pv/s – 1.2.2000"},  // 0.97 rounds to 1.0
+        {3850, 0, 2000, "porssipeli – 0,9 pv/s – 1.1.2000"},   // 0.896
         {6900, 0, 2000, "porssipeli – 0,5 pv/s – 1.1.2000"},
         {100, 0, 2000, "porssipeli – 34,5 pv/s – 1.1.2000"},
-        {50, 0, 2000, "porssipeli – 69,0 pv/s – 1.1.2000"},      // the fastest
-        {32050, 0, 2000, "porssipeli – 0,1 pv/s – 1.1.2000"},    // the slowest
+        {50, 0, 2000, "porssipeli – 69,0 pv/s – 1.1.2000"},    // the fastest
+        {32050, 0, 2000, "porssipeli – 0,1 pv/s – 1.1.2000"},  // the slowest
         {3450, 319, 32767, "porssipeli – 1,0 pv/s – 20.11.32767"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,60 @@
+#include "shell/help.h"
+
+#include "platform/console.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "porssipeli: a real-time stock-market game in Finnish. Buy low, sell high, and\n"
+    "be the first investor whose wealth passes 100,000,000.\n"
+    "\n"
+    "Usage: porssipeli [OPTION...]                   a new game in a window\n"
+    "       porssipeli --continue [FILE] [OPTION...] the last unfinished game\n"
+    "\n"
+    "Options:\n"
+    "  --seed N           a number 0..65535: the same world every time\n"
+    "                     (without it, the world comes from the clock)\n"
+    "  --headless         no window: draw in memory, run as fast as the machine\n"
+    "                     goes, and read keys only from --keys\n"
+    "  --keys FILE        play the key script FILE; in a window, your own keys\n"
+    "                     take over when it runs out\n"
+    "  --record FILE      write every key the game reads to FILE, a key script\n"
+    "                     that replays the game\n"
+    "  --continue [FILE]  replay the last unfinished game (or the record FILE)\n"
+    "                     and play on from where it stopped; it takes neither\n"
+    "                     --seed, --keys nor --record\n"
+    "  --max-days N       end the game after N whole game days, N 0 or more\n"
+    "  --dump-state FILE  at the end, write the whole game state to FILE as JSON\n"
+    "  --screenshot FILE  at the end, write the screen to FILE as a PNG picture\n"
+    "  --scale N          a window N times 640x480, N 1..64 (without it, the\n"
+    "                     largest that fits the desktop)\n"
+    "  --fullscreen       start on the whole screen\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "Keys in the game:\n"
+    "  Up, Down           the cursor to the company above, below\n"
+    "  Right, Left        buy, sell one share of the company under the cursor\n"
+    "  +, -               a longer (slower), a shorter (faster) game day\n"
+    "  k, e               yes (kyllä), no (ei) to a board question\n"
+    "  Esc                end the game\n"
+    "  Any key moves on from the title and help screens; q closes the winner's box.\n"
+    "\n"
+    "Keys of the window:\n"
+    "  F11, Alt+Enter     fullscreen on and off\n"
+    "  F12                save a screenshot porssipeli-NNN.png in the current folder\n"
+    "  Pause              hold the game; the next key goes on and does nothing else\n"
+    "\n"
+    "Every game in a window records itself in $XDG_STATE_HOME/porssipeli/ (by\n"
+    "default ~/.local/state/porssipeli/); porssipeli --continue goes on with the\n"
+    "last one.\n"
+    "\n"
+    "The manual: man 6 porssipeli. Key scripts and the state dump: automation.md,\n"
+    "in the source's docs/ folder and in /usr/share/doc/porssipeli/.\n";
+
+}  // namespace
+
+void print_help(std::FILE* out) {
+    console_print(utf8_to_cp437(kHelp).c_str(), out);
+    std::fflush(out);
+}

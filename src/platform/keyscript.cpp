@@ -1,6 +1,11 @@
 #include "platform/keyscript.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -134,18 +139,57 @@ KeyScriptResult read_key_script(const std::string& path) {
 
 KeyRecorder::~KeyRecorder() { close(); }
 
+bool KeyRecorder::lock() {
+    locked_ = flock(fileno(file_), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return !locked_;
+}
+
 bool KeyRecorder::open(const std::string& path, uint16_t seed) {
     close();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
+    lock();  // a record named on the command line is written whatever else holds it
     buffer_.resize(1 << 16);
     std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
     failed_ = std::fprintf(file_, "seed %u\n", static_cast<unsigned>(seed)) < 0;
+    new_lines_ = true;
     return true;
+}
+
+bool KeyRecorder::open_to_continue(const std::string& path, uint64_t keep_bytes) {
+    close();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    file_ = fdopen(fd, "w");  // "w" on a descriptor cuts nothing
+    if (!file_) {
+        ::close(fd);
+        return false;
+    }
+    if (!lock()) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    buffer_.resize(1 << 16);
+    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+    failed_ = false;
+    new_lines_ = false;
+    cut_at_ = keep_bytes;
+    return true;
+}
+
+void KeyRecorder::cut_to_kept() {
+    // The record's dropped tail (its final Esc, a line cut short) goes only now: a replay that
+    // never went live leaves the file as it was.
+    failed_ |= ftruncate(fileno(file_), static_cast<off_t>(*cut_at_)) != 0 ||
+               std::fseek(file_, 0, SEEK_END) != 0;
+    cut_at_.reset();
 }
 
 void KeyRecorder::write(uint64_t pass, Key key) {
     if (!file_) return;
+    if (cut_at_) cut_to_kept();
+    new_lines_ = true;
     // The names are short static strings or small numbers: format without allocating.
     for (const NamedKey& n : kNames) {
         if (n.key == key) {
@@ -159,10 +203,18 @@ void KeyRecorder::write(uint64_t pass, Key key) {
                      static_cast<unsigned long long>(pass), static_cast<unsigned>(key.code)) < 0;
 }
 
+void KeyRecorder::flush() {
+    if (!file_ || !new_lines_) return;
+    failed_ |= std::fflush(file_) != 0;
+    new_lines_ = false;
+}
+
 bool KeyRecorder::close() {
     if (!file_) return !failed_;
     const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;  // the lock goes with the descriptor
     file_ = nullptr;
+    cut_at_.reset();
+    new_lines_ = false;
     return flushed && closed && !failed_;
 }

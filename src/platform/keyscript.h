@@ -35,7 +35,8 @@ std::string key_name(Key key);
 // Parses one key name; nothing when it is not a key.
 std::optional<Key> parse_key_name(std::string_view name);
 
-// Writes every key the game reads through a buffered stream.
+// Writes every key the game reads through a buffered stream. While open, the file is locked
+// (flock), so that a second run never writes the same record.
 class KeyRecorder {
   public:
     KeyRecorder() = default;
@@ -44,13 +45,28 @@ class KeyRecorder {
     ~KeyRecorder();
 
     bool open(const std::string& path, uint16_t seed);
+    // Opens a record to go on in: its first keep_bytes bytes stay, and the rest is cut off only
+    // when the first new line comes. False when the file cannot be opened, or another run holds
+    // it (then locked() says so).
+    bool open_to_continue(const std::string& path, uint64_t keep_bytes);
     bool is_open() const { return file_ != nullptr; }
+    bool locked() const { return locked_; }
     void write(uint64_t pass, Key key);
+    // Whether lines were written since the last flush.
+    bool has_new_lines() const { return new_lines_; }
+    // Hands the lines written so far to the file.
+    void flush();
     // Flushes and closes; false when anything failed to reach the file.
     bool close();
 
   private:
+    bool lock();
+    void cut_to_kept();
+
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    bool locked_ = false;
+    bool new_lines_ = false;
+    std::optional<uint64_t> cut_at_;  // where a continued record's new lines begin
     std::vector<char> buffer_;
 };

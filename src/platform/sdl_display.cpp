@@ -9,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/keyscript.h"
 #include "platform/png.h"
 #include "platform/scaling.h"
 #include "platform/screen.h"
@@ -183,11 +184,13 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->windowed_w_ = Screen::kWidth * scale;
     d->windowed_h_ = Screen::kHeight * scale;
     d->status_ = options.status;
+    d->recorder_ = options.recorder;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     d->window_ = SDL_CreateWindow(d->title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   d->windowed_w_, d->windowed_h_, flags);
     if (d->window_) {
@@ -236,8 +239,14 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     if (!pacer_.pass()) return;
     pump(screen, keys);
     if (paused_) hold_while_paused(screen, keys);
-    refresh_title();
+    once_a_second();
     present_if_due(screen);
+}
+
+void SdlDisplay::begin_live(Screen&) {
+    SDL_ShowWindow(window_);
+    full_upload_ = true;
+    pacer_.reset();
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
@@ -258,7 +267,7 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
-    refresh_title();
+    once_a_second();
     present_if_due(screen);
 }
 
@@ -388,8 +397,17 @@ void SdlDisplay::show_pointer(bool shown) {
     pointer_shown_ = shown;
 }
 
-void SdlDisplay::refresh_title() {
+void SdlDisplay::once_a_second() {
     const uint64_t now = clock_.now_ns();
+    refresh_title(now);
+    // A crash then loses at most the keys of the last second.
+    if (recorder_ && recorder_->has_new_lines() && now - flushed_ns_ >= kSecond) {
+        recorder_->flush();
+        flushed_ns_ = now;
+    }
+}
+
+void SdlDisplay::refresh_title(uint64_t now) {
     if (now - title_changed_ns_ < kSecond) return;
     char title[kWindowTitleSize];
     format_window_title(title, sizeof title, status_ ? status_->play_status() : PlayStatus{},

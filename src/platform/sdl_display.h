@@ -17,6 +17,7 @@
 #include "platform/pacing.h"
 #include "platform/window_title.h"
 
+class KeyRecorder;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,6 +27,10 @@ struct SdlDisplayOptions {
     std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
     bool fullscreen = false;
     const PlayStatusSource* status = nullptr;  // what the title shows; none: just the name
+    // Opened hidden, shown by begin_live: a continued game replays unseen.
+    bool hidden = false;
+    // The key record that the event pump hands to its file, at most once a second.
+    KeyRecorder* recorder = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -40,6 +45,7 @@ class SdlDisplay final : public Display {
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
     bool closed() const override { return closed_; }
+    void begin_live(Screen& screen) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -54,8 +60,10 @@ class SdlDisplay final : public Display {
     void present_if_due(Screen& screen);
     void present(Screen& screen);
     void toggle_fullscreen();
-    // Sets the title anew when its text changed and the last change is a second old.
-    void refresh_title();
+    // The duties of a second: the title set anew when its text changed, the record's new lines
+    // handed to its file.
+    void once_a_second();
+    void refresh_title(uint64_t now);
     void show_pointer(bool shown);
     void save_screenshot(const Screen& screen);
     void read_refresh_period();
@@ -70,6 +78,8 @@ class SdlDisplay final : public Display {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     const PlayStatusSource* status_ = nullptr;
+    KeyRecorder* recorder_ = nullptr;
+    uint64_t flushed_ns_ = 0;
     char title_[kWindowTitleSize] = "porssipeli";
     uint64_t title_changed_ns_ = 0;
     bool utf8_title_ = false;

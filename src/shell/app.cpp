@@ -15,9 +15,12 @@
 #include "platform/png.h"
 #include "platform/screen.h"
 #include "platform/session.h"
+#include "shell/continue_game.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"
+#include "shell/game_records.h"
 #include "shell/options.h"
+#include "shell/run_record.h"
 #include "shell/window.h"
 
 namespace {
@@ -47,8 +50,18 @@ int run_program(int argc, const char* const* argv) {
     if (parsed.exit_status) return *parsed.exit_status;
     const Options& options = parsed.options;
 
+    // The keys: a continued game's record, or the key script.
     KeyScript script;
-    if (!options.keys_path.empty()) {
+    GameToContinue continued;
+    const bool continuing = options.continue_path.has_value();
+    if (continuing) {
+        std::string error;
+        if (!find_game_to_continue(*options.continue_path, continued, error)) {
+            report(error);
+            return 2;
+        }
+        script = continued.record.script;
+    } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) {
             report(read.error);
@@ -62,41 +75,64 @@ int run_program(int argc, const char* const* argv) {
                           : script.seed ? *script.seed
                                         : static_cast<uint16_t>(time_seconds() & 0xFFFF);
 
-    KeyRecorder recorder;
-    if (!options.record_path.empty() && !recorder.open(options.record_path, seed)) {
-        report("cannot write the key record " + options.record_path);
-        return 2;
-    }
-
     // The screen and the record live for the whole run; nothing else is allocated in play.
     static Screen screen;
     static GameState g;
     PlayState play;
     const GameStatus status(g, play);
+    RunRecord record;
 
     std::unique_ptr<Display> display;
     if (options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
-        display = open_window_display(options, status, error);
+        // A continued game's window shows itself once the replay is over.
+        display = open_window_display(options,
+                                      WindowDuties{&status, &record.recorder(), continuing}, error);
         if (!display) {
             report(error);
             return 1;
+        }
+    }
+    {
+        std::string error;
+        int exit_status = 0;
+        if (!record.open(options, seed, continuing ? &continued : nullptr, error, exit_status)) {
+            report(error);
+            return exit_status;
         }
     }
     install_signal_handlers();
 
     SessionOptions session_options;
     session_options.display = display.get();
-    session_options.script = options.keys_path.empty() ? nullptr : &script;
-    session_options.recorder = recorder.is_open() ? &recorder : nullptr;
+    session_options.script = continuing || !options.keys_path.empty() ? &script : nullptr;
+    session_options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
     session_options.max_days = options.max_days;
+    session_options.replay = continuing;
+    session_options.resume_pass = continued.record.resume_pass;
     Session session(screen, session_options);
 
     initgraph(screen);
     random_seed(seed);
     run_game(g, play);
+
+    // A continued game whose replay never went live (unless a signal or --max-days ended it):
+    // nothing was shown, and the record is left as it was.
+    const EndReason replay_end = session.end_reason();
+    if (session.replaying() && replay_end != EndReason::closed &&
+        replay_end != EndReason::max_days) {
+        restorecrtmode();
+        display.reset();
+        const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0,
+                            play.day, play.year};
+        std::string ignored;
+        record.close(false, true, ignored);  // nothing was written to it
+        if (end.won && continued.in_state_folder) mark_record_finished(continued.path);
+        report(replay_refusal(continued.record, continued.path, end));
+        return 2;
+    }
 
     bool files_ok = true;
     if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path)) {
@@ -117,8 +153,9 @@ int run_program(int argc, const char* const* argv) {
             files_ok = false;
         }
     }
-    if (recorder.is_open() && !recorder.close()) {
-        report("cannot write the key record " + options.record_path);
+    std::string error;
+    if (!record.close(play.winner >= 0, play.year != 0, error)) {
+        report(error);
         files_ok = false;
     }
     return files_ok ? 0 : 1;

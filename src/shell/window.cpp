@@ -9,17 +9,19 @@ PlayStatus GameStatus::play_status() const {
     return PlayStatus{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
 }
 
-std::unique_ptr<Display> open_window_display(const Options& options, const PlayStatusSource& status,
+std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
     SdlDisplayOptions window;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
-    window.status = &status;
+    window.status = duties.status;
+    window.recorder = duties.recorder;
+    window.hidden = duties.hidden;
     return SdlDisplay::open(window, error);
 #else
     (void)options;
-    (void)status;
+    (void)duties;
     error = "this build has no window display; run with --headless";
     return nullptr;
 #endif

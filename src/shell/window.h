@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/keyscript.h"
 #include "platform/window_title.h"
 #include "shell/options.h"
 #include "state/game_state.h"
@@ -21,6 +22,14 @@ class GameStatus final : public PlayStatusSource {
     const PlayState& play_;
 };
 
+// What the window does beside the picture: its title, the record's lines handed to the file,
+// and whether it waits hidden until a continued game's replay is over.
+struct WindowDuties {
+    const PlayStatusSource* status = nullptr;
+    KeyRecorder* recorder = nullptr;
+    bool hidden = false;
+};
+
 // The window, or null with the reason in error when no window can be opened.
-std::unique_ptr<Display> open_window_display(const Options& options, const PlayStatusSource& status,
+std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              std::string& error);

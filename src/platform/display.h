@@ -1,5 +1,11 @@
 // The interface that a display implements: the window (sdl_display), the headless display and the
 // browser's. A display shows the Screen and feeds the key queue; the game never sees it.
+//
+// Presenting: the Screen records what changed as a short list of rectangles (Screen::dirty(),
+// at most DirtyRects::kCapacity of them); a display takes them with Screen::take_dirty() when it
+// presents and shows just those, keeping a PresentSchedule (present_schedule.h) to present at
+// most once per refresh, never while nothing changed, and the whole picture once after it lost
+// it. scaling.h paints a rectangle, scaled, into a 32-bit picture.
 #pragma once
 
 class Screen;

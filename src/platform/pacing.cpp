@@ -27,6 +27,11 @@ Pacer::Pacer(Clock& clock, PacerConfig config) : clock_(clock), config_(config) 
     config_.batch_passes = std::max<uint32_t>(config_.batch_passes, 1);
 }
 
+void Pacer::set_batch_passes(uint32_t passes) {
+    config_.batch_passes = std::max<uint32_t>(passes, 1);
+    in_batch_ = std::min(in_batch_, config_.batch_passes - 1);
+}
+
 uint64_t Pacer::due_ns() const { return start_ns_ + passes_ * kSecond / config_.ticks_per_second; }
 
 bool Pacer::pass() {

@@ -40,6 +40,11 @@ class Pacer {
     // The next pass starts a new schedule (after a pause or a wait for a key).
     void reset() { started_ = false; }
 
+    // Passes between two looks at the clock from the next batch on (at least 1). A window sets
+    // about one display refresh's worth: it pumps and presents at batch ends, so it then wakes
+    // once a frame.
+    void set_batch_passes(uint32_t passes);
+
     const PacerConfig& config() const { return config_; }
     // How many times a new schedule was started since the pacer was made.
     uint64_t schedules() const { return schedules_; }

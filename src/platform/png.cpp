@@ -9,7 +9,7 @@
 
 namespace {
 
-bool encode(const Screen& screen, std::FILE* out) {
+bool encode(const Screen& screen, const PngFrame& frame, std::FILE* out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -22,7 +22,8 @@ bool encode(const Screen& screen, std::FILE* out) {
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, Screen::kWidth, Screen::kHeight, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::array<png_color, 16> palette{};
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -31,8 +32,11 @@ bool encode(const Screen& screen, std::FILE* out) {
         palette[i].blue = static_cast<png_byte>(kPalette[i]);
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    // One alpha entry: colour 0 clear, the palette's other colours opaque as always.
+    png_byte clear = 0;
+    if (frame.transparent_background) png_set_tRNS(png, info, &clear, 1, nullptr);
     png_write_info(png, info);
-    for (int y = 0; y < Screen::kHeight; ++y) {
+    for (int y = 0; y < frame.height; ++y) {
         png_write_row(png, screen.pixels() + static_cast<size_t>(y) * Screen::kWidth);
     }
     png_write_end(png, nullptr);
@@ -42,9 +46,12 @@ bool encode(const Screen& screen, std::FILE* out) {
 
 }  // namespace
 
-bool write_png(const Screen& screen, const std::string& path) {
+bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame) {
+    if (frame.width < 1 || frame.height < 1 || frame.width > Screen::kWidth ||
+        frame.height > Screen::kHeight)
+        return false;
     AtomicFile file(path);
     if (!file.stream()) return false;
-    if (!encode(screen, file.stream())) return false;
+    if (!encode(screen, frame, file.stream())) return false;
     return file.commit();
 }

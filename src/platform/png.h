@@ -1,9 +1,19 @@
-// Screenshots: the screen as an indexed PNG in the standard 16-colour palette.
+// Screenshots and icons: the screen, or its top-left corner, as an indexed PNG in the standard
+// 16-colour palette.
 #pragma once
 
 #include <string>
 
-class Screen;
+#include "platform/screen.h"
 
-// Writes the whole file or nothing; false when the path cannot be written.
-bool write_png(const Screen& screen, const std::string& path);
+// What of the screen a PNG holds: its top-left width x height pixels, and whether colour 0 is
+// see-through (an icon's background).
+struct PngFrame {
+    int width = Screen::kWidth;
+    int height = Screen::kHeight;
+    bool transparent_background = false;
+};
+
+// Writes the whole file or nothing; false when the path cannot be written or the frame does not
+// lie within the screen.
+bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame = {});

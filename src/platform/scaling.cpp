@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/screen.h"
+
+namespace {
+
+// The first output pixel (of `size`) that shows screen pixel c (of `n`): ceil(c * size / n).
+int first_shown(int c, int size, int n) {
+    return static_cast<int>((int64_t{c} * size + n - 1) / n);
+}
+
+}  // namespace
 
 int default_window_scale(int usable_w, int usable_h) {
     const int by_width = (usable_w - kFrameWidth) / Screen::kWidth;
@@ -35,4 +45,52 @@ PictureRect fit_picture(int out_w, int out_h) {
         }
     }
     return PictureRect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+PictureRect scaled_rect(const DirtyRect& r, const PictureRect& picture) {
+    if (r.empty() || picture.empty()) return {};
+    const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+    const int right = std::min(r.right, Screen::kWidth - 1);
+    const int bottom = std::min(r.bottom, Screen::kHeight - 1);
+    if (left > right || top > bottom) return {};
+    const int x0 = first_shown(left, picture.w, Screen::kWidth);
+    const int x1 = first_shown(right + 1, picture.w, Screen::kWidth);
+    const int y0 = first_shown(top, picture.h, Screen::kHeight);
+    const int y1 = first_shown(bottom + 1, picture.h, Screen::kHeight);
+    if (x0 >= x1 || y0 >= y1) return {};
+    return PictureRect{picture.x + x0, picture.y + y0, x1 - x0, y1 - y0};
+}
+
+PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const PictureRect& picture,
+                         const OutputColours& colours, void* out, int pitch) {
+    const PictureRect area = scaled_rect(r, picture);
+    if (area.empty()) return area;
+    auto* const base = static_cast<uint8_t*>(out);
+    const auto row_at = [&](int y) {
+        return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
+    };
+    const int left = std::max(r.left, 0);
+    const int right = std::min(r.right, Screen::kWidth - 1);
+    const size_t row_bytes = static_cast<size_t>(area.w) * sizeof(uint32_t);
+    // Where the output columns of each screen column of r end.
+    std::array<int, Screen::kWidth> columns_end;
+    for (int sx = left; sx <= right; ++sx)
+        columns_end[static_cast<size_t>(sx)] =
+            picture.x + first_shown(sx + 1, picture.w, Screen::kWidth);
+    int y = area.y;
+    for (int sy = std::max(r.top, 0); y < area.y + area.h; ++sy) {
+        // The output rows that show screen row sy: the first is painted, the others copied.
+        const int rows_end = picture.y + first_shown(sy + 1, picture.h, Screen::kHeight);
+        if (rows_end <= y) continue;  // shrunk: this screen row shows nowhere
+        const uint8_t* src = screen.pixels() + static_cast<size_t>(sy) * Screen::kWidth;
+        uint32_t* const first_row = row_at(y);
+        uint32_t* dst = first_row + area.x;
+        int x = area.x;
+        for (int sx = left; sx <= right; ++sx) {
+            const uint32_t c = colours[src[sx] & 15];
+            for (const int end = columns_end[static_cast<size_t>(sx)]; x < end; ++x) *dst++ = c;
+        }
+        for (++y; y < rows_end; ++y) std::memcpy(row_at(y) + area.x, first_row + area.x, row_bytes);
+    }
+    return area;
 }

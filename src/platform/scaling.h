@@ -1,9 +1,17 @@
 // Scaling arithmetic for a window showing the 640x480 screen: whole-number scales with square,
-// nearest-neighbour pixels, the picture centred and the rest of the output black.
+// nearest-neighbour pixels, the picture centred and the rest of the output black; and the
+// painting of a changed rectangle of the screen, scaled, into a 32-bit output.
 #pragma once
+
+#include <array>
+#include <cstdint>
+
+struct DirtyRect;
+class Screen;
 
 struct PictureRect {
     int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
     bool operator==(const PictureRect&) const = default;
 };
 
@@ -24,3 +32,16 @@ int scale_within(int scale, int display_w, int display_h);
 // centred. An output smaller than the picture gets it shrunk to fit, keeping its shape; an empty
 // output gets an empty rectangle.
 PictureRect fit_picture(int out_w, int out_h);
+
+// The output pixels that show the screen's rectangle r when the whole screen fills `picture`:
+// output column X of the picture shows screen column X * 640 / w (and rows likewise), so at a
+// whole scale s each screen pixel is an s x s square. Empty when r shows on no output pixel.
+PictureRect scaled_rect(const DirtyRect& r, const PictureRect& picture);
+
+// Output colours for the 16 colour indexes, in the output's own pixel format.
+using OutputColours = std::array<uint32_t, 16>;
+
+// Paints the screen's rectangle r, scaled into `picture`, into a 32-bit output whose rows lie
+// `pitch` bytes apart (pixel (0, 0) at `out`). Returns the output rectangle it painted.
+PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const PictureRect& picture,
+                         const OutputColours& colours, void* out, int pitch);

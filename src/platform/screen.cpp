@@ -4,15 +4,93 @@
 #include <cstdlib>
 #include <utility>
 
-void Screen::mark(int x0, int y0, int x1, int y1) {
-    if (dirty_.empty()) {
-        dirty_ = DirtyRect{x0, y0, x1, y1};
-        return;
+namespace {
+
+bool near(const DirtyRect& a, const DirtyRect& b) {
+    constexpr int n = DirtyRects::kNear;
+    return a.left <= b.right + n && b.left <= a.right + n && a.top <= b.bottom + n &&
+           b.top <= a.bottom + n;
+}
+
+DirtyRect joined(const DirtyRect& a, const DirtyRect& b) {
+    return DirtyRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                     std::max(a.bottom, b.bottom)};
+}
+
+int64_t area(const DirtyRect& r) {
+    return int64_t{r.right - r.left + 1} * int64_t{r.bottom - r.top + 1};
+}
+
+bool contains(const DirtyRect& r, int x, int y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+}  // namespace
+
+DirtyRect DirtyRects::bounds() const {
+    if (count_ == 0) return DirtyRect{};
+    DirtyRect b = rects_[0];
+    for (int i = 1; i < count_; ++i) b = joined(b, rects_[static_cast<size_t>(i)]);
+    return b;
+}
+
+void DirtyRects::absorb_neighbours(int i) {
+    for (int j = 0; j < count_;) {
+        if (j == i || !near(rects_[static_cast<size_t>(i)], rects_[static_cast<size_t>(j)])) {
+            ++j;
+            continue;
+        }
+        rects_[static_cast<size_t>(i)] =
+            joined(rects_[static_cast<size_t>(i)], rects_[static_cast<size_t>(j)]);
+        // The last rectangle fills the gap; the grown one may be that one.
+        rects_[static_cast<size_t>(j)] = rects_[static_cast<size_t>(count_ - 1)];
+        if (i == count_ - 1) i = j;
+        --count_;
+        j = 0;  // grown, it may now reach one already passed
     }
-    dirty_.left = std::min(dirty_.left, x0);
-    dirty_.top = std::min(dirty_.top, y0);
-    dirty_.right = std::max(dirty_.right, x1);
-    dirty_.bottom = std::max(dirty_.bottom, y1);
+}
+
+void DirtyRects::add_slow(DirtyRect r) {
+    const auto at = [this](int i) -> DirtyRect& { return rects_[static_cast<size_t>(i)]; };
+    int grown = -1;
+    if (count_ > 0 && near(at(last_), r)) grown = last_;
+    for (int i = 0; grown < 0 && i < count_; ++i)
+        if (near(at(i), r)) grown = i;
+    if (grown >= 0) {
+        at(grown) = joined(at(grown), r);
+        absorb_neighbours(grown);
+    } else if (count_ < kCapacity) {
+        at(count_++) = r;
+    } else {
+        // Full: of the list and the new one, the pair whose joining adds the least area.
+        std::array<DirtyRect, kCapacity + 1> all;
+        std::copy(rects_.begin(), rects_.end(), all.begin());
+        all[kCapacity] = r;
+        int best_i = 0, best_j = 1;
+        int64_t best = INT64_MAX;
+        for (int i = 0; i < kCapacity; ++i) {
+            for (int j = i + 1; j <= kCapacity; ++j) {
+                const DirtyRect& a = all[static_cast<size_t>(i)];
+                const DirtyRect& b = all[static_cast<size_t>(j)];
+                const int64_t added = area(joined(a, b)) - area(a) - area(b);
+                if (added < best) {
+                    best = added;
+                    best_i = i;
+                    best_j = j;
+                }
+            }
+        }
+        at(best_i) = joined(all[static_cast<size_t>(best_i)], all[static_cast<size_t>(best_j)]);
+        if (best_j < kCapacity) at(best_j) = r;  // the new one takes the freed place
+        absorb_neighbours(best_i);
+    }
+    // The next change most likely lies beside this one.
+    for (int i = 0; i < count_; ++i) {
+        if (contains(at(i), r.left, r.top)) {
+            last_ = i;
+            break;
+        }
+    }
 }
 
 void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -37,7 +115,7 @@ void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
             bottom = y;
         }
     }
-    if (right >= 0) mark(left, top, right, bottom);
+    if (right >= 0) dirty_.add(left, top, right, bottom);
 }
 
 void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -46,6 +124,10 @@ void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {
     if (y0 > y1 || (y0 == y1 && x0 > x1)) {
         std::swap(x0, x1);
         std::swap(y0, y1);
+    }
+    if (inside(x0, y0) && inside(x1, y1)) {
+        draw_short_line(x0, y0, x1, y1, colour);
+        return;
     }
     // The walk goes along the major axis one pixel per step; the minor axis steps when the
     // error term runs out. Only the steps whose major coordinate lies on the screen are walked:
@@ -85,4 +167,38 @@ void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {
         }
         a += major_step;
     }
+}
+
+void Screen::draw_short_line(int x0, int y0, int x1, int y1, uint8_t colour) {
+    // The same walk as above from step 0 to the end (y0 <= y1). Both coordinates only ever move
+    // one way, so the first and the last pixel that changed span the whole change.
+    const int dx = std::abs(x1 - x0);
+    const int dy = y1 - y0;
+    const int sx = x0 < x1 ? 1 : -1;
+    const bool shallow = dx >= dy;
+    const int major = shallow ? dx : dy;
+    const int minor = shallow ? dy : dx;
+    const int major_step = shallow ? sx : kWidth;  // index steps along the line
+    const int minor_step = shallow ? kWidth : sx;
+    int err = major / 2;
+    int index = y0 * kWidth + x0;
+    int first = -1, last = -1;
+    for (int i = 0; i <= major; ++i) {
+        uint8_t& p = pixels_[static_cast<size_t>(index)];
+        if (p != colour) {
+            p = colour;
+            if (first < 0) first = index;
+            last = index;
+        }
+        err -= minor;
+        if (err < 0) {
+            index += minor_step;
+            err += major;
+        }
+        index += major_step;
+    }
+    if (first < 0) return;
+    const int fx = first % kWidth, fy = first / kWidth;
+    const int lx = last % kWidth, ly = last / kWidth;
+    dirty_.add(std::min(fx, lx), fy, std::max(fx, lx), ly);
 }

@@ -1,5 +1,5 @@
-// The 640x480 screen of colour indexes 0..15, with the rectangle that changed since it was last
-// presented. Every drawing operation ends here; a display only reads it.
+// The 640x480 screen of colour indexes 0..15, with a short list of the rectangles that changed
+// since it was last presented. Every drawing operation ends here; a display only reads it.
 #pragma once
 
 #include <array>
@@ -9,6 +9,45 @@
 struct DirtyRect {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
     bool empty() const { return right < left || bottom < top; }
+    bool operator==(const DirtyRect&) const = default;
+};
+
+// What changed: at most kCapacity rectangles, each the bounding box of the changes gathered
+// into it. A change next to or over a rectangle joins it; when a change finds the list full, the
+// two rectangles whose joining adds the least area become one. So the list stays short while the
+// pixels it covers stay near the ones that changed (a clock hand, a price column and a point of
+// the chart are three small rectangles, not one that spans the screen).
+class DirtyRects {
+  public:
+    static constexpr int kCapacity = 8;
+    // Rectangles this close (in pixels) count as touching: the glyphs of one text join.
+    static constexpr int kNear = 2;
+
+    bool empty() const { return count_ == 0; }
+    int size() const { return count_; }
+    const DirtyRect& operator[](int i) const { return rects_[static_cast<size_t>(i)]; }
+    const DirtyRect* begin() const { return rects_.data(); }
+    const DirtyRect* end() const { return rects_.data() + count_; }
+    // The bounding box of all of them; empty when nothing changed.
+    DirtyRect bounds() const;
+
+    // Records a change covering (x0, y0) to (x1, y1), corners included, x0 <= x1, y0 <= y1.
+    void add(int x0, int y0, int x1, int y1) {
+        if (count_ > 0) {
+            DirtyRect& r = rects_[static_cast<size_t>(last_)];
+            if (x0 >= r.left && x1 <= r.right && y0 >= r.top && y1 <= r.bottom) return;
+        }
+        add_slow(DirtyRect{x0, y0, x1, y1});
+    }
+
+  private:
+    void add_slow(DirtyRect r);
+    // Joins rects_[i] with every other rectangle it now touches.
+    void absorb_neighbours(int i);
+
+    std::array<DirtyRect, kCapacity> rects_{};
+    int count_ = 0;
+    int last_ = 0;  // the rectangle that took the last change: the next one is likely beside it
 };
 
 class Screen {
@@ -28,7 +67,7 @@ class Screen {
         uint8_t& p = pixels_[static_cast<size_t>(y * kWidth + x)];
         if (p == colour) return;
         p = colour;
-        mark(x, y, x, y);
+        dirty_.add(x, y, x, y);
     }
     // Fills the rectangle with corners (x0, y0) and (x1, y1), both included, clipped.
     void fill_rect(int x0, int y0, int x1, int y1, uint8_t colour);
@@ -37,21 +76,22 @@ class Screen {
     void clear(uint8_t colour = 0) { fill_rect(0, 0, kWidth - 1, kHeight - 1, colour); }
 
     const uint8_t* pixels() const { return pixels_.data(); }
-    const DirtyRect& dirty() const { return dirty_; }
-    // Returns the changed rectangle and starts a new record.
-    DirtyRect take_dirty() {
-        DirtyRect d = dirty_;
-        dirty_ = DirtyRect{};
+    const DirtyRects& dirty() const { return dirty_; }
+    // Returns what changed and starts a new record.
+    DirtyRects take_dirty() {
+        const DirtyRects d = dirty_;
+        dirty_ = DirtyRects{};
         return d;
     }
 
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
   private:
-    void mark(int x0, int y0, int x1, int y1);
+    // A line whose ends both lie on the screen: no clipping, one record of what changed.
+    void draw_short_line(int x0, int y0, int x1, int y1, uint8_t colour);
 
     std::array<uint8_t, kWidth * kHeight> pixels_;
-    DirtyRect dirty_;
+    DirtyRects dirty_;
 };
 
 // The standard 16-colour palette as 0xRRGGBB.

@@ -151,6 +151,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     // The program handles its own signals; the picture is scaled with whole pixels.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window surface in the system's own memory (on X11 shared with the server), not a
+    // renderer's texture behind it: handing over a few small rectangles then costs next to
+    // nothing, where a renderer copies the whole picture every time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
 #endif
@@ -162,6 +166,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+    d->stats_ = SDL_getenv("PORSSIPELI_STATS") != nullptr;
+    d->opened_ns_ = d->clock_.now_ns();
 
     int scale = 1;
     SDL_Rect bounds{};
@@ -193,49 +199,93 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     d->window_ = SDL_CreateWindow(d->title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   d->windowed_w_, d->windowed_h_, flags);
+    bool ready = false;
     if (d->window_) {
         // Started on the whole desktop, the window is centred when it leaves fullscreen.
         d->windowed_x_ = d->windowed_y_ = static_cast<int>(SDL_WINDOWPOS_CENTERED);
         if (!options.fullscreen)
             SDL_GetWindowPosition(d->window_, &d->windowed_x_, &d->windowed_y_);
-        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+        const char* way = SDL_getenv("PORSSIPELI_PRESENT");
+        const bool renderer_asked = way && std::strcmp(way, "renderer") == 0;
+        if (!renderer_asked && d->surface_fits()) {
+            const SDL_Surface* s = SDL_GetWindowSurface(d->window_);
+            d->use_surface_ = s && s->format->BytesPerPixel == 4;
+        }
+        ready = d->use_surface_ || d->open_renderer();
     }
-    if (d->renderer_) {
-        d->texture_ =
-            SDL_CreateTexture(d->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              Screen::kWidth, Screen::kHeight);
-    }
-    if (!d->texture_) {
+    if (!ready) {
         // There is a display, so --headless is no cure: say what failed.
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes what was opened
     }
-    // Only now: making the renderer may make the system's window anew, without the hints.
+    // Only now: making the renderer or the surface may make the system's window anew, without
+    // the hints.
     SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
-    SDL_SetTextureScaleMode(d->texture_, SDL_ScaleModeNearest);
-    d->rgb_.assign(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
+    if (options.icon) d->set_icon(*options.icon, options.icon_size);
     if (options.fullscreen) d->show_pointer(false);
     d->read_refresh_period();
     SDL_StartTextInput();
     return d;
 }
 
+bool SdlDisplay::open_renderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 Screen::kWidth, Screen::kHeight);
+    if (!texture_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    rgb_.assign(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, 0xFF000000u);
+    full_upload_ = true;
+    return true;
+}
+
+bool SdlDisplay::leave_surface() {
+    if (!open_renderer()) return false;
+    use_surface_ = false;
+    schedule_.need_whole();
+    return true;
+}
+
 SdlDisplay::~SdlDisplay() {
+    if (stats_) print_stats();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
+void SdlDisplay::print_stats() {
+    const double seconds = static_cast<double>(clock_.now_ns() - opened_ns_) / 1e9;
+    std::fprintf(stderr,
+                 "porssipeli: stats: way %s, %llu passes, %llu presents in %.3f s, refresh %llu "
+                 "ns, first present at %llu ns\n",
+                 use_surface_ ? "surface" : "renderer", static_cast<unsigned long long>(passes_),
+                 static_cast<unsigned long long>(schedule_.presents()), seconds,
+                 static_cast<unsigned long long>(schedule_.refresh_ns()),
+                 static_cast<unsigned long long>(first_present_ns_));
+}
+
 void SdlDisplay::read_refresh_period() {
     SDL_DisplayMode mode{};
     const int index = SDL_GetWindowDisplayIndex(window_);
     if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
-        refresh_ns_ = 1'000'000'000 / static_cast<uint64_t>(mode.refresh_rate);
+        schedule_.set_refresh_ns(1'000'000'000 / static_cast<uint64_t>(mode.refresh_rate));
+    // The loop looks at its clock, its events and the screen about once a refresh: more often
+    // would only wake it for nothing to show. A pass more than a refresh's worth leaves the
+    // sleeps' jitter room, so that every batch finds its present due.
+    const uint64_t per_refresh =
+        uint64_t{pacer_.config().ticks_per_second} * schedule_.refresh_ns() / 1'000'000'000;
+    pacer_.set_batch_passes(static_cast<uint32_t>(per_refresh + 2));
 }
 
 void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
+    ++passes_;
     if (!pacer_.pass()) return;
     pump(screen, keys);
     if (paused_) hold_while_paused(screen, keys);
@@ -246,6 +296,7 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
 void SdlDisplay::begin_live(Screen&) {
     SDL_ShowWindow(window_);
     full_upload_ = true;
+    schedule_.need_whole();
     pacer_.reset();
 }
 
@@ -258,11 +309,9 @@ void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
 void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
     present_if_due(screen);
     int timeout_ms = kWaitMs;
-    if (present_pending(screen) && visible()) {
+    if (schedule_.pending(screen) && visible()) {
         // Wake up in time for the present that the refresh period held back.
-        const uint64_t now = clock_.now_ns();
-        const uint64_t due = last_present_ns_ + refresh_ns_;
-        timeout_ms = due > now ? static_cast<int>((due - now) / kMillisecond) + 1 : 1;
+        timeout_ms = static_cast<int>(schedule_.wait_ns(clock_.now_ns()) / kMillisecond) + 1;
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
@@ -288,14 +337,24 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: read_refresh_period(); break;
-                default: redraw_ = true; break;  // shown, exposed, resized, restored, ...
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: read_refresh_period(); [[fallthrough]];
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // On another display or at another size the surface may no longer be in
+                    // the window's pixels.
+                    if (use_surface_ && !surface_fits()) leave_surface();
+                    [[fallthrough]];
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: schedule_.need_whole(); break;
+                default: break;  // focus, pointer, moves: the picture stands as it is
             }
             return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             full_upload_ = true;
-            redraw_ = true;
+            schedule_.need_whole();
             return;
         case SDL_MOUSEMOTION:
             if (!fullscreen()) show_pointer(true);
@@ -345,25 +404,78 @@ bool SdlDisplay::visible() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-bool SdlDisplay::present_pending(const Screen& screen) const {
-    return full_upload_ || redraw_ || !screen.dirty().empty();
+bool SdlDisplay::surface_fits() const {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
+    return w == pixels_w && h == pixels_h;
+#else
+    return true;
+#endif
 }
 
 void SdlDisplay::present_if_due(Screen& screen) {
-    if (!present_pending(screen) || !visible()) return;
     const uint64_t now = clock_.now_ns();
-    if (presented_ && now - last_present_ns_ < refresh_ns_) return;
+    if (!schedule_.due(screen, now) || !visible()) return;
     present(screen);
-    presented_ = true;
-    last_present_ns_ = now;
+    if (schedule_.presents() == 0) first_present_ns_ = clock_.now_ns();
+    schedule_.presented(now);
 }
 
 void SdlDisplay::present(Screen& screen) {
-    DirtyRect d = screen.take_dirty();
-    if (full_upload_) d = DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
-    full_upload_ = false;
-    redraw_ = false;
-    if (!d.empty()) {
+    const DirtyRects changed = screen.take_dirty();
+    const bool whole = schedule_.whole();
+    if (use_surface_) {
+        if (present_to_surface(screen, changed, whole)) return;
+        // No surface to be had any more: the renderer shows the picture, if it can.
+        if (!leave_surface()) return;
+    }
+    present_by_renderer(screen, changed);
+}
+
+bool SdlDisplay::present_to_surface(const Screen& screen, const DirtyRects& changed, bool whole) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    if (s->w != surface_w_ || s->h != surface_h_ || s->format->format != surface_format_) {
+        // A new surface (the window was resized): its colours, and all of the picture.
+        for (size_t i = 0; i < kPalette.size(); ++i) {
+            const uint32_t c = kPalette[i];
+            surface_colours_[i] = SDL_MapRGB(s->format, static_cast<uint8_t>(c >> 16),
+                                             static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+        }
+        surface_w_ = s->w;
+        surface_h_ = s->h;
+        surface_format_ = s->format->format;
+        whole = true;
+    }
+    const PictureRect picture = fit_picture(s->w, s->h);
+    if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    SDL_Rect rects[DirtyRects::kCapacity];
+    int count = 0;
+    if (whole) {
+        paint_scaled(screen, DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1}, picture,
+                     surface_colours_, s->pixels, s->pitch);
+    } else {
+        for (const DirtyRect& r : changed) {
+            const PictureRect a =
+                paint_scaled(screen, r, picture, surface_colours_, s->pixels, s->pitch);
+            if (!a.empty()) rects[count++] = SDL_Rect{a.x, a.y, a.w, a.h};
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    const int updated = whole       ? SDL_UpdateWindowSurface(window_)
+                        : count > 0 ? SDL_UpdateWindowSurfaceRects(window_, rects, count)
+                                    : 0;
+    // The surface went stale under the painting (a resize on its way): all again next time.
+    if (updated != 0) surface_w_ = surface_h_ = 0;
+    return true;
+}
+
+void SdlDisplay::present_by_renderer(const Screen& screen, const DirtyRects& changed) {
+    // The texture keeps its picture: only what changed is uploaded, and all of it is drawn.
+    const auto upload = [&](const DirtyRect& d) {
         const uint8_t* pixels = screen.pixels();
         for (int y = d.top; y <= d.bottom; ++y) {
             const size_t row = static_cast<size_t>(y) * Screen::kWidth;
@@ -376,6 +488,12 @@ void SdlDisplay::present(Screen& screen) {
             texture_, &rect,
             &rgb_[static_cast<size_t>(d.top) * Screen::kWidth + static_cast<size_t>(d.left)],
             Screen::kWidth * static_cast<int>(sizeof(uint32_t)));
+    };
+    if (full_upload_) {
+        upload(DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1});
+        full_upload_ = false;
+    } else {
+        for (const DirtyRect& d : changed) upload(d);
     }
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
@@ -389,6 +507,21 @@ void SdlDisplay::present(Screen& screen) {
 
 bool SdlDisplay::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::set_icon(const Screen& icon, int size) {
+    size = std::clamp(size, 1, Screen::kHeight);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;  // the system's own icon then
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < size; ++x) {
+            const uint8_t index = icon.pixels()[y * Screen::kWidth + x] & 15;
+            row[x] = index == 0 ? 0 : 0xFF000000u | kPalette[index];
+        }
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
 }
 
 void SdlDisplay::show_pointer(bool shown) {
@@ -429,7 +562,7 @@ void SdlDisplay::toggle_fullscreen() {
         SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
         SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     }
-    redraw_ = true;
+    schedule_.need_whole();
 }
 
 void SdlDisplay::save_screenshot(const Screen& screen) {

@@ -5,6 +5,13 @@
 // game until the next key. The title bar shows the speed and the date, or the pause, refreshed at
 // most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
 // header names SDL types, and only as declarations.
+//
+// Presenting: at most once per display refresh and only when the screen changed, the changed
+// rectangles alone, scaled, are painted into the window's surface and handed to the system.
+// Where no such surface can be had (or it is not in the window's pixels, as on a HiDPI display
+// of some systems), or PORSSIPELI_PRESENT=renderer asks for it, SDL's renderer shows the whole
+// picture through a streaming texture instead. With PORSSIPELI_STATS set, the window prints
+// one line of figures on stderr when it closes (passes, presents, the time of the first one).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +22,8 @@
 
 #include "platform/display.h"
 #include "platform/pacing.h"
+#include "platform/present_schedule.h"
+#include "platform/scaling.h"
 #include "platform/window_title.h"
 
 class KeyRecorder;
@@ -31,6 +40,10 @@ struct SdlDisplayOptions {
     bool hidden = false;
     // The key record that the event pump hands to its file, at most once a second.
     KeyRecorder* recorder = nullptr;
+    // The window's icon: the top-left icon_size x icon_size pixels of this screen, colour 0
+    // see-through; none without it.
+    const Screen* icon = nullptr;
+    int icon_size = 0;
 };
 
 class SdlDisplay final : public Display {
@@ -55,11 +68,20 @@ class SdlDisplay final : public Display {
     void wait_for_events(Screen& screen, KeyQueue& keys);
     void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
     void hold_while_paused(Screen& screen, KeyQueue& keys);
-    // Presents when the screen changed (or the window needs it), the refresh period has passed
-    // since the last present and the window is visible.
+    // Presents when the schedule says so and the window is visible.
     void present_if_due(Screen& screen);
     void present(Screen& screen);
+    // The window surface's way: false when the surface cannot be had or is not fit for it.
+    bool present_to_surface(const Screen& screen, const DirtyRects& changed, bool whole);
+    void present_by_renderer(const Screen& screen, const DirtyRects& changed);
+    // Whether the window surface covers the window pixel for pixel.
+    bool surface_fits() const;
+    bool open_renderer();
+    // The surface's way is over (no surface, or not in pixels): the renderer takes over, if it
+    // can be had; false when it cannot.
+    bool leave_surface();
     void toggle_fullscreen();
+    void set_icon(const Screen& icon, int size);
     // The duties of a second: the title set anew when its text changed, the record's new lines
     // handed to its file.
     void once_a_second();
@@ -67,14 +89,21 @@ class SdlDisplay final : public Display {
     void show_pointer(bool shown);
     void save_screenshot(const Screen& screen);
     void read_refresh_period();
-    bool present_pending(const Screen& screen) const;
     // Minimised or hidden, nothing is drawn.
     bool visible() const;
     bool fullscreen() const;
+    void print_stats();
 
     SystemClock clock_;
     Pacer pacer_;
+    PresentSchedule schedule_;
     SDL_Window* window_ = nullptr;
+    // The window surface's way, and the surface last painted: its size, format and colours.
+    bool use_surface_ = false;
+    int surface_w_ = 0, surface_h_ = 0;
+    uint32_t surface_format_ = 0;
+    OutputColours surface_colours_{};
+    // The renderer's way.
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     const PlayStatusSource* status_ = nullptr;
@@ -85,15 +114,17 @@ class SdlDisplay final : public Display {
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
+    bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)
+
     bool closed_ = false;
     bool paused_ = false;
-    bool swallow_text_ = false;  // the text of the key that ended a pause is consumed too
-    bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)
-    bool redraw_ = true;         // the window needs the picture again though the screen is same
-    uint64_t refresh_ns_ = 1'000'000'000 / 60;
-    uint64_t last_present_ns_ = 0;
-    bool presented_ = false;
+    bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     int next_screenshot_ = 1;
+    // PORSSIPELI_STATS: figures of the run.
+    bool stats_ = false;
+    uint64_t opened_ns_ = 0;
+    uint64_t first_present_ns_ = 0;
+    uint64_t passes_ = 0;
 };

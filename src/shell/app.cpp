@@ -88,8 +88,8 @@ int run_program(int argc, const char* const* argv) {
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        display = open_window_display(options,
-                                      WindowDuties{&status, &record.recorder(), continuing}, error);
+        display = open_window_display(
+            options, WindowDuties{&status, &record.recorder(), continuing}, screen, error);
         if (!display) {
             report(error);
             return 1;

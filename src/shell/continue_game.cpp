@@ -43,7 +43,8 @@ ContinuedRecord parse_record_to_continue(std::string_view text, const std::strin
         if (start == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
         ++line_number;
         const std::string_view content = trimmed_content(line);
-        if (!content.empty() && content.substr(0, 5) != "seed " && content.substr(0, 5) != "seed\t") {
+        if (!content.empty() && content.substr(0, 5) != "seed " &&
+            content.substr(0, 5) != "seed\t") {
             record.event_lines.push_back(line_number);
             event_starts.push_back(start);
         }

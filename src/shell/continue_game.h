@@ -13,12 +13,12 @@
 
 struct ContinuedRecord {
     bool ok = false;
-    std::string error;  // "FILE:LINE: what is wrong" (or "FILE: why") when not ok
-    KeyScript script;   // the seed and the keys to replay
-    uint64_t resume_pass = 0;       // where play goes live: the dropped Esc's pass, else 0
-    uint64_t keep_bytes = 0;        // the record's bytes that new keys follow
-    std::vector<int> event_lines;   // the line of each key of the script
-    int lines = 0;                  // the record's whole lines
+    std::string error;             // "FILE:LINE: what is wrong" (or "FILE: why") when not ok
+    KeyScript script;              // the seed and the keys to replay
+    uint64_t resume_pass = 0;      // where play goes live: the dropped Esc's pass, else 0
+    uint64_t keep_bytes = 0;       // the record's bytes that new keys follow
+    std::vector<int> event_lines;  // the line of each key of the script
+    int lines = 0;                 // the record's whole lines
 };
 
 ContinuedRecord parse_record_to_continue(std::string_view text, const std::string& name);
@@ -46,5 +46,4 @@ struct GameToContinue {
 };
 
 // Finds and reads the record; false with the reason in error (one line, no program name).
-bool find_game_to_continue(const std::string& given_path, GameToContinue& game,
-                           std::string& error);
+bool find_game_to_continue(const std::string& given_path, GameToContinue& game, std::string& error);

@@ -39,7 +39,8 @@ bool held_by_a_game(const std::string& path) {
 }  // namespace
 
 std::string state_folder_for(const char* xdg_state_home, const char* home) {
-    if (xdg_state_home && xdg_state_home[0] == '/') return std::string(xdg_state_home) + "/porssipeli";
+    if (xdg_state_home && xdg_state_home[0] == '/')
+        return std::string(xdg_state_home) + "/porssipeli";
     if (home && home[0] == '/') return std::string(home) + "/.local/state/porssipeli";
     return "";
 }
@@ -101,10 +102,10 @@ std::string last_unfinished_record(const std::string& folder) {
         struct stat st {};
         if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const timespec t = st.st_mtim;
-        const bool newer = best.empty() || t.tv_sec > best_time.tv_sec ||
-                           (t.tv_sec == best_time.tv_sec &&
-                            (t.tv_nsec > best_time.tv_nsec ||
-                             (t.tv_nsec == best_time.tv_nsec && path > best)));
+        const bool newer =
+            best.empty() || t.tv_sec > best_time.tv_sec ||
+            (t.tv_sec == best_time.tv_sec &&
+             (t.tv_nsec > best_time.tv_nsec || (t.tv_nsec == best_time.tv_nsec && path > best)));
         if (newer && !held_by_a_game(path)) {
             best = path;
             best_time = t;

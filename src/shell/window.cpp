@@ -1,5 +1,8 @@
 #include "shell/window.h"
 
+#include "platform/graphics.h"
+#include "screen/icon.h"
+
 #ifdef PORSSIPELI_HAVE_SDL
 #include "platform/sdl_display.h"
 #endif
@@ -10,18 +13,24 @@ PlayStatus GameStatus::play_status() const {
 }
 
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
-                                             std::string& error) {
+                                             Screen& screen, std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
+    initgraph(screen);
+    draw_icon(kWindowIconSize);
+    restorecrtmode();
     SdlDisplayOptions window;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
     window.status = duties.status;
     window.recorder = duties.recorder;
     window.hidden = duties.hidden;
+    window.icon = &screen;
+    window.icon_size = kWindowIconSize;
     return SdlDisplay::open(window, error);
 #else
     (void)options;
     (void)duties;
+    (void)screen;
     error = "this build has no window display; run with --headless";
     return nullptr;
 #endif

@@ -6,6 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/keyscript.h"
+#include "platform/screen.h"
 #include "platform/window_title.h"
 #include "shell/options.h"
 #include "state/game_state.h"
@@ -30,6 +31,10 @@ struct WindowDuties {
     bool hidden = false;
 };
 
-// The window, or null with the reason in error when no window can be opened.
+// The size of the window's icon, drawn by the game's draw_icon.
+inline constexpr int kWindowIconSize = 64;
+
+// The window, with the game's icon drawn into screen (which the game's initgraph clears again),
+// or null with the reason in error when no window can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
-                                             std::string& error);
+                                             Screen& screen, std::string& error);

@@ -117,8 +117,8 @@ TEST(Continue, ADamagedRecordIsRefusedNamingItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         write_file(dir + "/game.keys", c.text);
-        const RunResult r = run_porssipeli({"--headless", "--continue", dir + "/game.keys",
-                                            "--dump-state", dir + "/d.json"});
+        const RunResult r = run_porssipeli(
+            {"--headless", "--continue", dir + "/game.keys", "--dump-state", dir + "/d.json"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(line_count(r.err), 1) << r.err;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -68,10 +69,12 @@ class XServer {
 
 XServer* g_server = nullptr;
 
-// Where a run draws. Runs use the software renderer unless a test asks for the accelerated one
-// (OpenGL; on Xvfb, Mesa's software rasteriser): the GL driver is unloaded before the leak check
-// runs, so its leaks cannot be named in the suppressions file, and such runs do without the
-// leak check (the address and undefined-behaviour checks stay on).
+// How a run presents. Runs hand their changed rectangles to the window surface, unless a test
+// asks for the accelerated renderer (PORSSIPELI_PRESENT=renderer; OpenGL, on Xvfb Mesa's
+// software rasteriser), the fallback way, which thus stays tested too. Should a run fall back to
+// a renderer by itself, it is SDL's software one. The GL driver is unloaded before the leak
+// check runs, so its leaks cannot be named in the suppressions file, and accelerated runs do
+// without the leak check (the address and undefined-behaviour checks stay on).
 enum class Renderer { software, accelerated };
 enum class Screenless { no, yes };
 
@@ -81,6 +84,7 @@ void set_game_environment(Renderer renderer, Screenless screenless) {
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
     } else {
+        setenv("PORSSIPELI_PRESENT", "renderer", 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
     if (screenless == Screenless::yes) {
@@ -338,6 +342,29 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
+// The window's picture is the screen, each pixel a scale x scale square.
+void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale) {
+    const int width = 640 * scale, height = 480 * scale;
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    int wrong = 0, colours_seen = 0;
+    bool seen[16] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = screen[static_cast<size_t>((y / scale) * 640 + x / scale)];
+            const uint32_t want = palette_colour(index);
+            wrong += shown.pixels[static_cast<size_t>(y * width + x)] != want;
+            if (index < 16 && !seen[index]) {
+                seen[index] = true;
+                ++colours_seen;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+}
+
 void expect_window_shows_the_screen(Renderer renderer) {
     const std::string dir = temp_dir("window-pixels");
     write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
@@ -356,26 +383,8 @@ void expect_window_shows_the_screen(Renderer renderer) {
     wait_for_end(g);
     expect_clean_end(g);
 
-    const Picture shown = read_ppm(dir + "/window.ppm");
-    const std::vector<uint8_t> screen = read_png_indexes(dir + "/porssipeli-001.png");
-    ASSERT_EQ(shown.width, 1280);
-    ASSERT_EQ(shown.height, 960);
-    ASSERT_EQ(screen.size(), 640u * 480u);
-    int wrong = 0, colours_seen = 0;
-    bool seen[16] = {};
-    for (int y = 0; y < 960; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            const uint8_t index = screen[static_cast<size_t>((y / 2) * 640 + x / 2)];
-            const uint32_t want = palette_colour(index);
-            wrong += shown.pixels[static_cast<size_t>(y * 1280 + x)] != want;
-            if (index < 16 && !seen[index]) {
-                seen[index] = true;
-                ++colours_seen;
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+    expect_shows_the_screen(read_ppm(dir + "/window.ppm"),
+                            read_png_indexes(dir + "/porssipeli-001.png"), 2);
 }
 
 TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
@@ -384,6 +393,77 @@ TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
 
 TEST_F(Window, TheAcceleratedRendererShowsTheSame) {
     expect_window_shows_the_screen(Renderer::accelerated);
+}
+
+// The figures a window prints when it closes with PORSSIPELI_STATS set.
+struct PresentStats {
+    std::string way;
+    uint64_t passes = 0, presents = 0, refresh_ns = 0;
+    double seconds = 0;
+};
+
+std::optional<PresentStats> present_stats(const std::string& err) {
+    const size_t at = err.find("porssipeli: stats: way ");
+    if (at == std::string::npos) return std::nullopt;
+    char way[16] = {};
+    unsigned long long passes = 0, presents = 0, refresh = 0;
+    PresentStats s;
+    if (std::sscanf(err.c_str() + at,
+                    "porssipeli: stats: way %15[a-z], %llu passes, %llu presents in %lf s, "
+                    "refresh %llu ns",
+                    way, &passes, &presents, &s.seconds, &refresh) != 5)
+        return std::nullopt;
+    s.way = way;
+    s.passes = passes;
+    s.presents = presents;
+    s.refresh_ns = refresh;
+    return s;
+}
+
+// The runs started while one lives print their figures.
+struct StatsOn {
+    StatsOn() { setenv("PORSSIPELI_STATS", "1", 1); }
+    ~StatsOn() { unsetenv("PORSSIPELI_STATS"); }
+    StatsOn(const StatsOn&) = delete;
+    StatsOn& operator=(const StatsOn&) = delete;
+};
+
+// Presents follow changes: a title screen that stands still is presented once (or again when
+// the window is exposed), play at most once a refresh; both ways of presenting count alike.
+TEST_F(Window, TheWindowPresentsOnlyWhenTheScreenChangedAtMostOnceARefresh) {
+    for (const Renderer renderer : {Renderer::software, Renderer::accelerated}) {
+        const bool accelerated = renderer == Renderer::accelerated;
+        SCOPED_TRACE(accelerated ? "renderer" : "surface");
+        const StatsOn stats;
+        const std::string dir = temp_dir("window-presents");
+        Game still = start_game(dir, {"--seed", "15"}, renderer);
+        ASSERT_FALSE(find_window(still).empty()) << still.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(x11_window(still, "close"), 0);
+        wait_for_end(still);
+        expect_clean_end(still);
+        const std::optional<PresentStats> title = present_stats(still.err());
+        ASSERT_TRUE(title.has_value()) << still.err();
+        EXPECT_EQ(title->way, accelerated ? "renderer" : "surface");
+        EXPECT_GE(title->presents, 1u);
+        EXPECT_LE(title->presents, 3u);
+        EXPECT_EQ(title->passes, 0u);
+
+        write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+        Game play = start_game(dir, {"--seed", "15", "--keys", "script.txt"}, renderer);
+        ASSERT_FALSE(find_window(play).empty()) << play.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(x11_window(play, "close"), 0);
+        wait_for_end(play);
+        expect_clean_end(play);
+        const std::optional<PresentStats> s = present_stats(play.err());
+        ASSERT_TRUE(s.has_value()) << play.err();
+        ASSERT_GT(s->refresh_ns, 0u);
+        const double most = s->seconds * 1e9 / static_cast<double>(s->refresh_ns) + 1;
+        EXPECT_LE(static_cast<double>(s->presents), most);
+        EXPECT_GE(s->presents, 10u);  // the clock hand turns all the time
+        EXPECT_GT(s->passes, 1000u);
+    }
 }
 
 TEST_F(Window, AWindowedScriptGivesTheHeadlessDumpAndScreen) {
@@ -496,6 +576,44 @@ TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
+}
+
+// The pixels of a PNG as 0xAARRGGBB, with its size.
+Picture read_png_argb(const std::string& path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_ARGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        p.pixels.push_back((uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
+                           (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3]);
+    return p;
+}
+
+// The window's icon is the game's own, as the icon theme has it at that size.
+TEST_F(Window, TheWindowHasTheGamesIcon) {
+    const std::string dir = temp_dir("window-icon");
+    Game g = start_game(dir, {"--seed", "17"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    ASSERT_EQ(x11_window(g, "icon", dir + "/icon.txt"), 0);
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    std::istringstream icon(read_file(dir + "/icon.txt"));
+    Picture shown;
+    icon >> shown.width >> shown.height;
+    for (std::string pixel; icon >> pixel;)
+        shown.pixels.push_back(static_cast<uint32_t>(std::stoul(pixel, nullptr, 16)));
+    const Picture theme = read_png_argb(PORSSIPELI_ICON_DIR "/hicolor/64x64/apps/porssipeli.png");
+    ASSERT_EQ(theme.width, 64);
+    EXPECT_EQ(shown.width, theme.width);
+    EXPECT_EQ(shown.height, theme.height);
+    EXPECT_EQ(shown.pixels, theme.pixels);
 }
 
 TEST_F(Window, ThePointerHidesWhileKeysAreUsed) {

@@ -4,6 +4,8 @@
 //                               (xdotool cannot, and Xvfb runs no window manager);
 //   x11_window grab PID FILE    writes the window's pixels to FILE as a binary PPM;
 //   x11_window hints PID        prints the minimum size of WM_NORMAL_HINTS, "min W H", or "none";
+//   x11_window icon PID FILE    writes the window's first icon (_NET_WM_ICON) to FILE as text:
+//                               "W H", then one ARGB pixel a line in hex, row by row;
 //   x11_window pointer          prints "hidden" when the pointer's image has no visible pixel,
 //                               else "shown".
 // Exit status 0 when it was done, 1 when no such window was found, 2 on a usage or X error.
@@ -126,6 +128,43 @@ int print_hints(Display* display, const std::vector<Window>& windows) {
     return 1;
 }
 
+int write_icon(Display* display, const std::vector<Window>& windows, const char* path) {
+    const Atom icon_atom = XInternAtom(display, "_NET_WM_ICON", False);
+    for (Window w : windows) {
+        if (!is_viewable(display, w)) continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, w, icon_atom, 0, 1 << 20, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) != Success ||
+            !data)
+            return 1;
+        // Format 32 properties come as longs.
+        const long* values = reinterpret_cast<const long*>(data);
+        int status = 1;
+        if (format == 32 && count >= 2) {
+            const unsigned long width = static_cast<unsigned long>(values[0]);
+            const unsigned long height = static_cast<unsigned long>(values[1]);
+            if (count >= 2 + width * height) {
+                std::FILE* out = std::fopen(path, "w");
+                if (!out) {
+                    XFree(data);
+                    return 2;
+                }
+                std::fprintf(out, "%lu %lu\n", width, height);
+                for (unsigned long i = 0; i < width * height; ++i)
+                    std::fprintf(out, "%08lx\n",
+                                 static_cast<unsigned long>(values[2 + i]) & 0xFFFFFFFFul);
+                status = std::fclose(out) == 0 ? 0 : 2;
+            }
+        }
+        XFree(data);
+        return status;
+    }
+    return 1;
+}
+
 int print_pointer(Display* display) {
     int event_base = 0, error_base = 0;
     if (!XFixesQueryExtension(display, &event_base, &error_base)) return 2;
@@ -146,9 +185,12 @@ int main(int argc, char** argv) {
     const bool close = argc == 3 && std::strcmp(command, "close") == 0;
     const bool grab = argc == 4 && std::strcmp(command, "grab") == 0;
     const bool hints = argc == 3 && std::strcmp(command, "hints") == 0;
+    const bool icon = argc == 4 && std::strcmp(command, "icon") == 0;
     const bool pointer = argc == 2 && std::strcmp(command, "pointer") == 0;
-    if (!close && !grab && !hints && !pointer) {
-        std::fprintf(stderr, "usage: x11_window close PID | grab PID FILE | hints PID | pointer\n");
+    if (!close && !grab && !hints && !icon && !pointer) {
+        std::fprintf(stderr,
+                     "usage: x11_window close PID | grab PID FILE | hints PID | icon PID FILE | "
+                     "pointer\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -164,6 +206,7 @@ int main(int argc, char** argv) {
         find_by_pid(display, DefaultRootWindow(display), std::atol(argv[2]), windows);
         status = close  ? close_windows(display, windows)
                  : grab ? grab_window(display, windows, argv[3])
+                 : icon ? write_icon(display, windows, argv[3])
                         : print_hints(display, windows);
     }
     XCloseDisplay(display);

@@ -27,7 +27,7 @@ class Font : public ::testing::Test {
         screen.take_dirty();
         outtextxy(x, y, text.c_str());
         // On a blank screen every lit pixel is a changed one: only the changed box is read.
-        const DirtyRect d = screen.take_dirty();
+        const DirtyRect d = screen.take_dirty().bounds();
         PixelList out;
         for (int py = d.top; py <= d.bottom; ++py)
             for (int px = d.left; px <= d.right; ++px)

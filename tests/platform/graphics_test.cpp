@@ -28,7 +28,7 @@ class Graphics : public ::testing::Test {
 };
 
 Box dirty_box(const Screen& s) {
-    const DirtyRect d = s.dirty();
+    const DirtyRect d = s.dirty().bounds();
     if (d.empty()) return Box{0, 0, -1, -1};
     return Box{d.left, d.top, d.right, d.bottom};
 }
@@ -548,7 +548,7 @@ TEST_F(Graphics, ChangedRectangleGathersUntilItIsTaken) {
     putpixel(30, 5, 15);
     line(100, 200, 110, 200);
     EXPECT_EQ(dirty_box(screen), (Box{10, 5, 110, 200}));
-    const DirtyRect taken = screen.take_dirty();
+    const DirtyRect taken = screen.take_dirty().bounds();
     EXPECT_EQ(taken.left, 10);
     EXPECT_EQ(taken.bottom, 200);
     EXPECT_TRUE(screen.dirty().empty());

@@ -28,8 +28,11 @@ TEST(ContinueGame, WholeLinesAndTheFinalEscSetWhereThePlayGoesOn) {
         // An Esc that is not the last key is just a key (on the title screen it moves on).
         {"seed 7\n0 esc\n0 space\n40 down\n", 3, 0, 29, {2, 3, 4}},
         // Comments, blank lines, CRLF and a byte-order mark count as lines.
-        {"\xEF\xBB\xBFseed 7\r\n# a comment\r\n\r\n0 space\r\n0 space # help\r\n12 esc\r\n", 2,
-         12, 51, {4, 5}},
+        {"\xEF\xBB\xBFseed 7\r\n# a comment\r\n\r\n0 space\r\n0 space # help\r\n12 esc\r\n",
+         2,
+         12,
+         51,
+         {4, 5}},
         {"seed 7\n", 0, 0, 7, {}},
         {"seed 7\n0 space\n0 space\n5 esc\n# after the end\n", 2, 5, 23, {2, 3}},
     };

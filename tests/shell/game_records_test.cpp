@@ -34,7 +34,8 @@ TEST(GameRecords, TheStateFolderFollowsXdgThenHome) {
         {nullptr, "home", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null"));
         EXPECT_EQ(state_folder_for(c.xdg, c.home), c.folder);
     }
 }

@@ -1,0 +1,85 @@
+// The manual page, --help and the README name the same options. The option list below is the
+// table; each source is read loosely (any "--name" in the part of it that lists the options), so
+// a change of wording never matters, only an option that a source lacks or names beyond the list.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "e2e_util.h"
+
+namespace {
+
+const char* const kOptions[] = {"--seed",     "--headless",   "--keys",       "--record",
+                                "--continue", "--max-days",   "--dump-state", "--screenshot",
+                                "--scale",    "--fullscreen", "--help",       "--version"};
+
+std::set<std::string> long_options(const std::string& text) {
+    static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");
+    std::set<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+         it != std::sregex_iterator(); ++it)
+        found.insert((*it)[2].str());
+    return found;
+}
+
+// The text from the line that starts with `heading` to the next line that starts with `next`.
+std::string section(const std::string& text, const std::string& heading, const std::string& next) {
+    const size_t start = text.find("\n" + heading + "\n");
+    if (start == std::string::npos) return "";
+    const size_t end = text.find("\n" + next, start + heading.size() + 2);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The manual page's source with its escaped hyphens ("\-") plain.
+std::string manual_page() {
+    std::string roff = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/docs/porssipeli.6");
+    return std::regex_replace(roff, std::regex(R"(\\-)"), "-");
+}
+
+struct Source {
+    const char* name;
+    std::set<std::string> options;
+};
+
+class OptionList : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const RunResult help = run_porssipeli({"--help"});
+        ASSERT_EQ(help.status, 0);
+        const std::string man = manual_page();
+        const std::string readme = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/README.md");
+        sources = {
+            {"--help", long_options(help.out)},
+            {"the manual page's SYNOPSIS", long_options(section(man, ".SH SYNOPSIS", ".SH "))},
+            {"the manual page's OPTIONS", long_options(section(man, ".SH OPTIONS", ".SH "))},
+            {"the README's Options", long_options(section(readme, "## Options", "## "))},
+        };
+        for (const Source& s : sources) ASSERT_FALSE(s.options.empty()) << s.name << " is missing";
+    }
+
+    std::vector<Source> sources;
+};
+
+TEST_F(OptionList, EverySourceNamesEveryOption) {
+    for (const char* option : kOptions) {
+        for (const Source& s : sources)
+            EXPECT_TRUE(s.options.count(option)) << s.name << " does not name " << option;
+    }
+}
+
+TEST_F(OptionList, NoSourceNamesAnOptionBeyondTheList) {
+    const std::set<std::string> list(std::begin(kOptions), std::end(kOptions));
+    for (const Source& s : sources) {
+        for (const std::string& option : s.options)
+            EXPECT_TRUE(list.count(option)) << s.name << " names " << option << ", not in the list";
+    }
+}
+
+TEST(Help, NamesTheManualPage) {
+    const RunResult help = run_porssipeli({"--help"});
+    EXPECT_NE(help.out.find("man 6 porssipeli"), std::string::npos) << help.out;
+}
+
+}  // namespace

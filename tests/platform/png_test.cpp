@@ -1,0 +1,84 @@
+// The PNG writer: the whole screen by default, or its top-left corner at a size, with colour 0
+// see-through for an icon; a frame that does not fit the screen writes nothing.
+#include "platform/png.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace {
+
+struct Rgba {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // 4 bytes a pixel
+    uint32_t at(uint32_t x, uint32_t y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    }
+};
+
+// The file as RGBA, through libpng's own reader; width 0 when it is no PNG.
+Rgba read_rgba(const std::string& path) {
+    Rgba out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return out;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels = std::move(pixels);
+    return out;
+}
+
+class PngWriter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        screen.fill_rect(1, 0, 1, 0, 12);         // (1, 0) light red
+        screen.fill_rect(0, 1, 0, 1, 15);         // (0, 1) white
+        screen.fill_rect(639, 479, 639, 479, 9);  // the last pixel light blue
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    Screen screen;
+    const std::string path = ::testing::TempDir() + "png_writer_test.png";
+};
+
+TEST_F(PngWriter, WritesTheWholeScreenOpaqueByDefault) {
+    ASSERT_TRUE(write_png(screen, path));
+    const Rgba image = read_rgba(path);
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 480u);
+    EXPECT_EQ(image.at(0, 0), 0x000000FFu);
+    EXPECT_EQ(image.at(1, 0), 0xFF5555FFu);
+    EXPECT_EQ(image.at(639, 479), 0x5555FFFFu);
+}
+
+TEST_F(PngWriter, WritesTheCornerOfAFrameWithAClearBackground) {
+    ASSERT_TRUE(write_png(screen, path, PngFrame{3, 2, true}));
+    const Rgba image = read_rgba(path);
+    ASSERT_EQ(image.width, 3u);
+    ASSERT_EQ(image.height, 2u);
+    EXPECT_EQ(image.at(0, 0) & 0xFF, 0u);  // colour 0: see-through
+    EXPECT_EQ(image.at(1, 0), 0xFF5555FFu);
+    EXPECT_EQ(image.at(0, 1), 0xFFFFFFFFu);
+}
+
+TEST_F(PngWriter, RefusesAFrameOutsideTheScreenAndLeavesNoFile) {
+    for (const PngFrame frame : {PngFrame{0, 10, false}, PngFrame{10, -1, false},
+                                 PngFrame{641, 10, false}, PngFrame{10, 481, true}}) {
+        EXPECT_FALSE(write_png(screen, path, frame)) << frame.width << "x" << frame.height;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+    }
+}
+
+}  // namespace

@@ -637,6 +637,19 @@ TEST_F(Window, ThePointerHidesWhileKeysAreUsed) {
     expect_clean_end(g);
 }
 
+// The games started while it lives record themselves in a state folder of the test's.
+class StateHome {
+  public:
+    explicit StateHome(const std::string& folder) {
+        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }
+
+  private:
+    std::string before_;  // the suite's own, always set
+};
+
 unsigned mode_of(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
@@ -657,7 +670,7 @@ std::vector<std::string> records_in(const std::string& state) {
 TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     const std::string dir = temp_dir("window-continue");
     const std::string state = dir + "/state/deep";  // made by the game, with its parents
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const StateHome home(state);
     write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
     Game first = start_game(dir, {"--keys", "start.keys"});
     ASSERT_FALSE(find_window(first).empty()) << first.err();
@@ -690,7 +703,6 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     ASSERT_EQ(x11_window(other, "close"), 0);
     wait_for_end(other);
     expect_clean_end(other);
-    unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(records_in(state), records);
 
     // The Esc of the close is gone; the new keys come from where the game stopped.
@@ -715,14 +727,13 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
 TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
     const std::string dir = temp_dir("window-killed");
     const std::string state = dir + "/state";
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    const StateHome home(state);
     write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
     Game g = start_game(dir, {"--keys", "start.keys"});
     ASSERT_FALSE(find_window(g).empty()) << g.err();
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     kill(g.pid, SIGKILL);
     wait_for_end(g);
-    unsetenv("XDG_STATE_HOME");
     const std::vector<std::string> records = records_in(state);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<std::string> keys = {"space", "space", "down", "right"};

@@ -73,9 +73,12 @@ std::string create_record(const std::string& folder, std::string& why) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     // Two games begun in one second get a number after the time.
     for (int n = 1; n <= 100; ++n) {
-        std::string path = folder + "/game-" + stamp;
-        if (n > 1) path += "-" + std::to_string(n);
-        path += kRecordEnd;
+        char name[64];
+        if (n == 1)
+            std::snprintf(name, sizeof name, "/game-%s%s", stamp, kRecordEnd);
+        else
+            std::snprintf(name, sizeof name, "/game-%s-%d%s", stamp, n, kRecordEnd);
+        const std::string path = folder + name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);

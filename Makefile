@@ -14,7 +14,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DPORSSIPELI_WERROR=ON
 endif
 
-.PHONY: all deps build run test install package package-check web-check bench format clean
+.PHONY: all deps build run test install package package-check web web-serve web-test bench format clean
 
 all: build
 
@@ -34,7 +34,7 @@ test: deps build
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) package-check
-	$(MAKE) web-check
+	$(MAKE) web-test
 
 install: build
 	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS)
@@ -49,13 +49,28 @@ package: build
 package-check: package
 	bash tests/install/package_test.sh build/porssipeli_*.deb
 
-# The game folders and the platform core compiled with the web toolchain (its older C++ library
-# is what catches a slip); the font generator runs from the native build.
-web-check: build
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-	  -DPORSSIPELI_CORE_ONLY=ON -DPORSSIPELI_TESTS=OFF -DPORSSIPELI_WERROR=ON \
-	  -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen >/dev/null
-	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+# The game in a web browser: build-web/index.html, porssipeli.js and porssipeli.wasm, built offline
+# with Debian's emscripten (its older C++ library also catches what the browser build could not
+# take). The font generator runs from the native build. Debian's emscripten needs NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: build
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_TESTS=OFF \
+	  -DPORSSIPELI_WERROR=ON -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+# Serves build-web/ on 127.0.0.1 for playing in a browser (PORT=N picks the port).
+PORT ?= 8000
+web-serve: web
+	node tools/web_serve.mjs build-web $(PORT)
+
+# The web build against the native one: node runs of the same .wasm, and the page in headless
+# Chromium driven by playwright-core (installed from tests/web/package-lock.json).
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+
+web-test: web tests/web/node_modules/.package-lock.json
+	node --test --test-concurrency=1 tests/web/
 
 bench: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)

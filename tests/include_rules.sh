@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The include rules of the house: which folder may include which, and where SDL, libpng, JSON and
-# option libraries may appear. Prints every breach and fails if there is one.
+# The include rules of the house: which folder may include which, and where SDL, libpng, JSON,
+# option libraries and emscripten may appear. Prints every breach and fails if there is one.
 set -u
 root=${1:-.}
 cd "$root/src" || exit 2
@@ -29,6 +29,7 @@ for folder in "${!allowed[@]}"; do
       SDL*|SDL2/*) [[ $folder == shell || ( $folder == platform && $file == platform/sdl_* ) ]] || breach "$file includes $inc (SDL only in platform/sdl_* and shell)";;
       png.h|libpng*) [[ $file == platform/png.cpp ]] || breach "$file includes $inc (libpng only in platform/png.cpp)";;
       nlohmann/*|CLI/*) [[ $folder == shell ]] || breach "$file includes $inc (JSON and option libraries only in shell)";;
+      emscripten*) [[ $file == platform/web_* ]] || breach "$file includes $inc (emscripten only in platform/web_*)";;
     esac
     top=${inc%%/*}
     [[ $inc == */* && -d $top ]] || continue
@@ -39,6 +40,13 @@ for folder in "${!allowed[@]}"; do
       breach "$file includes $inc (game code reaches the platform only through platform/platform.h)"
     fi
   done < <(grep -rnE '^\s*#\s*include' "$folder" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+done
+# The game folders are the same code for every target: only platform and shell know the web build.
+for folder in $game_side; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r hit; do
+    breach "${hit%%:*} names the web toolchain (only platform and shell know the target)"
+  done < <(grep -rnE '__EMSCRIPTEN__|emscripten' "$folder" --include='*.h' --include='*.cpp')
 done
 [ $status -eq 0 ] && echo "include rules hold"
 exit $status

@@ -7,8 +7,11 @@ packages=(
   googletest libgtest-dev libbenchmark-dev clang-format
   xvfb xdotool libx11-dev libxfixes-dev locales
   lintian desktop-file-utils appstream man-db fakeroot dpkg-dev file
-  emscripten
+  emscripten chromium
 )
+# Node.js and npm run the web build's tests: Debian's, unless the machine has its own already.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -35,12 +35,21 @@ constexpr char kPlainLetters[] =
     "AAAAAAACEEEEIIIIDNOOOOO?OUUUUY?s"
     "aaaaaaaceeeeiiiidnooooo?ouuuuy?y";
 
-bool is_terminal(std::FILE* out) { return isatty(fileno(out)) == 1; }
+bool is_terminal(std::FILE* out) {
+#ifdef __EMSCRIPTEN__
+    // The web build's output goes to the page or through node, never to a text screen, though its
+    // runtime calls every standard stream a terminal.
+    (void)out;
+    return false;
+#else
+    return isatty(fileno(out)) == 1;
+#endif
+}
 
 bool same_file(std::FILE* a, std::FILE* b) {
     if (a == b) return true;
-    struct stat sa {
-    }, sb{};
+    struct stat sa {};
+    struct stat sb {};
     return fstat(fileno(a), &sa) == 0 && fstat(fileno(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -70,14 +79,8 @@ std::string utf8_to_cp437(const std::string& text) {
                    (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80)
                 ++len;
         }
-        char c = '?';
-        if (cp < 0x80) {
-            c = static_cast<char>(cp);
-        } else {
-            for (size_t k = 0; k < kCp437High.size(); ++k)
-                if (kCp437High[k] == cp) c = static_cast<char>(0x80 + k);
-        }
-        out += c;
+        const int code = cp437_code(cp);
+        out += code >= 0 ? static_cast<char>(code) : '?';
         i += len;
     }
     return out;

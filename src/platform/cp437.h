@@ -27,11 +27,18 @@ inline constexpr std::array<uint16_t, 128> kCp437High = {
 // so the constant's evaluation fails there.
 void cp437_character_not_in_code_page();
 
-// The code page 437 byte of a code point.
-constexpr char cp437_byte(uint32_t cp) {
-    if (cp < 0x80) return static_cast<char>(cp);
+// The code page 437 byte of a code point, 0..255; -1 when the code page lacks it.
+constexpr int cp437_code(uint32_t cp) {
+    if (cp < 0x80) return static_cast<int>(cp);
     for (size_t i = 0; i < kCp437High.size(); ++i)
-        if (kCp437High[i] == cp) return static_cast<char>(0x80 + i);
+        if (kCp437High[i] == cp) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+// The code page 437 byte of a code point in a literal.
+constexpr char cp437_byte(uint32_t cp) {
+    const int code = cp437_code(cp);
+    if (code >= 0) return static_cast<char>(code);
     cp437_character_not_in_code_page();
     return '?';
 }

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "platform/cp437.h"
 
 struct Key {
     bool extended = false;
@@ -18,6 +21,14 @@ inline constexpr Key kKeyUp{true, 72};
 inline constexpr Key kKeyDown{true, 80};
 inline constexpr Key kKeyLeft{true, 75};
 inline constexpr Key kKeyRight{true, 77};
+
+// The key a typed character gives (the window and the page take text alike): its code page 437
+// byte; nothing for a control character or one the code page lacks.
+inline std::optional<Key> typed_key(uint32_t code_point) {
+    const int code = cp437_code(code_point);
+    if (code < 0x20 || code == 0x7F) return std::nullopt;
+    return Key{false, static_cast<uint8_t>(code)};
+}
 
 // Keys waiting to be read. A key that does not fit is dropped; pushing never blocks.
 class KeyQueue {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
 #include "platform/png.h"
@@ -104,16 +103,7 @@ void push_text(const char* text, KeyQueue& keys) {
         ++p;
         for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3Fu);
         if (extra > 0) continue;  // cut short
-        if (cp < 0x80) {
-            if (cp >= 0x20 && cp != 0x7F) keys.push(Key{false, static_cast<uint8_t>(cp)});
-            continue;
-        }
-        for (size_t i = 0; i < kCp437High.size(); ++i) {
-            if (kCp437High[i] == cp) {
-                keys.push(Key{false, static_cast<uint8_t>(0x80 + i)});
-                break;
-            }
-        }
+        if (const std::optional<Key> key = typed_key(cp)) keys.push(*key);
     }
 }
 

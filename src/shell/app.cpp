@@ -12,7 +12,9 @@
 #include "platform/graphics.h"
 #include "platform/headless_display.h"
 #include "platform/keyscript.h"
+#ifdef PORSSIPELI_HAVE_PNG
 #include "platform/png.h"
+#endif
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "shell/continue_game.h"
@@ -135,10 +137,12 @@ int run_program(int argc, const char* const* argv) {
     }
 
     bool files_ok = true;
+#ifdef PORSSIPELI_HAVE_PNG
     if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path)) {
         report("cannot write the screenshot " + options.screenshot_path);
         files_ok = false;
     }
+#endif
     restorecrtmode();
     display.reset();
     console_restore();

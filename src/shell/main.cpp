@@ -1,3 +1,7 @@
+#include <cstdlib>
+
 #include "shell/app.h"
 
-int main(int argc, char** argv) { return run_program(argc, argv); }
+// exit() rather than a return: in the web build a return from main after the game has slept in
+// the browser's event loop would end the program with status 0, whatever it returned.
+int main(int argc, char** argv) { std::exit(run_program(argc, argv)); }

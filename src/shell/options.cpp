@@ -19,7 +19,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     CLI::Option* continue_option = app.add_option("--continue", continue_path)->expected(0, 1);
     app.add_option("--max-days", o.max_days)->check(CLI::NonNegativeNumber);
     app.add_option("--dump-state", o.dump_path);
+#ifdef PORSSIPELI_HAVE_PNG
+    // The web build has no PNG writer: its page saves the canvas instead.
     app.add_option("--screenshot", o.screenshot_path);
+#endif
     app.add_option("--scale", o.scale)->check(CLI::Range(1, 64));
     app.add_flag("--fullscreen", o.fullscreen);
     try {

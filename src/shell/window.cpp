@@ -6,6 +6,9 @@
 #ifdef PORSSIPELI_HAVE_SDL
 #include "platform/sdl_display.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "platform/web_display.h"
+#endif
 
 PlayStatus GameStatus::play_status() const {
     // The year is set once the title and help screens are over.
@@ -27,6 +30,13 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
     return SdlDisplay::open(window, error);
+#elif defined(__EMSCRIPTEN__)
+    // The page fits the canvas to the browser window itself and has a title and icon of its own;
+    // it records every game itself.
+    (void)options;
+    (void)duties;
+    (void)screen;
+    return WebDisplay::open(error);
 #else
     (void)options;
     (void)duties;

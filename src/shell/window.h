@@ -1,4 +1,5 @@
-// The window display for a run without --headless, and what its title shows of the game.
+// The display for a run without --headless (the window, or in the web build the page's canvas),
+// and what the window's title shows of the game.
 #pragma once
 
 #include <memory>

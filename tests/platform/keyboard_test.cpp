@@ -60,4 +60,23 @@ TEST(KeyQueue, ClearDropsEveryWaitingKey) {
     EXPECT_EQ(q.pop(), kKeyUp);
 }
 
+// Typed text becomes keys alike in the window and on the page.
+TEST(TypedKey, PrintableCharactersAsTheirCodePageBytesOthersNothing) {
+    const struct {
+        uint32_t code_point;
+        int code;  // -1: no key
+    } cases[] = {
+        {' ', ' '}, {'a', 'a'}, {'+', '+'}, {0x00E4, 0x84}, {0x00D6, 0x99}, {0x00E5, 0x86},
+        {'\t', -1}, {'\r', -1}, {0x1B, -1}, {0x7F, -1},     {0x20AC, -1},   {0x1F600, -1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Key> key = typed_key(c.code_point);
+        if (c.code < 0) {
+            EXPECT_FALSE(key) << c.code_point;
+        } else {
+            EXPECT_EQ(key, (Key{false, static_cast<uint8_t>(c.code)})) << c.code_point;
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,159 @@
+// Helpers of the web build's tests: the native and the node runs of the program, PNG pixels, the
+// page's server and headless Chromium.
+import {execFile} from 'node:child_process';
+import {existsSync, mkdtempSync, readFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {inflateSync} from 'node:zlib';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const webDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
+export const nativeBinary = process.env.PORSSIPELI_NATIVE || path.join(root, 'build/porssipeli');
+export const goldenDir = path.join(root, 'tests/e2e/golden');
+export const outputDir = path.join(webDir, 'test-output');
+
+export function tempDir(name) {
+  return mkdtempSync(path.join(tmpdir(), `porssipeli-web-${name}-`));
+}
+
+function run(file, args) {
+  return new Promise((resolve) => {
+    execFile(file, args, {encoding: 'buffer', maxBuffer: 1 << 26}, (error, stdout, stderr) => {
+      const status = error ? (typeof error.code === 'number' ? error.code : -1) : 0;
+      resolve({status, out: stdout.toString('utf8'), err: stderr.toString('utf8')});
+    });
+  });
+}
+
+// The native program, and the web build's program under node, with the same arguments.
+export const runNative = (args) => run(nativeBinary, args);
+export const runNode = (args) => run(process.execPath, [path.join(webDir, 'porssipeli.js'), ...args]);
+
+// The pixels of a PNG as 0xRRGGBB numbers, row by row. Reads what the native program writes
+// (8-bit palette) and what a canvas writes (8-bit RGB or RGBA), not interlaced.
+export function pngPixels(bytes) {
+  bytes = Buffer.from(bytes);
+  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
+  let width = 0, height = 0, type = 0, palette = null;
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const kind = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      type = body[9];
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+    } else if (kind === 'PLTE') {
+      palette = body;
+    } else if (kind === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const channels = {0: 1, 2: 3, 3: 1, 6: 4}[type];
+  if (!channels) throw new Error(`PNG colour type ${type}`);
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = rows.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? out[i - channels] : 0, b = up[i];
+      const c = i >= channels ? up[i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = (line[i] + predicted) & 0xff;
+    }
+  }
+  const pixels = new Array(width * height);
+  for (let i = 0; i < width * height; ++i) {
+    const p = i * channels;
+    if (type === 3) {
+      const k = rows[p] * 3;
+      pixels[i] = (palette[k] << 16) | (palette[k + 1] << 8) | palette[k + 2];
+    } else if (type === 0) {
+      pixels[i] = rows[p] * 0x010101;
+    } else {
+      pixels[i] = (rows[p] << 16) | (rows[p + 1] << 8) | rows[p + 2];
+    }
+  }
+  return {width, height, pixels};
+}
+
+export const readPngPixels = (file) => pngPixels(readFileSync(file));
+
+// How many of two pixel lists differ.
+export function differingPixels(a, b) {
+  if (a.length !== b.length) return Math.max(a.length, b.length);
+  let n = 0;
+  for (let i = 0; i < a.length; ++i) n += a[i] !== b[i];
+  return n;
+}
+
+// Debian's chromium, or the one PORSSIPELI_CHROMIUM names, or the first on PATH.
+export function chromiumPath() {
+  if (process.env.PORSSIPELI_CHROMIUM) return process.env.PORSSIPELI_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const file = path.join(dir, name);
+      if (existsSync(file)) return file;
+    }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium or set PORSSIPELI_CHROMIUM)');
+}
+
+// Flags for a machine without a network: nothing in the background tries to reach one.
+export const chromiumArgs = [
+  '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+// The canvas's pixels as 0xRRGGBB numbers, row by row.
+export async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    // Read from a copy, so that the page's own canvas stays as the display made it.
+    const screen = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = screen.width;
+    copy.height = screen.height;
+    const context = copy.getContext('2d', {willReadFrequently: true});
+    context.drawImage(screen, 0, 0);
+    const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+    const rgb = new Uint8Array((rgba.length / 4) * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+      rgb[j] = rgba[i];
+      rgb[j + 1] = rgba[i + 1];
+      rgb[j + 2] = rgba[i + 2];
+    }
+    let text = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  const rgb = Buffer.from(encoded, 'base64');
+  const pixels = new Array(rgb.length / 3);
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
+  return pixels;
+}
+
+// Waits until the canvas shows exactly these pixels; fails with how many differ when it does not.
+export async function waitForCanvas(page, expected, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const differing = differingPixels(await canvasPixels(page), expected);
+    if (differing === 0) return;
+    if (Date.now() > until) throw new Error(`the canvas differs from the expected screen in ${differing} pixels`);
+    await page.waitForTimeout(100);
+  }
+}

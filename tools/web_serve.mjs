@@ -1,0 +1,93 @@
+// Serves a folder (the web build) on 127.0.0.1, for playing in a browser and for the browser tests.
+//     node tools/web_serve.mjs [FOLDER] [PORT]        (defaults: build-web, 8000; port 0: any free one)
+// Only files inside the folder are served, for GET and HEAD; nothing is listed.
+import {createReadStream, promises as fs} from 'node:fs';
+import {createServer} from 'node:http';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.keys': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+};
+
+// The file a request's path names inside root, or null when it names none there.
+export function resolveInside(root, urlPath) {
+  let decoded;
+  try {
+    decoded = decodeURIComponent(urlPath);
+  } catch {
+    return null;
+  }
+  if (decoded.includes('\0') || decoded.includes('\\')) return null;
+  const relative = path.posix.normalize('/' + decoded).slice(1);
+  if (relative.split('/').some((part) => part === '..' || part.startsWith('.'))) return null;
+  const file = path.join(root, relative === '' || relative.endsWith('/') ? relative + 'index.html' : relative);
+  const back = path.relative(root, file);
+  return back.startsWith('..') || path.isAbsolute(back) ? null : file;
+}
+
+// Starts serving root (each of roots in turn, the first that has the file); resolves to the server
+// once it listens. Its address is server.address().port on 127.0.0.1.
+export function serve(roots, port = 0) {
+  roots = [].concat(roots).map((r) => path.resolve(r));
+  const server = createServer(async (request, response) => {
+    const send = (status, text) => {
+      response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8'});
+      response.end(request.method === 'HEAD' ? undefined : text + '\n');
+    };
+    if (request.method !== 'GET' && request.method !== 'HEAD') return send(405, 'method not allowed');
+    const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
+    for (const root of roots) {
+      const file = resolveInside(root, urlPath);
+      if (!file) return send(404, 'not found');
+      let stat;
+      try {
+        // The real path must stay inside the folder too (no links out of it).
+        const real = await fs.realpath(file);
+        const realRoot = await fs.realpath(root);
+        if (path.relative(realRoot, real).startsWith('..')) continue;
+        stat = await fs.stat(real);
+      } catch {
+        continue;
+      }
+      if (!stat.isFile()) continue;
+      response.writeHead(200, {
+        'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': stat.size,
+        'Cache-Control': 'no-cache',
+      });
+      if (request.method === 'HEAD') return response.end();
+      return createReadStream(file).pipe(response);
+    }
+    send(404, 'not found');
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve(server));
+  });
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const root = process.argv[2] || 'build-web';
+  const port = Number(process.argv[3] ?? 8000);
+  try {
+    await fs.access(path.join(root, 'index.html'));
+  } catch {
+    console.error(`web_serve: ${root}/index.html not found (run make web first)`);
+    process.exit(1);
+  }
+  const server = await serve(root, port).catch((e) => {
+    console.error(`web_serve: cannot listen on 127.0.0.1:${port}: ${e.message}`);
+    process.exit(1);
+  });
+  console.log(`Pörssipeli: http://127.0.0.1:${server.address().port}/ (Ctrl+C ends)`);
+  console.log(`Key scripts NAME.keys put in ${path.resolve(root)} play with ?keys=NAME, ` +
+              `a world of its own with ?seed=N.`);
+}

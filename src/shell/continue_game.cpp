@@ -1,14 +1,13 @@
 #include "shell/continue_game.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "shell/game_records.h"
 
 namespace {
 
 // More than this is no record of a game (one of a year's keys in every pass is some 100 MB).
-constexpr std::streamsize kMaxRecordBytes = std::streamsize{256} << 20;
+constexpr size_t kMaxRecordBytes = size_t{256} << 20;
 
 std::string_view trimmed_content(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -67,17 +66,22 @@ ContinuedRecord parse_record_to_continue(std::string_view text, const std::strin
 ContinuedRecord read_record_to_continue(const std::string& path) {
     ContinuedRecord record;
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    // Read a piece at a time, so that a file far too long is refused before it fills the memory.
+    char piece[1 << 16];
+    while (in) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxRecordBytes) {
+            record.error = path + ": too long for the record of a game";
+            return record;
+        }
+    }
+    if (in.bad() || !in.eof()) {
         record.error = path + ": cannot read the record";
         return record;
     }
-    if (text.tellp() > kMaxRecordBytes) {
-        record.error = path + ": too long for the record of a game";
-        return record;
-    }
-    return parse_record_to_continue(text.str(), path);
+    return parse_record_to_continue(text, path);
 }
 
 std::string replay_refusal(const ContinuedRecord& record, const std::string& name,

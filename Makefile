@@ -72,10 +72,12 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: web tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
+# One table of the tick's cost headless and the game in a window (an Xvfb of its own), each
+# figure beside its target; BENCH_ARGS=--no-window leaves the window out.
 bench: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
-	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS); done; true
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -251,14 +251,16 @@ SdlDisplay::~SdlDisplay() {
 }
 
 void SdlDisplay::print_stats() {
-    const double seconds = static_cast<double>(clock_.now_ns() - opened_ns_) / 1e9;
+    const uint64_t now = clock_.now_ns();
+    const auto seconds = [](uint64_t ns) { return static_cast<double>(ns) / 1e9; };
+    const auto count = [](uint64_t n) { return static_cast<unsigned long long>(n); };
     std::fprintf(stderr,
-                 "porssipeli: stats: way %s, %llu passes, %llu presents in %.3f s, refresh %llu "
-                 "ns, first present at %llu ns\n",
-                 use_surface_ ? "surface" : "renderer", static_cast<unsigned long long>(passes_),
-                 static_cast<unsigned long long>(schedule_.presents()), seconds,
-                 static_cast<unsigned long long>(schedule_.refresh_ns()),
-                 static_cast<unsigned long long>(first_present_ns_));
+                 "porssipeli: stats: way %s, %llu passes in %.3f s of play, %llu presents in "
+                 "%.3f s, refresh %llu ns, first present at %llu ns\n",
+                 use_surface_ ? "surface" : "renderer", count(passes_),
+                 passes_ > 0 ? seconds(now - first_pass_ns_) : 0.0, count(schedule_.presents()),
+                 seconds(now - opened_ns_), count(schedule_.refresh_ns()),
+                 count(first_present_ns_));
 }
 
 void SdlDisplay::read_refresh_period() {
@@ -275,7 +277,7 @@ void SdlDisplay::read_refresh_period() {
 }
 
 void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
-    ++passes_;
+    if (passes_++ == 0 && stats_) first_pass_ns_ = clock_.now_ns();
     if (!pacer_.pass()) return;
     pump(screen, keys);
     if (paused_) hold_while_paused(screen, keys);

@@ -11,7 +11,7 @@
 // Where no such surface can be had (or it is not in the window's pixels, as on a HiDPI display
 // of some systems), or PORSSIPELI_PRESENT=renderer asks for it, SDL's renderer shows the whole
 // picture through a streaming texture instead. With PORSSIPELI_STATS set, the window prints
-// one line of figures on stderr when it closes (passes, presents, the time of the first one).
+// one line of figures on stderr when it closes (docs/automation.md).
 #pragma once
 
 #include <cstdint>
@@ -126,5 +126,6 @@ class SdlDisplay final : public Display {
     bool stats_ = false;
     uint64_t opened_ns_ = 0;
     uint64_t first_present_ns_ = 0;
+    uint64_t first_pass_ns_ = 0;
     uint64_t passes_ = 0;
 };

@@ -203,8 +203,14 @@ TEST(EndToEnd, SameSeedAndScriptGiveTheSameRunTwice) {
 
 TEST(EndToEnd, SigtermEndsTheRunWithTheFarewell) {
     const std::string dir = temp_dir("signal");
-    write_file(dir + "/keys.txt", kScreenKeys);
-    const std::string command = "timeout --preserve-status -s TERM 2 '" PORSSIPELI_BINARY
+    // The slowest speed ("+" up to 32050 ticks a day), so that the unpaced game is still playing
+    // when the signal comes a second later, however fast the machine: a computer investor wins
+    // after four thousand days or more, which even a fast build takes many seconds to reach.
+    std::string keys = kScreenKeys;
+    for (int pass = 0; pass < (32050 - 3450) / 100; ++pass)
+        keys += std::to_string(pass) + " plus\n";
+    write_file(dir + "/keys.txt", keys);
+    const std::string command = "timeout --preserve-status -s TERM 1 '" PORSSIPELI_BINARY
                                 "' --headless --seed 6 --max-days 100000000 --keys '" +
                                 dir + "/keys.txt' --dump-state '" + dir + "/dump.json' >'" + dir +
                                 "/out'";

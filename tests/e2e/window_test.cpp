@@ -25,48 +25,13 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "support/x_server.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An X server for this test program alone; -displayfd lets it pick a free display number.
-class XServer {
-  public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
+// An X server for this test program alone.
 XServer* g_server = nullptr;
 
 // How a run presents. Runs hand their changed rectangles to the window surface, unless a test
@@ -407,11 +372,12 @@ std::optional<PresentStats> present_stats(const std::string& err) {
     if (at == std::string::npos) return std::nullopt;
     char way[16] = {};
     unsigned long long passes = 0, presents = 0, refresh = 0;
+    double play_seconds = 0;
     PresentStats s;
     if (std::sscanf(err.c_str() + at,
-                    "porssipeli: stats: way %15[a-z], %llu passes, %llu presents in %lf s, "
-                    "refresh %llu ns",
-                    way, &passes, &presents, &s.seconds, &refresh) != 5)
+                    "porssipeli: stats: way %15[a-z], %llu passes in %lf s of play, %llu presents "
+                    "in %lf s, refresh %llu ns",
+                    way, &passes, &play_seconds, &presents, &s.seconds, &refresh) != 6)
         return std::nullopt;
     s.way = way;
     s.passes = passes;

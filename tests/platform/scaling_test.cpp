@@ -185,9 +185,10 @@ TEST(Scaling, PaintingAChangedRectangleTouchesOnlyItsOwnOutputPixels) {
     fill_pattern(screen);
     const DirtyRect rects[] = {{0, 0, 0, 0},         {639, 479, 639, 479}, {100, 37, 163, 52},
                                {391, 225, 404, 238}, {1, 0, 638, 0},       {-3, 470, 12, 600}};
-    for (const int scale : {1, 2, 3}) {
+    for (const int scale : {1, 2, 3, 5}) {
         const PictureRect picture{7, 5, Screen::kWidth * scale, Screen::kHeight * scale};
         for (const DirtyRect& r : rects) {
+            if (scale == 5 && r.left != 100) continue;  // the largest output: one rectangle
             SCOPED_TRACE(testing::Message() << "scale " << scale << ", rect " << r.left << ","
                                             << r.top << " " << r.right << "," << r.bottom);
             Output out(picture.w + 14, picture.h + 10);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/quoting.h"
+#include "shell/help.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ struct Flag {
 OptionsResult parse_options(int argc, const char* const* argv) {
     OptionsResult result;
     Options& o = result.options;
-    CLI::App app{"porssipeli: a real-time stock-market game", "porssipeli"};
+    // The words of each option are in the help text (shell/help.cpp), written for people.
+    CLI::App app{"porssipeli", "porssipeli"};
     app.set_version_flag("--version", std::string("porssipeli ") + PORSSIPELI_VERSION);
-    app.footer("The keys, key scripts and exit statuses: man 6 porssipeli");
     // Unknown arguments are kept, so that the error can name the first of them.
     app.allow_extras(true);
     enum { seed, keys, record, max_days, dump, screenshot, scale, value_count };
@@ -81,6 +82,11 @@ OptionsResult parse_options(int argc, const char* const* argv) {
                        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
     for (Flag& f : flags) f.option = app.add_flag(f.name, f.value, f.help);
+    // --continue takes its file name or nothing (the last unfinished game).
+    std::string continue_path;
+    CLI::Option* continue_option = app.add_option("--continue", continue_path)
+                                       ->expected(0, 1)
+                                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     // The line of a usage error; any outside text in it is already escaped.
     const auto usage_error = [&](const std::string& line) {
@@ -99,7 +105,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        result.message = app.help();
+        result.message = help_text();
         result.exit_status = 0;
         return result;
     } catch (const CLI::CallForVersion&) {
@@ -120,7 +126,7 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     // "--keys --seed 3": the value left out, the next option taken in its place.
     for (const ValueOption& v : values) {
         if (v.given() == 0) continue;
-        bool an_option = v.value == "--help" || v.value == "--version";
+        bool an_option = v.value == "--help" || v.value == "--version" || v.value == "--continue";
         for (const ValueOption& w : values) an_option = an_option || v.value == w.name;
         for (const Flag& f : flags) an_option = an_option || v.value == f.name;
         if (an_option) return usage_error(std::string(v.name) + " needs a value");
@@ -168,5 +174,14 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         o.scale = n;
     }
     if (!error.empty()) return usage_error(error);
+    if (continue_option->count() > 1) return usage_error("--continue is given twice");
+    if (continue_option->count() == 1) {
+        // The record holds the seed and the keys; a second record of the same game would split it.
+        if (o.seed || !o.keys_path.empty() || !o.record_path.empty())
+            return usage_error(
+                "--continue takes the seed and the keys from its record and goes on in it: not "
+                "with --seed, --keys or --record");
+        o.continue_path = continue_path;
+    }
     return result;
 }

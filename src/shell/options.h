@@ -1,6 +1,6 @@
-// The command line: reproducible play, tests and replays. None of it changes the game when absent.
-// Numbers are decimal digits only, as in key scripts; file names must not be empty; no option may
-// be given twice.
+// The command line: reproducible play, tests, replays and continuing a game. None of it changes
+// the game when absent. Numbers are decimal digits only, as in key scripts; file names must not
+// be empty; no option may be given twice.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@ struct Options {
     bool headless = false;
     std::string keys_path;
     std::string record_path;
+    // --continue: the record to go on with; empty for the last unfinished game.
+    std::optional<std::string> continue_path;
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;

@@ -17,15 +17,14 @@ std::string check_paths(const Options& o) {
     for (size_t i = 0; i < files.size(); ++i) {
         for (size_t j = i + 1; j < files.size(); ++j) {
             if (same_file(*files[i].second, *files[j].second))
-                return "porssipeli: " + std::string(files[i].first) + " and " + files[j].first +
+                return std::string(files[i].first) + " and " + files[j].first +
                        " name the same file " + printable(*files[j].second);
         }
     }
     if (!o.record_path.empty()) {
         const std::string why = write_problem(o.record_path);
         if (!why.empty())
-            return "porssipeli: cannot write the key record " + printable(o.record_path) + ": " +
-                   why;
+            return "cannot write the key record " + printable(o.record_path) + ": " + why;
     }
     return "";
 }

@@ -8,5 +8,6 @@
 
 #include "shell/options.h"
 
-// The one line to report (exit status 2), or empty when the paths are fine.
+// The one line to report (exit status 2), without the program's name, or empty when the paths are
+// fine.
 std::string check_paths(const Options& options);

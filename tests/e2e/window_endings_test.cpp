@@ -62,9 +62,7 @@ void end_the_run(const Game& g, Ending ending) {
         case Ending::sigint: kill(g.pid, SIGINT); break;
         case Ending::sigterm: kill(g.pid, SIGTERM); break;
         case Ending::sighup: kill(g.pid, SIGHUP); break;
-        case Ending::close_button:
-            ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
-            break;
+        case Ending::close_button: ASSERT_EQ(x11_window(g, "close"), 0); break;
     }
 }
 

@@ -37,6 +37,8 @@ void Window::SetUpTestSuite() {
     if (!g_server->display().empty()) setenv("DISPLAY", g_server->display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    // Every game in a window records itself: in a folder of the tests', not the user's.
+    setenv("XDG_STATE_HOME", temp_dir("window-state").c_str(), 1);
 }
 
 void Window::TearDownTestSuite() {
@@ -107,15 +109,26 @@ std::string command_output(const std::string& command) {
 
 std::string find_window(const Game& g) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const std::string search =
+        "xdotool search --onlyvisible --pid " + std::to_string(g.pid) + " 2>/dev/null";
     while (Clock::now() < deadline) {
-        std::istringstream ids(
-            command_output("xdotool search --onlyvisible --name '^porssipeli$' 2>/dev/null"));
+        std::istringstream ids(command_output(search));
         std::string id;
         if (ids >> id) return id;
         if (waitpid(g.pid, nullptr, WNOHANG) != 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return "";
+}
+
+std::string x11_window_command(const Game& g, const std::string& verb, const std::string& file) {
+    std::string line = "'" X11_WINDOW_BINARY "' " + verb + " " + std::to_string(g.pid);
+    if (!file.empty()) line += " '" + file + "'";
+    return line;
+}
+
+int x11_window(const Game& g, const std::string& verb, const std::string& file) {
+    return std::system(x11_window_command(g, verb, file).c_str());
 }
 
 void type_keys(const std::string& window, const std::string& keys) {

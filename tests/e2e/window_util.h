@@ -66,8 +66,13 @@ inline Game start_game(const std::string& dir, const std::vector<std::string>& a
 // Waits for the game to end; kills it after the timeout, leaving no status.
 void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60));
 std::string command_output(const std::string& command);
-// The id of the game's visible window, once it is there; empty when it never came.
+// The id of the game's visible window, found by its process (its title changes in play), once it
+// is there; empty when it never came.
 std::string find_window(const Game& g);
+// The X helper's command line for the game's windows: "close", "grab" with a file, or "hints".
+std::string x11_window_command(const Game& g, const std::string& verb,
+                               const std::string& file = "");
+int x11_window(const Game& g, const std::string& verb, const std::string& file = "");
 // Types keys (xdotool's key names) into the window, one every 60 ms.
 void type_keys(const std::string& window, const std::string& keys);
 // The keys of a recording, by name, without their passes.

@@ -74,7 +74,6 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: web tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
-<<<<<<< HEAD
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
 # from states forced to the edges, all under the sanitizers, and the winner box of a windowed
 # game ended by every signal and by its close button (the short forms run in make test).
@@ -100,10 +99,8 @@ fuzz: fuzz-build
 fuzz-check: fuzz-build
 	bash fuzz/run.sh build-fuzz 30000
 
-=======
 # One table of the tick's cost headless and the game in a window (an Xvfb of its own), each
 # figure beside its target; BENCH_ARGS=--no-window leaves the window out.
->>>>>>> main
 bench: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)

@@ -66,6 +66,8 @@ struct Run {
         dup2(open("/dev/null", O_WRONLY), 1);
         dup2(open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         setenv("PORSSIPELI_STATS", "1", 1);
+        // A game in the window records itself in the state folder: the run's own, not the user's.
+        setenv("XDG_STATE_HOME", dir.c_str(), 1);
         std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -187,9 +189,10 @@ StillFigures measure_still(const std::string& binary, bool hidden, double second
     Run run(binary, dir, args);
     sleep_seconds(2);
     StillFigures f;
-    if (hidden &&
-        std::system("xdotool search --name '^porssipeli$' windowunmap >/dev/null 2>&1") != 0)
-        return f;
+    // The window found by its process: its title changes in play.
+    const std::string unmap =
+        "xdotool search --pid " + std::to_string(run.pid) + " windowunmap >/dev/null 2>&1";
+    if (hidden && std::system(unmap.c_str()) != 0) return f;
     sleep_seconds(1);
     const Span game(run.pid);
     sleep_seconds(seconds);

@@ -36,17 +36,21 @@ class XServer {
         close(fds[0]);
         if (!number.empty()) display_ = ":" + number;
     }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    ~XServer() { stop(); }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     // ":N", or empty when the server did not start.
     const std::string& display() const { return display_; }
     pid_t pid() const { return pid_; }
+    // Ends the server now (as when a machine's X server goes away); the destructor then does
+    // nothing more.
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 
   private:
     pid_t pid_ = -1;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The include rules of the house: which folder may include which, and where SDL, libpng, JSON,
-# option libraries and emscripten may appear. Prints every breach and fails if there is one.
+# option libraries and emscripten may appear; the game folders take only an allow-list of
+# standard headers, reach the platform only through platform/platform.h, and neither allocate
+# nor throw. Prints every breach and fails if there is one.
 set -u
 root=${1:-.}
 cd "$root/src" || exit 2
@@ -17,14 +19,40 @@ declare -A allowed=(
   [game]="screen market names state platform"
   [shell]="game screen market names state platform"
 )
-# Platform headers that game-side folders may include: the one boundary header.
+# The folders of the game proper: the same code for every target, within the tick loop's reach.
 game_side="state names market screen game"
+# Standard headers that neither allocate nor do I/O: all the game folders may include.
+std_allowed="algorithm array charconv cmath cstddef cstdint cstring initializer_list iterator limits
+  numeric optional string_view type_traits utility"
+# Tokens that allocate or throw, the allocating algorithms of <algorithm> among them.
+banned_tokens="new|malloc|calloc|realloc|aligned_alloc|strdup|throw|stable_sort|stable_partition|inplace_merge"
+
+for folder in *; do
+  [ -d "$folder" ] || continue
+  [ -n "${allowed[$folder]+set}" ] || breach "$folder/ is a folder the rules do not know (add it to include_rules.sh)"
+done
+
+# Every #include of a folder as "file<TAB>what": what is <name>, "name", or the raw rest of the
+# line (a macro, #include_next).
+includes() {
+  grep -rnE '^\s*#\s*include' "$1" --include='*.h' --include='*.cpp' |
+    sed -E 's/^([^:]+):[0-9]+:\s*#\s*include\s*/\1\t/; s/\s*(\/\/.*|\/\*.*)?$//'
+}
 
 for folder in "${!allowed[@]}"; do
   [ -d "$folder" ] || continue
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    inc=$(sed -E 's/.*#\s*include\s*[<"]([^">]+)[">].*/\1/' <<<"$hit")
+  game=false
+  [[ " $game_side " == *" $folder "* ]] && game=true
+  if $game; then
+    while IFS= read -r file; do
+      breach "$file: game folders hold only .h and .cpp files, so that these rules see all their code"
+    done < <(find "$folder" -type f ! -name '*.h' ! -name '*.cpp')
+  fi
+  while IFS=$'\t' read -r file what; do
+    case "$what" in
+      \<*\>|\"*\") inc=${what:1:${#what}-2};;
+      *) $game && breach "$file includes $what (game code includes only <header> or \"file\")"; continue;;
+    esac
     case "$inc" in
       SDL*|SDL2/*) [[ $folder == shell || ( $folder == platform && $file == platform/sdl_* ) ]] || breach "$file includes $inc (SDL only in platform/sdl_* and shell)";;
       png.h|libpng*) [[ $file == platform/png.cpp ]] || breach "$file includes $inc (libpng only in platform/png.cpp)";;
@@ -32,49 +60,56 @@ for folder in "${!allowed[@]}"; do
       emscripten*) [[ $file == platform/web_* ]] || breach "$file includes $inc (emscripten only in platform/web_*)";;
     esac
     top=${inc%%/*}
-    [[ $inc == */* && -d $top ]] || continue
-    [[ $top == "$folder" ]] && continue
-    if [[ " ${allowed[$folder]} " != *" $top "* ]]; then
-      breach "$file includes $inc ($folder may not include $top)"
-    elif [[ $top == platform && " $game_side " == *" $folder "* && $inc != platform/platform.h ]]; then
-      breach "$file includes $inc (game code reaches the platform only through platform/platform.h)"
+    if [[ $inc == */* && -d $top ]]; then  # a folder of the house: the arrows decide
+      [[ $top == "$folder" ]] && continue
+      if [[ " ${allowed[$folder]} " != *" $top "* ]]; then
+        breach "$file includes $inc ($folder may not include $top)"
+      elif $game && [[ $top == platform && $inc != platform/platform.h ]]; then
+        breach "$file includes $inc (game code reaches the platform only through platform/platform.h)"
+      fi
+    elif $game; then
+      [[ $what == \"* && $inc != */* && -f $(dirname "$file")/$inc ]] && continue  # a header beside it
+      [[ " "$std_allowed" " == *[[:space:]]"$inc"[[:space:]]* ]] ||
+        breach "$file includes $what (game code takes only these standard headers: $(echo $std_allowed))"
     fi
-  done < <(grep -rnE '^\s*#\s*include' "$folder" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
+  done < <(includes "$folder")
 done
-# The game folders are the same code for every target: only platform and shell know the web build.
+
+# The game folders know no target: only platform and shell know the web build.
 for folder in $game_side; do
   [ -d "$folder" ] || continue
   while IFS= read -r hit; do
     breach "${hit%%:*} names the web toolchain (only platform and shell know the target)"
   done < <(grep -rnE '__EMSCRIPTEN__|emscripten' "$folder" --include='*.h' --include='*.cpp')
 done
-# The game folders run inside the tick loop's reach: only standard headers that neither allocate
-# nor do I/O, and the platform through platform/platform.h (checked above).
-std_allowed="algorithm array charconv cmath cstddef cstdint cstring initializer_list iterator limits
-  numeric optional string_view type_traits utility"
-for folder in $game_side; do
-  [ -d "$folder" ] || continue
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    inc=$(sed -E 's/.*#\s*include\s*[<"]([^">]+)[">].*/\1/' <<<"$hit")
-    top=${inc%%/*}
-    [[ $inc == */* && -d $top ]] && continue  # a folder of the house: the arrows above decide
-    [[ $hit == *'"'* && -f $folder/$inc ]] && continue  # a header beside it
-    [[ " "$std_allowed" " == *[[:space:]]"$inc"[[:space:]]* ]] ||
-      breach "$file includes $inc (game code takes only these standard headers: $(echo $std_allowed))"
-  done < <(grep -rnE '^\s*#\s*include' "$folder" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):[0-9]+:/\1:/')
-done
-# Nor do they allocate or throw: no new, malloc or throw token outside comments and literals.
-# The preprocessor drops the comments without reading the includes; sed drops the literals.
-strip_comments() { ${CXX:-c++} -fpreprocessed -dD -E -P -x c++ "$1" 2>/dev/null; }
+
+# A file's code without its comments, and its literals emptied to "": the line breaks stay, so
+# the lines keep their numbers. Raw strings, prefixes, escapes, line splices and digit
+# separators (1'000) are read as the compiler reads them.
+code_only() {
+  perl -0777 -ne '
+    my $out = "";
+    while (m{\G(?:
+        (?<c> //(?:[^\n\\]|\\.)* | /\*.*?(?:\*/|\z) )
+      | (?<l> (?:u8|[uUL])?R"(?<d>[^()\\\s"]{0,16})\(.*?\)\k<d>"
+            | (?:u8|[uUL])?"(?:\\.|[^"\\\n])*"
+            | (?:u8|[uUL])?\x27(?:\\.|[^\x27\\\n])*\x27 )
+      | (?<t> \.?[0-9](?:[eEpP][+-]|\x27[0-9A-Za-z_]|[0-9A-Za-z_.])* | [A-Za-z_][A-Za-z_0-9]* | . )
+      )}gsx) {
+      if (defined $+{t}) { $out .= $+{t}; next; }
+      my $text = defined $+{c} ? $+{c} : $+{l};
+      $out .= (defined $+{c} ? " " : "\"\"") . ("\n" x ($text =~ tr/\n//));
+    }
+    print $out;' "$1"
+}
+
+# Nor do they allocate or throw.
 for folder in $game_side; do
   [ -d "$folder" ] || continue
   while IFS= read -r file; do
-    code=$(strip_comments "$file") || { breach "$file: could not be read for its tokens"; continue; }
-    while IFS= read -r line; do
-      breach "$file uses ${line} (game code neither allocates nor throws)"
-    done < <(sed -E -e "s/'(\\\\.|[^'\\\\])*'//g" -e 's/"(\\.|[^"\\])*"//g' <<<"$code" |
-             grep -owE 'new|malloc|throw' | sort -u)
+    while IFS=: read -r line token; do
+      breach "$file:$line uses $token (game code neither allocates nor throws)"
+    done < <(code_only "$file" | grep -nowE "$banned_tokens")
   done < <(find "$folder" -name '*.h' -o -name '*.cpp' | sort)
 done
 [ $status -eq 0 ] && echo "include rules hold"

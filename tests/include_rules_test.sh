@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The include rules catch what they are for: each breach below, added to a copy of the sources,
+# makes include_rules.sh fail with a line naming the file and the breach; code that only looks
+# like a breach (in a comment or a literal, a longer name) leaves the rules holding.
+set -u
+rules=$(cd "$(dirname "$0")" && pwd)/include_rules.sh
+root=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# file (under src/) | line added at its end | what the report names (empty: the rules hold)
+cases=(
+  'market/market_day.cpp|#include <cstdio>|market/market_day.cpp includes <cstdio>'
+  'game/clock.cpp|#include <ctime>|game/clock.cpp includes <ctime>'
+  'screen/text.h|#include <cstdlib>|screen/text.h includes <cstdlib>'
+  'names/word_table.h|#include <iostream>|names/word_table.h includes <iostream>'
+  'state/arith.h|#  include <vector>|state/arith.h includes <vector>'
+  'state/game_state.h|#include <stdio.h>|state/game_state.h includes <stdio.h>'
+  'game/setup.cpp|#include "platform/screen.h"|only through platform/platform.h'
+  'screen/panels.cpp|#include "../platform/screen.h"|screen may not include ..'
+  'market/rankings.cpp|#include "screen/text.h"|market may not include screen'
+  'state/same.h|#include "market/rankings.h"|state may not include market'
+  'game/controls.cpp|#include PLATFORM_HEADER|game code includes only <header> or "file"'
+  'names/industry_names.h|#include_next <cstdint>|game code includes only <header> or "file"'
+  'game/run_game.cpp|#include <SDL.h>|SDL only in platform/sdl_* and shell'
+  'platform/crt.cpp|#include "game/run_game.h"|platform may not include game'
+  'screen/chart.cpp|static int* counter = new int;|screen/chart.cpp:'
+  'names/company_names.cpp|void* take() { return std::malloc(4); }|uses malloc'
+  'market/market_day.cpp|inline void fail() { throw 1; }|uses throw'
+  'game/questions.cpp|#define SORT(a, b) std::stable_sort(a, b)|uses stable_sort'
+  'screen/layout.cpp|#ifdef __EMSCRIPTEN__|names the web toolchain'
+  'game/table.inc|int table[4];|game folders hold only .h and .cpp files'
+  'sound/beep.cpp|int beep;|sound/ is a folder the rules do not know'
+  'game/clock.cpp|// new, malloc and throw belong to the shell /* throw */|'
+  'screen/text.cpp|static const char* kSay = "new \" throw"; static const int renew = 1'"'"'000;|'
+  'names/word_table.h|inline const auto kRaw = R"x(new )" throw)x"; inline char kQuote = '"'"'\'"'"''"'"';|'
+  'screen/chart.h|inline char kQuote = '"'"'\'"'"''"'"'; inline int* leak = new int; inline char kX = '"'"'x'"'"';|screen/chart.h:'
+  'market/rankings.h|inline int kMillion = 1'"'"'000'"'"'000; inline int* leak = new int; inline char kX = '"'"'x'"'"';|market/rankings.h:'
+  'game/clock.h|inline const char* kRaw = R"(")"; inline int* leak = new int; inline const char* kS = "";|game/clock.h:'
+  'game/setup.cpp|#include <cstdint>  // new|'
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$entry"
+  rm -rf "$work/src"
+  cp -r "$root/src" "$work/src"
+  mkdir -p "$(dirname "$work/src/$file")"
+  printf '%s\n' "$line" >>"$work/src/$file"
+  report=$(bash "$rules" "$work" 2>&1)
+  rc=$?
+  if [ -z "$expected" ]; then
+    [ $rc -eq 0 ] && continue
+    echo "FAIL: '$line' in $file is no breach, yet the rules failed:"
+  else
+    [ $rc -ne 0 ] && grep -qF -- "$expected" <<<"$report" && continue
+    echo "FAIL: '$line' in $file should fail the rules with \"$expected\" (status $rc):"
+  fi
+  sed 's/^/    /' <<<"$report"
+  failures=$((failures + 1))
+done
+[ $failures -eq 0 ] && echo "every breach caught, every look-alike passed (${#cases[@]} cases)"
+[ $failures -eq 0 ]

@@ -1,7 +1,11 @@
 // Run-time library stand-ins: the one random generator of the run and the clock used to seed it.
+// The game draws through random_number and random_mod (platform.h); seeding, the count of draws
+// and the clock are the shell's and the tests'.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/platform.h"
 
 // The linear congruential generator of the old run-time library: state * 22695477 + 1 modulo
 // 2^32, each number bits 16..30 of the new state (0..32767); seeding sets the state.
@@ -13,11 +17,8 @@ struct Lcg {
     }
 };
 
-// The game's generator. Every random number of the game comes from here, in the order drawn.
+// Seeds the game's generator.
 void random_seed(uint32_t seed);
-int32_t random_number();
-// The next number modulo n (C's remainder: the sign of the dividend, which is never negative).
-inline int32_t random_mod(int32_t n) { return random_number() % n; }
 // How many numbers have been drawn since the last seeding (for tests and benchmarks).
 uint64_t random_draw_count();
 

@@ -11,7 +11,6 @@ namespace {
 struct GraphicsState {
     Screen* screen = nullptr;
     uint8_t colour = 15;
-    int fill_pattern = SOLID_FILL;
     uint8_t fill_colour = 15;
     int text_size = 4;
 };
@@ -41,10 +40,8 @@ void restorecrtmode() { g_state.screen = nullptr; }
 void setcolor(int colour) { g_state.colour = colour_index(colour); }
 int getcolor() { return g_state.colour; }
 
-void setfillstyle(int pattern, int colour) {
-    g_state.fill_pattern = pattern;
-    g_state.fill_colour = colour_index(colour);
-}
+// Only the solid fill exists; the pattern is kept so that callers read as they always did.
+void setfillstyle(int, int colour) { g_state.fill_colour = colour_index(colour); }
 
 // Only solid one-pixel lines exist; the call is kept so that callers read as they always did.
 void setlinestyle(int, unsigned, int) {}
@@ -60,9 +57,7 @@ int getpixel(int x, int y) { return g_state.screen ? g_state.screen->get(x, y) :
 
 void bar(int left, int top, int right, int bottom) {
     if (!g_state.screen) return;
-    // An empty fill pattern paints in the background colour.
-    const uint8_t c = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
-    g_state.screen->fill_rect(left, top, right, bottom, c);
+    g_state.screen->fill_rect(left, top, right, bottom, g_state.fill_colour);
 }
 
 void rectangle(int left, int top, int right, int bottom) {
@@ -95,7 +90,6 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     // of the inside test within 64 bits.
     const int64_t a = std::min(std::abs(static_cast<int64_t>(xradius)), kMaxRadius);
     const int64_t b = std::min(std::abs(static_cast<int64_t>(yradius)), kMaxRadius);
-    const uint8_t fill = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
     // Only the rows and columns that lie on the screen are visited.
     const int64_t dy0 = std::max(-b, -static_cast<int64_t>(y));
     const int64_t dy1 = std::min(b, static_cast<int64_t>(Screen::kHeight - 1) - y);
@@ -109,7 +103,7 @@ void fillellipse(int x, int y, int xradius, int yradius) {
             const bool rim = !in_ellipse(dx - 1, dy, a, b) || !in_ellipse(dx + 1, dy, a, b) ||
                              !in_ellipse(dx, dy - 1, a, b) || !in_ellipse(dx, dy + 1, a, b);
             g_state.screen->put(x + static_cast<int>(dx), y + static_cast<int>(dy),
-                                rim ? g_state.colour : fill);
+                                rim ? g_state.colour : g_state.fill_colour);
         }
     }
 }

@@ -1,48 +1,15 @@
 // The drawing operations under their old names, over the bound Screen: colour, fill style, bars,
-// rectangles, lines, ellipses, pixels and the stroked text. Coordinates outside the screen are
-// clipped; rectangles given by corners include both corners. Nothing here presents the screen.
+// rectangles, lines, ellipses, pixels and the stroked text. The operations themselves are the
+// game's and are declared in platform.h; here is what the shell and the tests add, entering and
+// leaving graphics mode.
 #pragma once
 
-#include <cstdint>
+#include "platform/platform.h"
 
 class Screen;
-
-enum FillPattern { EMPTY_FILL = 0, SOLID_FILL = 1 };
-enum LineStyle { SOLID_LINE = 0 };
-enum TextDirection { HORIZ_DIR = 0 };
-inline constexpr int SMALL_FONT = 2;
-inline constexpr int NORM_WIDTH = 1;
 
 // Binds the screen that the operations draw on, clears it and resets the drawing state
 // (colour 15, solid fill in colour 15, solid one-pixel lines, the small font at size 4).
 void initgraph(Screen& screen);
 // Leaves graphics: the operations draw nothing until the next initgraph.
 void restorecrtmode();
-
-void setcolor(int colour);
-int getcolor();
-void setfillstyle(int pattern, int colour);
-void setlinestyle(int style, unsigned pattern, int thickness);
-void settextstyle(int font, int direction, int size);
-
-void putpixel(int x, int y, int colour);
-int getpixel(int x, int y);
-// Filled with the fill colour, no outline.
-void bar(int left, int top, int right, int bottom);
-// Outline in the drawing colour.
-void rectangle(int left, int top, int right, int bottom);
-void line(int x0, int y0, int x1, int y1);
-// Filled with the fill colour, its rim in the drawing colour.
-void fillellipse(int x, int y, int xradius, int yradius);
-// Clears the whole screen to colour 0.
-void clearviewport();
-
-// A stamp of the screen's pixels: it differs from every earlier one once any pixel has changed
-// or another initgraph has bound a screen, so a drawing that left a stamp can tell, by the same
-// stamp, that nothing has touched the screen since. 0 outside graphics mode.
-uint64_t screen_stamp();
-
-// Text at (x, y), the top-left corner of its cell, in the drawing colour and the current style.
-void outtextxy(int x, int y, const char* text);
-int textwidth(const char* text);
-int textheight(const char* text);

@@ -56,8 +56,3 @@ class KeyQueue {
     std::array<Key, kCapacity> keys_{};
     size_t head_ = 0, size_ = 0;
 };
-
-// Whether a key code is waiting; never blocks.
-bool kbhit();
-// Reads one code, waiting for a key when none is there.
-int getch();

@@ -45,7 +45,8 @@ class Pacer {
     // once a frame.
     void set_batch_passes(uint32_t passes);
 
-    const PacerConfig& config() const { return config_; }
+    // Passes a second: a display sizes its batches by it.
+    uint32_t ticks_per_second() const { return config_.ticks_per_second; }
     // How many times a new schedule was started since the pacer was made.
     uint64_t schedules() const { return schedules_; }
 

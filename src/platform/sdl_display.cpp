@@ -279,7 +279,7 @@ void SdlDisplay::read_refresh_period() {
     // would only wake it for nothing to show. A pass more than a refresh's worth leaves the
     // sleeps' jitter room, so that every batch finds its present due.
     const uint64_t per_refresh =
-        uint64_t{pacer_.config().ticks_per_second} * schedule_.refresh_ns() / 1'000'000'000;
+        uint64_t{pacer_.ticks_per_second()} * schedule_.refresh_ns() / 1'000'000'000;
     pacer_.set_batch_passes(static_cast<uint32_t>(per_refresh + 2));
 }
 
@@ -543,7 +543,7 @@ void SdlDisplay::refresh_title(uint64_t now) {
     if (now - title_changed_ns_ < kSecond) return;
     char title[kWindowTitleSize];
     format_window_title(title, sizeof title, status_ ? status_->play_status() : PlayStatus{},
-                        paused_, pacer_.config().ticks_per_second, utf8_title_);
+                        paused_, pacer_.ticks_per_second(), utf8_title_);
     if (std::strcmp(title, title_) == 0) return;
     std::memcpy(title_, title, sizeof title_);
     SDL_SetWindowTitle(window_, title_);

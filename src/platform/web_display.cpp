@@ -35,7 +35,7 @@ WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_) {
     // The browser gets a turn, and the screen a present, once a batch: a refresh's worth of
     // passes and two more (59, 17.1 ms at 3450 passes a second): at most once a frame.
     const uint64_t per_refresh =
-        uint64_t{pacer_.config().ticks_per_second} * schedule_.refresh_ns() / 1'000'000'000;
+        uint64_t{pacer_.ticks_per_second()} * schedule_.refresh_ns() / 1'000'000'000;
     pacer_.set_batch_passes(static_cast<uint32_t>(per_refresh + 2));
 }
 

@@ -4,7 +4,7 @@
 
 #include "market/market_day.h"
 #include "market/rankings.h"
-#include "platform/platform.h"
+#include "platform/crt.h"
 #include "screen/chart.h"
 #include "small_world_loop.h"
 

@@ -5,7 +5,8 @@
 
 #include "game/questions.h"
 #include "market/market_day.h"
-#include "platform/platform.h"
+#include "platform/crt.h"
+#include "platform/graphics.h"
 #include "screen/chart.h"
 #include "small_world_loop.h"
 

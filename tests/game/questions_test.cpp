@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/platform.h"
+#include "platform/crt.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 #include "screen/panels.h"
 #include "screen/text.h"

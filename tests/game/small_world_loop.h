@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "game/run_game.h"
+#include "platform/crt.h"
+#include "platform/graphics.h"
 #include "platform/headless_display.h"
-#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/layout.h"

@@ -450,10 +450,6 @@ TEST_F(Graphics, BarTakesTheFillColourAndLinesTheDrawingColour) {
         EXPECT_EQ(getpixel(10 * c + 5, 15), c);
         EXPECT_EQ(getpixel(10 * c + 5, 30), 15 - c);
     }
-    // An empty fill paints the background.
-    setfillstyle(EMPTY_FILL, 9);
-    bar(0, 0, 639, 19);
-    EXPECT_EQ(getpixel(15, 15), 0);
     EXPECT_EQ(getcolor(), 0);
 }
 

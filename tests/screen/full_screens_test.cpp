@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/headless_display.h"
-#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/text.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 #include "screen/layout.h"
 #include "state/game_state.h"

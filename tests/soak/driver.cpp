@@ -9,9 +9,9 @@
 
 #include "game/run_game.h"
 #include "invariants.h"
+#include "platform/crt.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/platform.h"
 #include "platform/screen.h"
 
 namespace {

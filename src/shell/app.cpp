@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,20 @@ EndReason final_end_reason(const Session& session, const PlayState& play) {
     return play.winner >= 0 ? EndReason::winner : EndReason::esc;
 }
 
-}  // namespace
+// What the command line asks for: the options, the keys to play and the seed.
+struct RunInputs {
+    Options options;
+    KeyScript script;
+    GameToContinue continued;
+    bool continuing = false;
+    uint16_t seed = 0;
+};
 
-int run_program(int argc, const char* const* argv) {
-    hold_standard_descriptors();
-    ignore_broken_pipes();
-    console_read_locale();
-
-    const OptionsResult parsed = parse_options(argc, argv);
+// Reads the options and the keys (a continued game's record, or the key script) and settles the
+// seed. Empty when the run goes on; otherwise the exit status, its line already told: --help and
+// --version end here too.
+std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunInputs& in) {
+    OptionsResult parsed = parse_options(argc, argv);
     if (parsed.exit_status) {
         if (*parsed.exit_status != 0) {
             console_line(parsed.message);
@@ -76,101 +83,103 @@ int run_program(int argc, const char* const* argv) {
         console_print(utf8_to_cp437(parsed.message).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    const Options& options = parsed.options;
+    in.options = std::move(parsed.options);
+    const Options& options = in.options;
     if (const std::string problem = check_paths(options); !problem.empty()) {
         report(problem);
         return 2;
     }
 
-    // The keys: a continued game's record, or the key script.
-    KeyScript script;
-    GameToContinue continued;
-    const bool continuing = options.continue_path.has_value();
-    if (continuing) {
+    in.continuing = options.continue_path.has_value();
+    if (in.continuing) {
         std::string error;
-        if (!find_game_to_continue(*options.continue_path, continued, error)) {
+        if (!find_game_to_continue(*options.continue_path, in.continued, error)) {
             report(error);
             return 2;
         }
-        script = continued.record.script;
+        in.script = in.continued.record.script;
     } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) {
             report(read.error);
             return 2;
         }
-        script = std::move(read.script);
+        in.script = std::move(read.script);
     }
 
     // The seed: the command line's, else the script's, else the low 16 bits of the time.
-    const uint16_t seed = options.seed  ? *options.seed
-                          : script.seed ? *script.seed
-                                        : static_cast<uint16_t>(time_seconds() & 0xFFFF);
+    in.seed = options.seed     ? *options.seed
+              : in.script.seed ? *in.script.seed
+                               : static_cast<uint16_t>(time_seconds() & 0xFFFF);
+    return std::nullopt;
+}
 
-    // The screen and the record live for the whole run; nothing else is allocated in play.
-    static Screen screen;
-    static GameState g;
-    PlayState play;
-    const GameStatus status(g, play);
-    RunRecord record;
-
-    std::unique_ptr<Display> display;
-    if (options.headless) {
+// Opens the display (the window, or none) and then the key record: only once the game can start
+// is the record emptied, so a run that cannot start leaves an old record as it was. Empty when
+// the game can start; otherwise the exit status, its line already told.
+std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
+                                           const GameStatus& status, RunRecord& record,
+                                           std::unique_ptr<Display>& display) {
+    if (in.options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
         display = open_window_display(
-            options, WindowDuties{&status, &record.recorder(), continuing}, screen, error);
+            in.options, WindowDuties{&status, &record.recorder(), in.continuing}, screen, error);
         if (!display) {
             report(error);
             return 1;
         }
     }
-    // Only now that the game can start is the record emptied: a run that cannot start leaves an
-    // old record as it was.
-    {
-        std::string error;
-        int exit_status = 0;
-        if (!record.open(options, seed, continuing ? &continued : nullptr, error, exit_status)) {
-            report(error);
-            return exit_status;
-        }
+    std::string error;
+    int exit_status = 0;
+    if (!record.open(in.options, in.seed, in.continuing ? &in.continued : nullptr, error,
+                     exit_status)) {
+        report(error);
+        return exit_status;
     }
-    install_signal_handlers();
+    return std::nullopt;
+}
 
-    SessionOptions session_options;
-    session_options.display = display.get();
-    session_options.script = continuing || !options.keys_path.empty() ? &script : nullptr;
-    session_options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
-    session_options.max_days = options.max_days;
-    session_options.replay = continuing;
-    session_options.resume_pass = continued.record.resume_pass;
-    Session session(screen, session_options);
+SessionOptions session_options(const RunInputs& in, Display& display, RunRecord& record) {
+    SessionOptions options;
+    options.display = &display;
+    options.script = in.continuing || !in.options.keys_path.empty() ? &in.script : nullptr;
+    options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
+    options.max_days = in.options.max_days;
+    options.replay = in.continuing;
+    options.resume_pass = in.continued.record.resume_pass;
+    return options;
+}
 
-    initgraph(screen);
-    random_seed(seed);
-    run_game(g, play);
-
-    // A continued game whose replay never went live (unless a signal or --max-days ended it):
-    // nothing was shown, and the record is left as it was.
+// A continued game whose replay never went live (unless a signal or --max-days ended it):
+// nothing was shown, and the record is left as it was. Its refusal is told and the run ends
+// with status 2; empty when play went live.
+std::optional<int> refuse_unfinished_replay(const RunInputs& in, const Session& session,
+                                            const PlayState& play, RunRecord& record,
+                                            std::unique_ptr<Display>& display) {
     const EndReason replay_end = session.end_reason();
-    if (session.replaying() && replay_end != EndReason::closed &&
-        replay_end != EndReason::max_days) {
-        restorecrtmode();
-        display.reset();
-        const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0,
-                            play.day, play.year};
-        std::string ignored;
-        record.close(false, true, ignored);  // nothing was written to it
-        if (end.won && continued.in_state_folder) mark_record_finished(continued.path);
-        report(replay_refusal(continued.record, continued.path, end));
-        return 2;
-    }
+    if (!session.replaying() || replay_end == EndReason::closed ||
+        replay_end == EndReason::max_days)
+        return std::nullopt;
+    restorecrtmode();
+    display.reset();
+    const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0, play.day,
+                        play.year};
+    std::string ignored;
+    record.close(false, true, ignored);  // nothing was written to it
+    if (end.won && in.continued.in_state_folder) mark_record_finished(in.continued.path);
+    report(replay_refusal(in.continued.record, in.continued.path, end));
+    return 2;
+}
 
-    // The run's files first, then the console: a console that cannot be written (a closed
-    // stdout, a broken pipe) loses nothing else. Their errors are told after the farewell, whose
-    // clearing of the terminal would wipe them.
+// The run's files at the end of the game: the screenshot (before leaving graphics), the key
+// record, the state dump. The lines of those that could not be written are returned, to be told
+// after the farewell, whose clearing of the terminal would wipe them.
+std::vector<std::string> write_run_files(const RunInputs& in, const Screen& screen,
+                                         const GameState& g, const PlayState& play,
+                                         const Session& session, RunRecord& record) {
     std::vector<std::string> problems;
     std::string why;
     const auto unwritten = [&](const char* what, const std::string& path) {
@@ -178,20 +187,26 @@ int run_program(int argc, const char* const* argv) {
                            why);
     };
 #ifdef PORSSIPELI_HAVE_PNG
-    if (!options.screenshot_path.empty() && !write_png(screen, options.screenshot_path, {}, &why))
-        unwritten("the screenshot", options.screenshot_path);
+    if (!in.options.screenshot_path.empty() &&
+        !write_png(screen, in.options.screenshot_path, {}, &why))
+        unwritten("the screenshot", in.options.screenshot_path);
+#else
+    (void)screen;
 #endif
     restorecrtmode();
     if (std::string error; !record.close(play.winner >= 0, play.year != 0, error))
         problems.push_back(error);
-    if (!options.dump_path.empty()) {
-        const RunOutcome outcome{session.passes(), session.days_run(), seed,
+    if (!in.options.dump_path.empty()) {
+        const RunOutcome outcome{session.passes(), session.days_run(), in.seed,
                                  final_end_reason(session, play)};
-        if (!write_output_file(options.dump_path, state_dump_json(g, play, outcome), why))
-            unwritten("the state dump", options.dump_path);
+        if (!write_output_file(in.options.dump_path, state_dump_json(g, play, outcome), why))
+            unwritten("the state dump", in.options.dump_path);
     }
-    // The window closes only now: whatever its closing meets, the files are written.
-    display.reset();
+    return problems;
+}
+
+// The farewell on the console, then the lines of what went wrong: the exit status.
+int say_farewell(std::vector<std::string>& problems) {
     console_restore();
     console_gotoxy(1, 1);
     int farewell_error = 0;
@@ -200,4 +215,43 @@ int run_program(int argc, const char* const* argv) {
                            std::strerror(farewell_error));
     for (const std::string& line : problems) report(line);
     return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int run_program(int argc, const char* const* argv) {
+    hold_standard_descriptors();
+    ignore_broken_pipes();
+    console_read_locale();
+
+    RunInputs in;
+    if (const std::optional<int> status = read_options_and_keys(argc, argv, in)) return *status;
+
+    // The screen and the record live for the whole run; nothing else is allocated in play.
+    static Screen screen;
+    static GameState g;
+    PlayState play;
+    const GameStatus status(g, play);
+    RunRecord record;
+    std::unique_ptr<Display> display;
+    if (const std::optional<int> ended =
+            open_display_and_record(in, screen, status, record, display))
+        return *ended;
+
+    // Play: from here on a signal ends the game as closing the window does.
+    install_signal_handlers();
+    Session session(screen, session_options(in, *display, record));
+    initgraph(screen);
+    random_seed(in.seed);
+    run_game(g, play);
+
+    if (const std::optional<int> refused =
+            refuse_unfinished_replay(in, session, play, record, display))
+        return *refused;
+    // The run's files first, then the console: a console that cannot be written (a closed
+    // stdout, a broken pipe) loses nothing else.
+    std::vector<std::string> problems = write_run_files(in, screen, g, play, session, record);
+    // The window closes only now: whatever its closing meets, the files are written.
+    display.reset();
+    return say_farewell(problems);
 }

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
-#include "platform/png.h"
 #include "platform/scaling.h"
 #include "platform/screen.h"
 #include "platform/sdl_x11_connection.h"
@@ -382,7 +380,7 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         return;
     }
     if (sym == SDLK_F12) {
-        if (!repeat) save_screenshot(screen);
+        if (!repeat) screenshots_.save(screen);
         return;
     }
     if (sym == SDLK_PAUSE) {
@@ -562,20 +560,4 @@ void SdlDisplay::toggle_fullscreen() {
         SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     }
     schedule_.need_whole();
-}
-
-void SdlDisplay::save_screenshot(const Screen& screen) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    char name[32];
-    do {
-        std::snprintf(name, sizeof name, "porssipeli-%03d.png", next_screenshot_++);
-    } while (fs::exists(name, ec));
-    fs::path where = fs::current_path(ec) / name;
-    if (ec) where = name;
-    if (write_png(screen, name))
-        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", where.string().c_str());
-    else
-        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n",
-                     where.string().c_str());
 }

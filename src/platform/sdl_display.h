@@ -24,6 +24,7 @@
 #include "platform/pacing.h"
 #include "platform/present_schedule.h"
 #include "platform/scaling.h"
+#include "platform/screenshots.h"
 #include "platform/window_title.h"
 
 class KeyRecorder;
@@ -87,7 +88,6 @@ class SdlDisplay final : public Display {
     void once_a_second();
     void refresh_title(uint64_t now);
     void show_pointer(bool shown);
-    void save_screenshot(const Screen& screen);
     void read_refresh_period();
     // Minimised or hidden, nothing is drawn.
     bool visible() const;
@@ -122,7 +122,8 @@ class SdlDisplay final : public Display {
     bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
-    int next_screenshot_ = 1;
+    // F12's screenshots, written off the tick loop; the last one is waited for at the close.
+    ScreenshotWriter screenshots_;
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;
     uint64_t opened_ns_ = 0;

@@ -1,0 +1,126 @@
+// Games in a window record themselves in the state folder: one closed in the middle of a day
+// continues where it stopped, and one killed keeps the keys older than a second.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window_util.h"
+
+namespace {
+
+// The games started while it lives record themselves in a state folder of the test's.
+class StateHome {
+  public:
+    explicit StateHome(const std::string& folder) {
+        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }
+
+  private:
+    std::string before_;  // the suite's own, always set
+};
+
+unsigned mode_of(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// The records in a state folder's porssipeli folder, by path.
+std::vector<std::string> records_in(const std::string& state) {
+    std::vector<std::string> paths;
+    if (!file_exists(state + "/porssipeli")) return paths;
+    for (const std::string& name : list_dir(state + "/porssipeli"))
+        paths.push_back(state + "/porssipeli/" + name);
+    return paths;
+}
+
+// A game played in the window records itself in the state folder; closed in the middle of a day
+// and continued, it goes on from the pass where it stopped, appending to its record, and ends
+// with the dump and the screen of the same keys played without stopping.
+TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
+    const std::string dir = temp_dir("window-continue");
+    const std::string state = dir + "/state/deep";  // made by the game, with its parents
+    const StateHome home(state);
+    write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+    Game first = start_game(dir, {"--keys", "start.keys"});
+    ASSERT_FALSE(find_window(first).empty()) << first.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_EQ(x11_window(first, "close"), 0);
+    wait_for_end(first);
+    expect_clean_end(first);
+    for (const std::string& folder : {dir + "/state", state, state + "/porssipeli"})
+        EXPECT_EQ(mode_of(folder), 0700u) << folder;
+    const std::vector<std::string> records = records_in(state);
+    ASSERT_EQ(records.size(), 1u);
+    const std::string record = records[0];
+    const std::vector<std::string> closed = {"space", "space", "down", "right", "esc"};
+    EXPECT_EQ(recorded_keys(record), closed);
+    const uint64_t stopped = last_recorded_pass(record);
+
+    // A game running now holds its record: --continue passes it by, and it goes, never played.
+    Game other = start_game(dir, {"--seed", "1"});
+    ASSERT_FALSE(find_window(other).empty()) << other.err();
+
+    Game second =
+        start_game(dir, {"--continue", "--dump-state", "dump.json", "--screenshot", "screen.png"});
+    const std::string window = find_window(second);
+    ASSERT_FALSE(window.empty()) << second.err();
+    type_keys(window, "Up Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    type_keys(window, "Escape");
+    wait_for_end(second);
+    expect_clean_end(second);
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    EXPECT_EQ(records_in(state), records);
+
+    // The Esc of the close is gone; the new keys come from where the game stopped.
+    const std::vector<std::string> played = {"space", "space", "down", "right",
+                                             "up",    "left",  "esc"};
+    EXPECT_EQ(recorded_keys(record), played);
+    const std::string text = read_file(record);
+    EXPECT_EQ(text.find(std::to_string(stopped) + " esc\n"), std::string::npos) << text;
+    EXPECT_GE(std::stoull(text.substr(text.find(" right\n") + 7)), stopped) << text;
+    Game same = start_game(dir, {"--headless", "--keys", record, "--dump-state", "same.json",
+                                 "--screenshot", "same.png"});
+    wait_for_end(same);
+    expect_clean_end(same);
+    EXPECT_EQ(read_file(dir + "/dump.json"), read_file(dir + "/same.json"));
+    const std::vector<uint8_t> screen = read_png_indexes(dir + "/screen.png");
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    EXPECT_EQ(screen, read_png_indexes(dir + "/same.png"));
+}
+
+// Killed, a game loses at most the keys of its last second: the record reaches its file from the
+// window's event pump once a second, and the game continues after its last key.
+TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
+    const std::string dir = temp_dir("window-killed");
+    const std::string state = dir + "/state";
+    const StateHome home(state);
+    write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+    Game g = start_game(dir, {"--keys", "start.keys"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    kill(g.pid, SIGKILL);
+    wait_for_end(g);
+    const std::vector<std::string> records = records_in(state);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> keys = {"space", "space", "down", "right"};
+    EXPECT_EQ(recorded_keys(records[0]), keys);
+    Game continued =
+        start_game(dir, {"--headless", "--continue", records[0], "--dump-state", "dump.json"});
+    wait_for_end(continued);
+    expect_clean_end(continued);
+    EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 302);
+}
+
+}  // namespace

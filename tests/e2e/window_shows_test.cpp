@@ -1,0 +1,315 @@
+// What the window shows, on an X server of the test's own (Xvfb): exactly the screen, each pixel
+// a whole square, by either way of presenting; presents only when the screen changed, at most
+// once a refresh; --scale and the fullscreen keys size it; its title shows the speed and the
+// date or the pause; it has the game's icon; the pointer hides while keys are used.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window_util.h"
+
+namespace {
+
+// The pixels of a binary PPM as 0xRRGGBB, with its size.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Picture read_ppm(const std::string& path) {
+    Picture p;
+    const std::string data = read_file(path);
+    int offset = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d 255%n", &p.width, &p.height, &offset) != 2) return {};
+    const size_t start = static_cast<size_t>(offset) + 1;  // one blank after the header
+    const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+    if (data.size() < start + 3 * count) return {};
+    for (size_t i = 0; i < count; ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
+        p.pixels.push_back((uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2]);
+    }
+    return p;
+}
+
+// The window's picture is the screen, each pixel a scale x scale square.
+void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale) {
+    const int width = 640 * scale, height = 480 * scale;
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    int wrong = 0, colours_seen = 0;
+    bool seen[16] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = screen[static_cast<size_t>((y / scale) * 640 + x / scale)];
+            const uint32_t want = palette_colour(index);
+            wrong += shown.pixels[static_cast<size_t>(y * width + x)] != want;
+            if (index < 16 && !seen[index]) {
+                seen[index] = true;
+                ++colours_seen;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+}
+
+void expect_window_shows_the_screen(Renderer renderer) {
+    const std::string dir = temp_dir("window-pixels");
+    write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+    Game g = start_game(dir, {"--seed", "14", "--keys", "script.txt", "--scale", "2"}, renderer);
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // A second and a half of play, drawn a changed rectangle at a time; then held still by
+    // Pause, the window grabbed, and the screen saved by F12.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    type_keys(window, "Pause");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(x11_window(g, "grab", dir + "/window.ppm"), 0);
+    type_keys(window, "F12");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+
+    expect_shows_the_screen(read_ppm(dir + "/window.ppm"),
+                            read_png_indexes(dir + "/porssipeli-001.png"), 2);
+}
+
+TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
+    expect_window_shows_the_screen(Renderer::software);
+}
+
+TEST_F(Window, TheAcceleratedRendererShowsTheSame) {
+    expect_window_shows_the_screen(Renderer::accelerated);
+}
+
+// The figures a window prints when it closes with PORSSIPELI_STATS set.
+struct PresentStats {
+    std::string way;
+    uint64_t passes = 0, presents = 0, refresh_ns = 0;
+    double seconds = 0;
+};
+
+std::optional<PresentStats> present_stats(const std::string& err) {
+    const size_t at = err.find("porssipeli: stats: way ");
+    if (at == std::string::npos) return std::nullopt;
+    char way[16] = {};
+    unsigned long long passes = 0, presents = 0, refresh = 0;
+    double play_seconds = 0;
+    PresentStats s;
+    if (std::sscanf(err.c_str() + at,
+                    "porssipeli: stats: way %15[a-z], %llu passes in %lf s of play, %llu presents "
+                    "in %lf s, refresh %llu ns",
+                    way, &passes, &play_seconds, &presents, &s.seconds, &refresh) != 6)
+        return std::nullopt;
+    s.way = way;
+    s.passes = passes;
+    s.presents = presents;
+    s.refresh_ns = refresh;
+    return s;
+}
+
+// The runs started while one lives print their figures.
+struct StatsOn {
+    StatsOn() { setenv("PORSSIPELI_STATS", "1", 1); }
+    ~StatsOn() { unsetenv("PORSSIPELI_STATS"); }
+    StatsOn(const StatsOn&) = delete;
+    StatsOn& operator=(const StatsOn&) = delete;
+};
+
+// Presents follow changes: a title screen that stands still is presented once (or again when
+// the window is exposed), play at most once a refresh; both ways of presenting count alike.
+TEST_F(Window, TheWindowPresentsOnlyWhenTheScreenChangedAtMostOnceARefresh) {
+    for (const Renderer renderer : {Renderer::software, Renderer::accelerated}) {
+        const bool accelerated = renderer == Renderer::accelerated;
+        SCOPED_TRACE(accelerated ? "renderer" : "surface");
+        const StatsOn stats;
+        const std::string dir = temp_dir("window-presents");
+        Game still = start_game(dir, {"--seed", "15"}, renderer);
+        ASSERT_FALSE(find_window(still).empty()) << still.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(x11_window(still, "close"), 0);
+        wait_for_end(still);
+        expect_clean_end(still);
+        const std::optional<PresentStats> title = present_stats(still.err());
+        ASSERT_TRUE(title.has_value()) << still.err();
+        EXPECT_EQ(title->way, accelerated ? "renderer" : "surface");
+        EXPECT_GE(title->presents, 1u);
+        EXPECT_LE(title->presents, 3u);
+        EXPECT_EQ(title->passes, 0u);
+
+        write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+        Game play = start_game(dir, {"--seed", "15", "--keys", "script.txt"}, renderer);
+        ASSERT_FALSE(find_window(play).empty()) << play.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(x11_window(play, "close"), 0);
+        wait_for_end(play);
+        expect_clean_end(play);
+        const std::optional<PresentStats> s = present_stats(play.err());
+        ASSERT_TRUE(s.has_value()) << play.err();
+        ASSERT_GT(s->refresh_ns, 0u);
+        const double most = s->seconds * 1e9 / static_cast<double>(s->refresh_ns) + 1;
+        EXPECT_LE(static_cast<double>(s->presents), most);
+        EXPECT_GE(s->presents, 10u);  // the clock hand turns all the time
+        EXPECT_GT(s->passes, 1000u);
+    }
+}
+
+TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string width, height;
+        bool held;  // the scale asked for did not fit the display
+    };
+    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default. Scale 3
+    // (1920x1440) and 20 do not fit the display at all: they are held to 2.
+    const std::vector<Case> cases = {{{}, "640", "480", false},
+                                     {{"--scale", "2"}, "1280", "960", false},
+                                     {{"--scale", "3"}, "1280", "960", true},
+                                     {{"--scale", "20"}, "1280", "960", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
+        const std::string dir = temp_dir("window-scale");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--record", "keys.txt"});
+        Game g = start_game(dir, args);
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);
+        EXPECT_NE(geometry.find("WIDTH=" + c.width + "\n"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("HEIGHT=" + c.height + "\n"), std::string::npos) << geometry;
+        // The window manager learns that the window cannot be made smaller than the screen.
+        EXPECT_EQ(command_output(x11_window_command(g, "hints")), "min 640 480\n");
+        // Into fullscreen and out again (by both keys): the window has its size back. Without a
+        // window manager, as on Xvfb, fullscreen itself does not happen.
+        type_keys(window, "F11 alt+Return F11 alt+KP_Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string after = command_output("xdotool getwindowgeometry --shell " + window);
+        EXPECT_NE(after.find("WIDTH=" + c.width + "\n"), std::string::npos) << after;
+        EXPECT_NE(after.find("HEIGHT=" + c.height + "\n"), std::string::npos) << after;
+        type_keys(window, "space space Escape");
+        wait_for_end(g);
+        expect_clean_end(g);
+        // The window's keys (and the Enter of Alt+Enter) are not the game's.
+        const std::vector<std::string> expected = {"space", "space", "esc"};
+        EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
+        if (c.held) {
+            const std::string note = "porssipeli: " + c.args[0] + " " + c.args[1] +
+                                     " does not fit the display (1280x1024); using 2\n";
+            EXPECT_EQ(g.err(), note);
+        } else {
+            EXPECT_EQ(g.err(), "");
+        }
+    }
+}
+
+std::string window_title(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// Waits up to two seconds for a title that matches; the last title seen.
+std::string wait_for_title(const std::string& window, const std::regex& want) {
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    std::string title = window_title(window);
+    while (!std::regex_match(title, want) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        title = window_title(window);
+    }
+    return title;
+}
+
+TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
+    const std::string dir = temp_dir("window-title");
+    // Thirty "-" make the day 450 passes long: 7.7 game days a second.
+    std::string script = "0 space\n0 space\n";
+    for (int pass = 1; pass <= 30; ++pass) script += std::to_string(pass) + " minus\n";
+    write_file(dir + "/script.txt", script + "100000000 esc\n");
+    Game g = start_game(dir, {"--seed", "15", "--keys", "script.txt"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // On X11 the parts are set apart by hyphens (the program runs in the C locale).
+    const std::regex playing("porssipeli - 7,7 pv/s - ([1-9]|[12][0-9]|30)\\.[1-9]\\.2000");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    type_keys(window, "Pause");
+    const std::regex paused("porssipeli - tauko");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, paused), paused));
+    // The date stands still while the game is held.
+    type_keys(window, "x");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
+// The pixels of a PNG as 0xAARRGGBB, with its size.
+Picture read_png_argb(const std::string& path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_ARGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        p.pixels.push_back((uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
+                           (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3]);
+    return p;
+}
+
+// The window's icon is the game's own, as the icon theme has it at that size.
+TEST_F(Window, TheWindowHasTheGamesIcon) {
+    const std::string dir = temp_dir("window-icon");
+    Game g = start_game(dir, {"--seed", "17"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    ASSERT_EQ(x11_window(g, "icon", dir + "/icon.txt"), 0);
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    std::istringstream icon(read_file(dir + "/icon.txt"));
+    Picture shown;
+    icon >> shown.width >> shown.height;
+    for (std::string pixel; icon >> pixel;)
+        shown.pixels.push_back(static_cast<uint32_t>(std::stoul(pixel, nullptr, 16)));
+    const Picture theme = read_png_argb(PORSSIPELI_ICON_DIR "/hicolor/64x64/apps/porssipeli.png");
+    ASSERT_EQ(theme.width, 64);
+    EXPECT_EQ(shown.width, theme.width);
+    EXPECT_EQ(shown.height, theme.height);
+    EXPECT_EQ(shown.pixels, theme.pixels);
+}
+
+TEST_F(Window, ThePointerHidesWhileKeysAreUsed) {
+    const std::string dir = temp_dir("window-pointer");
+    Game g = start_game(dir, {"--seed", "16"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::string pointer = "'" X11_WINDOW_BINARY "' pointer";
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 100 100").c_str()), 0);
+    settle();
+    EXPECT_EQ(command_output(pointer), "shown\n");
+    type_keys(window, "space");
+    settle();
+    EXPECT_EQ(command_output(pointer), "hidden\n");
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 200 150").c_str()), 0);
+    settle();
+    EXPECT_EQ(command_output(pointer), "shown\n");
+    type_keys(window, "space Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
+}  // namespace

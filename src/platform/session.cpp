@@ -129,8 +129,6 @@ bool Session::begin_day() {
         end(EndReason::max_days);
         return false;
     }
-    // At most a day of keys is ever waiting to reach the record.
-    if (options_.recorder) options_.recorder->flush();
     ++days_run_;
     return true;
 }

@@ -36,29 +36,6 @@ rules::Model run_model(const std::string& script, std::optional<uint64_t> max_da
     return rules::run_script(parsed.script, max_days);
 }
 
-namespace {
-
-// A value as a message shows it, cut short when long.
-std::string shown(const nlohmann::json& v) {
-    const std::string text = v.dump();
-    return text.size() > 200 ? text.substr(0, 200) + "..." : text;
-}
-
-}  // namespace
-
-std::string differing_fields(const nlohmann::json& a, const nlohmann::json& b) {
-    std::string out;
-    for (auto it = a.begin(); it != a.end(); ++it) {
-        if (!b.contains(it.key()))
-            out += "\n  " + it.key() + ": only in the first";
-        else if (b[it.key()] != it.value())
-            out += "\n  " + it.key() + ": " + shown(it.value()) + " against " + shown(b[it.key()]);
-    }
-    for (auto it = b.begin(); it != b.end(); ++it)
-        if (!a.contains(it.key())) out += "\n  " + it.key() + ": only in the second";
-    return out;
-}
-
 void expect_dump(const nlohmann::json& dump, const rules::Model& m, const std::string& what) {
     EXPECT_EQ(differing_fields(dump, m.dump()), "")
         << what << ": the program's dump (first) against the rules model's (second)";

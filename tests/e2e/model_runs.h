@@ -23,7 +23,6 @@ nlohmann::json run_binary(const std::string& script, std::optional<uint64_t> max
 // The rules model's run of the same.
 rules::Model run_model(const std::string& script, std::optional<uint64_t> max_days);
 
-// The top-level fields in which two dumps differ, each with both values; empty when they agree.
-std::string differing_fields(const nlohmann::json& a, const nlohmann::json& b);
+using rules::differing_fields;
 // Every field of the dump is the model's.
 void expect_dump(const nlohmann::json& dump, const rules::Model& m, const std::string& what);

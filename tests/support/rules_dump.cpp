@@ -1,4 +1,5 @@
-// The model's end state in the form of the program's state dump, field by field.
+// The game record and the model's end state in the form of the program's state dump, field by
+// field, and the fields in which two such differ.
 #include "platform/console.h"
 #include "support/rules_model.h"
 
@@ -22,7 +23,7 @@ nlohmann::json texts(const std::array<std::array<char, Size>, N>& values) {
 
 }  // namespace
 
-nlohmann::json Model::dump() const {
+nlohmann::json record_json(const GameState& g, const PlayState& play) {
     return {
         {"company_name", texts(g.company_name)},
         {"company_industry", numbers(g.company_industry)},
@@ -45,8 +46,8 @@ nlohmann::json Model::dump() const {
         {"question_state", g.question_state},
         {"questions_owed", g.questions_owed},
         {"question_company", g.question_company},
-        {"question_line1", line1},
-        {"question_line2", line2},
+        {"question_line1", cp437_to_utf8(g.question_line1.data())},
+        {"question_line2", cp437_to_utf8(g.question_line2.data())},
         {"ticks_per_day", g.ticks_per_day},
         {"shown_cash", g.shown_cash},
         {"shown_portfolio", g.shown_portfolio},
@@ -63,12 +64,47 @@ nlohmann::json Model::dump() const {
         {"tick", play.tick},
         {"cursor", play.cursor},
         {"chart_scale", play.chart_scale},
-        {"passes", passes},
-        {"days_run", days_run},
-        {"seed", seed},
-        {"end", end},
         {"winner", play.winner >= 0 ? nlohmann::json(play.winner) : nlohmann::json()},
     };
+}
+
+nlohmann::json Model::record() const {
+    nlohmann::json r = record_json(g, play);
+    r["question_line1"] = line1;
+    r["question_line2"] = line2;
+    return r;
+}
+
+nlohmann::json Model::dump() const {
+    nlohmann::json d = record();
+    d["passes"] = passes;
+    d["days_run"] = days_run;
+    d["seed"] = seed;
+    d["end"] = end;
+    return d;
+}
+
+namespace {
+
+// A value as a message shows it, cut short when long.
+std::string shown(const nlohmann::json& v) {
+    const std::string text = v.dump();
+    return text.size() > 200 ? text.substr(0, 200) + "..." : text;
+}
+
+}  // namespace
+
+std::string differing_fields(const nlohmann::json& a, const nlohmann::json& b) {
+    std::string out;
+    for (auto it = a.begin(); it != a.end(); ++it) {
+        if (!b.contains(it.key()))
+            out += "\n  " + it.key() + ": only in the first";
+        else if (b[it.key()] != it.value())
+            out += "\n  " + it.key() + ": " + shown(it.value()) + " against " + shown(b[it.key()]);
+    }
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key())) out += "\n  " + it.key() + ": only in the second";
+    return out;
 }
 
 }  // namespace rules

@@ -67,6 +67,9 @@ class Model {
         ++draws;
         return rng.next();
     }
+    // The record and the play state as the state dump names them, the model's question lines
+    // in place of the record's.
+    nlohmann::json record() const;
     // The state dump as the program writes it, every field.
     nlohmann::json dump() const;
 
@@ -102,5 +105,12 @@ class Model {
 
 // A whole headless run: the script's seed and events, at most max_days days when given.
 Model run_script(const KeyScript& script, std::optional<uint64_t> max_days);
+
+// A game record and play state as the state dump names their fields (the dump without the run's
+// passes, days_run, seed and end).
+nlohmann::json record_json(const GameState& g, const PlayState& play);
+// The top-level fields in which two dumps or records differ, each with both values; empty when
+// they agree.
+std::string differing_fields(const nlohmann::json& a, const nlohmann::json& b);
 
 }  // namespace rules

@@ -14,7 +14,8 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DPORSSIPELI_WERROR=ON
 endif
 
-.PHONY: all deps build run test install package package-check web web-serve web-test bench format clean
+.PHONY: all deps build run test install package package-check web web-serve web-test bench format clean \
+        soak fuzz fuzz-build fuzz-check
 
 all: build
 
@@ -35,6 +36,7 @@ test: deps build
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) package-check
 	$(MAKE) web-test
+	$(MAKE) fuzz-check
 
 install: build
 	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS)
@@ -72,13 +74,40 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: web tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
+# The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
+# from states forced to the edges, all under the sanitizers, and the winner box of a windowed
+# game ended by every signal and by its close button (the short forms run in make test).
+soak: deps build
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS) --target test_soak porssipeli test_window x11_window
+	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -L soak
+	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -R WinnerBoxEnding
+
+# The fuzz targets built with clang's libFuzzer, AddressSanitizer and UBSan.
+FUZZ_RUNS ?= 1000000
+fuzz-build: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPORSSIPELI_FUZZ=ON -DPORSSIPELI_TESTS=OFF -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON \
+	  $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_keyscript fuzz_options
+
+# Each fuzz target for FUZZ_RUNS inputs (at least a million).
+fuzz: fuzz-build
+	bash fuzz/run.sh build-fuzz $(FUZZ_RUNS)
+
+# A short run of each, as part of make test.
+fuzz-check: fuzz-build
+	bash fuzz/run.sh build-fuzz 30000
+
+# One table of the tick's cost headless and the game in a window (an Xvfb of its own), each
+# figure beside its target; BENCH_ARGS=--no-window leaves the window out.
 bench: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
-	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS); done; true
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-web
+	rm -rf build build-asan build-web build-fuzz

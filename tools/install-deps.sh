@@ -5,9 +5,10 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev hershey-fonts-data
   googletest libgtest-dev libbenchmark-dev clang-format
-  xvfb xdotool libx11-dev
+  xvfb xdotool libx11-dev libxfixes-dev locales
   lintian desktop-file-utils appstream man-db fakeroot dpkg-dev file
   emscripten chromium
+  clang-14 libclang-rt-14-dev
 )
 # Node.js and npm run the web build's tests: Debian's, unless the machine has its own already.
 command -v node >/dev/null || packages+=(nodejs)

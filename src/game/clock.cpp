@@ -1,5 +1,6 @@
 #include "game/clock.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -14,11 +15,64 @@ HandOffset clock_hand(int32_t t, int16_t ticks_per_day) {
             static_cast<int>(clock_hand_length * std::sin(angle))};
 }
 
-void draw_clock_hand(const GameState& g, int32_t t) {
+namespace {
+
+// The hand's end points, each worked out once for its tick and speed: the erase at tick t draws
+// the hand of tick t - 2, and every day at one speed turns through the same hands. Place t + 2
+// holds tick t (t from -2 to the longest day's last tick) with the speed it was worked out for;
+// a speed of 0 marks a place not worked out yet.
+struct KeptHand {
+    int16_t ticks_per_day;
+    int8_t dx, dy;
+};
+constexpr int32_t kLongestDay = 32050;
+std::array<KeptHand, kLongestDay + 2> g_hands{};
+
+}  // namespace
+
+HandOffset kept_clock_hand(int32_t t, int16_t ticks_per_day) {
+    if (t < -2 || t >= kLongestDay) return clock_hand(t, ticks_per_day);
+    KeptHand& kept = g_hands[static_cast<size_t>(t + 2)];
+    if (kept.ticks_per_day != ticks_per_day) {
+        const HandOffset h = clock_hand(t, ticks_per_day);
+        kept = KeptHand{ticks_per_day, static_cast<int8_t>(h.dx), static_cast<int8_t>(h.dy)};
+    }
+    return {kept.dx, kept.dy};
+}
+
+void draw_clock_hand(GameState& g, int32_t t) {
     const int cx = g.clock_x + 20;
     const int cy = g.clock_y + 20;
-    const HandOffset h = clock_hand(t, g.ticks_per_day);
+    const HandOffset h = kept_clock_hand(t, g.ticks_per_day);
     line(cx, cy, cx + h.dx, cy + h.dy);
+    g.kept.hand_shown = false;
+}
+
+void turn_clock_hand(GameState& g, int32_t t) {
+    const int cx = g.clock_x + 20;
+    const int cy = g.clock_y + 20;
+    const HandOffset erased = kept_clock_hand(t - 2, g.ticks_per_day);
+    const HandOffset drawn = kept_clock_hand(t, g.ticks_per_day);
+    KeptAnswers& kept = g.kept;
+    // Both the hand drawn last, and nothing drawn since: its pixels are all in the hand's
+    // colour, and erasing and drawing it again would leave every one of them so.
+    const bool unchanged = erased.dx == drawn.dx && erased.dy == drawn.dy && kept.hand_shown &&
+                           kept.hand_dx == drawn.dx && kept.hand_dy == drawn.dy &&
+                           kept.hand_cx == cx && kept.hand_cy == cy &&
+                           kept.hand_stamp == screen_stamp();
+    if (!unchanged) {
+        setcolor(4);  // the face's colour
+        line(cx, cy, cx + erased.dx, cy + erased.dy);
+        setcolor(12);
+        line(cx, cy, cx + drawn.dx, cy + drawn.dy);
+        kept.hand_shown = true;
+        kept.hand_cx = cx;
+        kept.hand_cy = cy;
+        kept.hand_dx = drawn.dx;
+        kept.hand_dy = drawn.dy;
+        kept.hand_stamp = screen_stamp();
+    }
+    setcolor(12);
 }
 
 namespace {

@@ -24,13 +24,14 @@ bool change_speed(GameState& g, int16_t key) {
 }
 
 void move_cursor(GameState& g, int16_t& cursor, int16_t key) {
-    const int16_t rank = company_rank(g, cursor);
+    const CompanyRanks& ranks = company_ranks(g);
+    const int16_t rank = ranks[static_cast<size_t>(cursor)];
     int16_t wanted = 0;
     if (key == kKeyCodeUp && rank != 1) wanted = static_cast<int16_t>(rank - 1);
     if (key == kKeyCodeDown && rank != 10) wanted = static_cast<int16_t>(rank + 1);
     if (wanted == 0) return;
     for (int16_t s = 0; s < kCompanies; ++s) {
-        if (company_rank(g, s) != wanted) continue;
+        if (ranks[static_cast<size_t>(s)] != wanted) continue;
         // Both rows are redrawn whole: the one left on black, the one reached on blue.
         g.shown_row[static_cast<size_t>(cursor)] = -1;
         g.shown_row[static_cast<size_t>(s)] = -1;

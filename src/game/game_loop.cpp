@@ -19,8 +19,6 @@ int32_t portfolio_value(const GameState& g) {
     return sum;
 }
 
-enum class DayEnd { next_day, game_over };
-
 // What the daily market step reaches of the rest of the game.
 class DayHooks final : public MarketHooks {
   public:
@@ -34,57 +32,65 @@ class DayHooks final : public MarketHooks {
     GameState& g_;
 };
 
-// The passes of one day. Returns game_over when Esc was read.
-DayEnd run_ticks(GameState& g, PlayState& play) {
-    for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick) {
-        begin_pass();
-        g.portfolio_value = portfolio_value(g);
-        draw_header(g);
-        const int16_t key = read_key();
-        if (key == kKeyCodeEsc) return DayEnd::game_over;
+}  // namespace
 
+bool start_day(GameState& g, PlayState& play) {
+    if (!begin_day()) return false;
+    // The question cycle, before anything else of the day: the banner of a pending question, or
+    // else the search for an owed one.
+    if (g.question_state > 0)
+        show_question_banner(g, play.day);
+    else if (g.questions_owed != 0)
+        seek_owed_question(g);
+    DayHooks hooks(g);
+    const int16_t winner = market_day(g, play.day, play.chart_scale, hooks);
+    if (winner >= 0) {
+        play.winner = winner;
+        winner_screen(g, winner);  // the game ends once it is closed
+        return false;
+    }
+    draw_date(g, play.day, play.year);
+    return true;
+}
+
+bool play_tick(GameState& g, PlayState& play) {
+    begin_pass();
+    g.portfolio_value = portfolio_value(g);
+    draw_header(g);
+    const int16_t key = read_key();
+    if (key == kKeyCodeEsc) return false;
+
+    if (key == kKeyCodePlus || key == kKeyCodeMinus) {
         setcolor(4);  // the face's colour erases the hand of two ticks ago
         draw_clock_hand(g, play.tick - 2);
         if (change_speed(g, key)) {
             play.tick = 0;  // the day's ticks restart; this pass ends here
-            continue;
+            return true;
         }
         setcolor(12);
         draw_clock_hand(g, play.tick);
-
-        if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);
-        answer_question(g, key);
-        if (key == kKeyCodeDown) move_cursor(g, play.cursor, key);
-        refresh_topten(g);
-        if (key == kKeyCodeRight) buy_share(g, play.cursor);
-        if (key == kKeyCodeLeft) sell_share(g, play.cursor);
-        draw_company_table(g, play.cursor);
+    } else {
+        // The same erase and draw, left out when together they would change nothing.
+        turn_clock_hand(g, play.tick);
     }
-    return DayEnd::next_day;
+
+    if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);
+    answer_question(g, key);
+    if (key == kKeyCodeDown) move_cursor(g, play.cursor, key);
+    refresh_topten(g);
+    if (key == kKeyCodeRight) buy_share(g, play.cursor);
+    if (key == kKeyCodeLeft) sell_share(g, play.cursor);
+    draw_company_table(g, play.cursor);
+    return true;
 }
 
-}  // namespace
-
 void game_loop(GameState& g, PlayState& play) {
-    DayHooks hooks(g);
     for (;;) {
         draw_chart_frame(g, 1);  // every year starts with an empty chart
         for (play.day = 0; play.day < 360; ++play.day) {
-            if (!begin_day()) return;
-            // The question cycle, before anything else of the day: the banner of a pending
-            // question, or else the search for an owed one.
-            if (g.question_state > 0)
-                show_question_banner(g, play.day);
-            else if (g.questions_owed != 0)
-                seek_owed_question(g);
-            const int16_t winner = market_day(g, play.day, play.chart_scale, hooks);
-            if (winner >= 0) {
-                play.winner = winner;
-                winner_screen(g, winner);  // the game ends once it is closed
-                return;
-            }
-            draw_date(g, play.day, play.year);
-            if (run_ticks(g, play) == DayEnd::game_over) return;
+            if (!start_day(g, play)) return;
+            for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick)
+                if (!play_tick(g, play)) return;
         }
         play.year = static_cast<int16_t>(play.year + 1);
     }

@@ -9,3 +9,10 @@ void run_game(GameState& g, PlayState& play);
 // The two halves, for tests.
 void world_setup(GameState& g, PlayState& play);
 void game_loop(GameState& g, PlayState& play);
+
+// The game loop's steps, for tests and benchmarks. The start of day play.day, before its first
+// tick (the question cycle, the market step, the date): false when the game ends there (a
+// winner, or the run's end). One tick, a pass of the tick loop at play.tick: false when Esc ended
+// the game; after a speed change play.tick is 0 and the rest of the tick is skipped.
+bool start_day(GameState& g, PlayState& play);
+bool play_tick(GameState& g, PlayState& play);

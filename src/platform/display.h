@@ -23,4 +23,7 @@ class Display {
     virtual bool has_live_keys() const = 0;
     // Whether the player closed the window.
     virtual bool closed() const = 0;
+    // The replay of a continued game is over and play goes on live: a window that stayed hidden
+    // while the replay ran shows itself, with the screen as the replay left it.
+    virtual void begin_live(Screen&) {}
 };

@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/screen.h"
@@ -91,13 +92,14 @@ int column(const FontGlyph& g, const Layout& l, int x) {
 // - In a glyph exactly as tall as the x-height (five rows at the game's size), a curve that ends
 //   with a one-pixel hook off a level run would close the opening of c, e or s; that last pixel
 //   is left out.
+template <typename Sink>
 class StrokePath {
   public:
     struct Box {
         int left, top, right, bottom;
     };
 
-    StrokePath(Screen& screen, uint8_t colour) : screen_(screen), colour_(colour) {}
+    explicit StrokePath(Sink& sink) : sink_(sink) {}
 
     void start(Box box, bool small) {
         box_ = box;
@@ -142,7 +144,7 @@ class StrokePath {
             if (kept >= 2 && elbow(pixels_[kept - 2], pixels_[kept - 1], pixels_[i])) --kept;
             pixels_[kept++] = pixels_[i];
         }
-        for (int i = 0; i < kept; ++i) screen_.put(pixels_[i].x, pixels_[i].y, colour_);
+        for (int i = 0; i < kept; ++i) sink_.put(pixels_[i].x, pixels_[i].y);
         count_ = 0;
     }
 
@@ -180,8 +182,7 @@ class StrokePath {
                std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
     }
 
-    Screen& screen_;
-    uint8_t colour_;
+    Sink& sink_;
     Box box_{};
     bool small_ = false;
     Pixel pixels_[kCapacity]{};
@@ -202,43 +203,107 @@ bool sharp_turn(const FontGlyph& g, int i) {
     return dot <= 0 || 4 * dot * dot < (ux * ux + uy * uy) * (vx * vx + vy * vy);
 }
 
+// Lays out glyph c at size `size` with the top-left corner of its cell at (origin, y), and hands
+// its pixels to the sink.
+template <typename Sink>
+void lay_out_glyph(Sink& sink, char c, int size, int origin, int y) {
+    const FontGlyph& g = glyph(c);
+    const Layout l = layout(c, size);
+    const int x_height_rows = py(kFontXHeightBottom - kFontXHeightTop, size) + 1;
+    const int top = y + py(g.min_y - kCellTop, size), bottom = y + py(g.max_y - kCellTop, size);
+    StrokePath<Sink> path(sink);
+    path.start({origin + l.lead, top, origin + l.lead + l.span, bottom},
+               bottom - top + 1 == x_height_rows);
+    bool pen_down = false;
+    for (int i = 0; i < g.count; ++i) {
+        const FontPoint& pt = kFontPoints[g.first + i];
+        if (pt.x == kPenUp) {
+            pen_down = false;
+            continue;
+        }
+        const int sx = origin + column(g, l, pt.x);
+        const int sy = y + py(pt.y - kCellTop, size);
+        if (pen_down) {
+            path.line_to(sx, sy, sharp_turn(g, i));
+        } else {
+            path.move_to(sx, sy);  // a stroke of a single point is a dot
+            pen_down = true;
+        }
+    }
+    path.finish();
+}
+
+struct ScreenSink {
+    Screen& screen;
+    uint8_t colour;
+    void put(int x, int y) { screen.put(x, y, colour); }
+};
+
+// A glyph laid out once at the size in use and kept as the offsets of its pixels from the
+// corner of its cell: it is laid out the same wherever it stands. A glyph of more pixels than
+// are kept here (only at the largest sizes) is laid out each time it is drawn.
+constexpr int kKeptPixels = 128;
+struct KeptGlyph {
+    bool ready = false;
+    int16_t advance = 0;
+    int16_t count = 0;  // -1: too many pixels to keep
+    PixelOffset pixels[kKeptPixels];
+};
+
+struct RecordSink {
+    KeptGlyph& glyph;
+    void put(int x, int y) {
+        if (glyph.count < 0) return;
+        if (glyph.count == kKeptPixels || x < -128 || x > 127 || y < -128 || y > 127) {
+            glyph.count = -1;  // drawn by laying it out each time
+            return;
+        }
+        glyph.pixels[glyph.count++] = PixelOffset{static_cast<int8_t>(x), static_cast<int8_t>(y)};
+    }
+};
+
+struct KeptFont {
+    int size = 0;
+    std::array<KeptGlyph, 256> glyphs;
+};
+KeptFont g_kept;
+
+const KeptGlyph& kept_glyph(char c, int size) {
+    if (g_kept.size != size) {
+        for (KeptGlyph& k : g_kept.glyphs) k.ready = false;
+        g_kept.size = size;
+    }
+    KeptGlyph& k = g_kept.glyphs[static_cast<unsigned char>(c)];
+    if (!k.ready) {
+        k.advance = static_cast<int16_t>(layout(c, size).advance);
+        k.count = 0;
+        RecordSink sink{k};
+        lay_out_glyph(sink, c, size, 0, 0);
+        k.ready = true;
+    }
+    return k;
+}
+
 }  // namespace
 
 int font_text_width(const char* text, int size) {
     int width = 0;
-    for (const char* p = text; *p; ++p) width += layout(*p, size).advance;
+    for (const char* p = text; *p; ++p) width += kept_glyph(*p, size).advance;
     return width;
 }
 
 int font_text_height(int size) { return py(kFontDescent - kCellTop, size) + 1; }
 
 void font_draw(Screen& screen, int x, int y, const char* text, uint8_t colour, int size) {
-    StrokePath path(screen, colour);
-    const int x_height_rows = py(kFontXHeightBottom - kFontXHeightTop, size) + 1;
     int origin = x;
     for (const char* p = text; *p; ++p) {
-        const FontGlyph& g = glyph(*p);
-        const Layout l = layout(*p, size);
-        const int top = y + py(g.min_y - kCellTop, size), bottom = y + py(g.max_y - kCellTop, size);
-        path.start({origin + l.lead, top, origin + l.lead + l.span, bottom},
-                   bottom - top + 1 == x_height_rows);
-        bool pen_down = false;
-        for (int i = 0; i < g.count; ++i) {
-            const FontPoint& pt = kFontPoints[g.first + i];
-            if (pt.x == kPenUp) {
-                pen_down = false;
-                continue;
-            }
-            const int sx = origin + column(g, l, pt.x);
-            const int sy = y + py(pt.y - kCellTop, size);
-            if (pen_down) {
-                path.line_to(sx, sy, sharp_turn(g, i));
-            } else {
-                path.move_to(sx, sy);  // a stroke of a single point is a dot
-                pen_down = true;
-            }
+        const KeptGlyph& k = kept_glyph(*p, size);
+        if (k.count >= 0) {
+            screen.put_pixels(origin, y, k.pixels, k.count, colour);
+        } else {
+            ScreenSink sink{screen, colour};
+            lay_out_glyph(sink, *p, size, origin, y);
         }
-        path.finish();
-        origin += l.advance;
+        origin += k.advance;
     }
 }

@@ -17,6 +17,8 @@ struct GraphicsState {
 };
 
 GraphicsState g_state;
+// Screens bound so far: a stamp's high part, so that no stamp of one binding is one of another.
+uint64_t g_bindings = 0;
 
 uint8_t colour_index(int colour) { return static_cast<uint8_t>(colour & 15); }
 
@@ -25,7 +27,13 @@ uint8_t colour_index(int colour) { return static_cast<uint8_t>(colour & 15); }
 void initgraph(Screen& screen) {
     g_state = GraphicsState{};
     g_state.screen = &screen;
+    ++g_bindings;
     screen.clear(0);
+}
+
+uint64_t screen_stamp() {
+    // A binding's own changes would need 2^40 drawing operations to reach the next binding's.
+    return g_state.screen ? (g_bindings << 40) + g_state.screen->changes() : 0;
 }
 
 void restorecrtmode() { g_state.screen = nullptr; }

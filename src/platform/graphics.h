@@ -37,6 +37,11 @@ void fillellipse(int x, int y, int xradius, int yradius);
 // Clears the whole screen to colour 0.
 void clearviewport();
 
+// A stamp of the screen's pixels: it differs from every earlier one once any pixel has changed
+// or another initgraph has bound a screen, so a drawing that left a stamp can tell, by the same
+// stamp, that nothing has touched the screen since. 0 outside graphics mode.
+uint64_t screen_stamp();
+
 // Text at (x, y), the top-left corner of its cell, in the drawing colour and the current style.
 void outtextxy(int x, int y, const char* text);
 int textwidth(const char* text);

@@ -1,9 +1,16 @@
 #include "platform/keyscript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <new>
+
+#include "platform/quoting.h"
 
 namespace {
 
@@ -49,6 +56,19 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+KeyScriptResult unreadable(const std::string& path, const char* why) {
+    KeyScriptResult r;
+    r.error = printable(path) + ": cannot read the key script: " + why;
+    return r;
+}
+
 }  // namespace
 
 std::optional<Key> parse_key_name(std::string_view name) {
@@ -66,103 +86,119 @@ std::optional<Key> parse_key_name(std::string_view name) {
     return std::nullopt;
 }
 
-std::string key_name(Key key) {
+const char* key_script_name(Key key) {
     for (const NamedKey& n : kNames)
         if (n.key == key) return n.name;
+    return nullptr;
+}
+
+std::string key_name(Key key) {
+    if (const char* name = key_script_name(key)) return name;
     return key.extended ? "ext:" + std::to_string(key.code) : std::to_string(key.code);
 }
 
-KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name) {
-    KeyScriptResult result;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    int line_number = 0;
-    const auto fail = [&](const std::string& what) {
-        result.ok = false;
-        result.error = std::string(file_name) + ":" + std::to_string(line_number) + ": " + what;
-        return result;
-    };
-    while (!text.empty()) {
-        ++line_number;
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t hash = line.find('#');
-        if (hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string_view> words = split_words(line);
-        if (words.empty()) continue;
-        if (words.size() != 2) return fail("expected 'PASS KEY' or 'seed N'");
-        if (words[0] == "seed") {
-            if (result.script.seed) return fail("a second seed line");
-            if (!result.script.events.empty())
-                return fail("the seed line must come before the first key");
-            unsigned seed = 0;
-            if (!parse_number(words[1], seed) || seed > 65535)
-                return fail("the seed must be 0..65535");
-            result.script.seed = static_cast<uint16_t>(seed);
-            continue;
+KeyScriptParser::KeyScriptParser(std::string_view file_name) : file_name_(printable(file_name)) {}
+
+bool KeyScriptParser::feed(std::string_view chunk) {
+    if (!result_.error.empty()) return false;
+    bool too_long = false;
+    if (chunk.size() > kMaxKeyScriptBytes - bytes_) {
+        chunk = chunk.substr(0, kMaxKeyScriptBytes - bytes_);
+        too_long = true;
+    }
+    bytes_ += chunk.size();
+    while (!chunk.empty()) {
+        const size_t end = chunk.find('\n');
+        const std::string_view piece = chunk.substr(0, end);
+        if (partial_.size() + piece.size() > kMaxKeyScriptLine)
+            return fail(line_number_ + 1,
+                        "a line longer than " + std::to_string(kMaxKeyScriptLine) + " bytes");
+        if (end == std::string_view::npos) {
+            partial_.append(piece);
+            break;
         }
-        uint64_t pass = 0;
-        if (!parse_number(words[0], pass))
-            return fail("the pass must be a whole number of 64 bits");
-        if (!result.script.events.empty() && pass < result.script.events.back().pass)
-            return fail("passes must not decrease");
-        const std::optional<Key> key = parse_key_name(words[1]);
-        if (!key) return fail("unknown key '" + std::string(words[1]) + "'");
-        result.script.events.push_back({pass, *key});
+        chunk.remove_prefix(end + 1);
+        if (partial_.empty()) {
+            if (!line(piece)) return false;
+        } else {
+            partial_.append(piece);
+            const bool ok = line(partial_);
+            partial_.clear();
+            if (!ok) return false;
+        }
     }
-    result.ok = true;
-    return result;
-}
-
-KeyScriptResult read_key_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        KeyScriptResult r;
-        r.error = path + ": cannot read the key script";
-        return r;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        KeyScriptResult r;
-        r.error = path + ": cannot read the key script";
-        return r;
-    }
-    return parse_key_script(text.str(), path);
-}
-
-KeyRecorder::~KeyRecorder() { close(); }
-
-bool KeyRecorder::open(const std::string& path, uint16_t seed) {
-    close();
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return false;
-    buffer_.resize(1 << 16);
-    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
-    failed_ = std::fprintf(file_, "seed %u\n", static_cast<unsigned>(seed)) < 0;
+    if (too_long)
+        return fail(line_number_ + 1, "the key script is longer than " +
+                                          std::to_string(kMaxKeyScriptBytes >> 20) + " MB");
     return true;
 }
 
-void KeyRecorder::write(uint64_t pass, Key key) {
-    if (!file_) return;
-    // The names are short static strings or small numbers: format without allocating.
-    for (const NamedKey& n : kNames) {
-        if (n.key == key) {
-            failed_ |=
-                std::fprintf(file_, "%llu %s\n", static_cast<unsigned long long>(pass), n.name) < 0;
-            return;
-        }
-    }
-    failed_ |=
-        std::fprintf(file_, key.extended ? "%llu ext:%u\n" : "%llu %u\n",
-                     static_cast<unsigned long long>(pass), static_cast<unsigned>(key.code)) < 0;
+KeyScriptResult KeyScriptParser::finish() {
+    if (result_.error.empty() && !partial_.empty()) line(partial_);
+    result_.ok = result_.error.empty();
+    return std::move(result_);
 }
 
-bool KeyRecorder::close() {
-    if (!file_) return !failed_;
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return flushed && closed && !failed_;
+bool KeyScriptParser::fail(int line_number, const std::string& what) {
+    result_.error = file_name_ + ":" + std::to_string(line_number) + ": " + what;
+    return false;
+}
+
+bool KeyScriptParser::line(std::string_view line) {
+    ++line_number_;
+    if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> words = split_words(line);
+    if (words.empty()) return true;
+    KeyScript& script = result_.script;
+    if (words.size() != 2) return fail(line_number_, "expected 'PASS KEY' or 'seed N'");
+    if (words[0] == "seed") {
+        if (script.seed) return fail(line_number_, "a second seed line");
+        if (!script.events.empty())
+            return fail(line_number_, "the seed line must come before the first key");
+        unsigned seed = 0;
+        if (!parse_number(words[1], seed) || seed > 65535)
+            return fail(line_number_, "the seed must be 0..65535");
+        script.seed = static_cast<uint16_t>(seed);
+        return true;
+    }
+    uint64_t pass = 0;
+    if (!parse_number(words[0], pass))
+        return fail(line_number_, "the pass must be a whole number of 64 bits");
+    if (!script.events.empty() && pass < script.events.back().pass)
+        return fail(line_number_, "passes must not decrease");
+    const std::optional<Key> key = parse_key_name(words[1]);
+    if (!key) return fail(line_number_, "unknown key " + quote_token(words[1]));
+    script.events.push_back({pass, *key});
+    return true;
+}
+
+KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name) {
+    KeyScriptParser parser(file_name);
+    parser.feed(text);
+    return parser.finish();
+}
+
+KeyScriptResult read_key_script(const std::string& path) {
+    try {
+        const Descriptor in{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+        if (in.fd < 0) return unreadable(path, std::strerror(errno));
+        struct stat st {};
+        if (fstat(in.fd, &st) != 0) return unreadable(path, std::strerror(errno));
+        if (S_ISDIR(st.st_mode)) return unreadable(path, std::strerror(EISDIR));
+        KeyScriptParser parser(path);
+        std::vector<char> buffer(size_t{1} << 16);
+        for (;;) {
+            const ssize_t n = read(in.fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return unreadable(path, std::strerror(errno));
+            if (n == 0 || !parser.feed(std::string_view(buffer.data(), static_cast<size_t>(n))))
+                break;
+        }
+        return parser.finish();
+    } catch (const std::bad_alloc&) {
+        return unreadable(path, "not enough memory");
+    }
 }

@@ -1,9 +1,10 @@
-// Key scripts: scripted key input for replays and tests ("PASS KEY" per line), and the recorder
-// that writes the keys a game read in the same format.
+// Key scripts: scripted key input for replays and tests ("PASS KEY" per line). A script is read
+// with bounds: more than kMaxKeyScriptBytes in all, or a line longer than kMaxKeyScriptLine, is
+// malformed and reported at its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,33 +25,40 @@ struct KeyScript {
 struct KeyScriptResult {
     bool ok = false;
     KeyScript script;
-    std::string error;  // "FILE:LINE: what is wrong" when not ok
+    std::string error;  // "FILE:LINE: what is wrong" (or "FILE: why" when unreadable) when not ok
+};
+
+inline constexpr size_t kMaxKeyScriptBytes = size_t{64} << 20;
+inline constexpr size_t kMaxKeyScriptLine = 4096;
+
+// A script taken in pieces as they come (a pipe may give a byte at a time) and parsed a line at
+// a time; it holds at most one line of the text.
+class KeyScriptParser {
+  public:
+    explicit KeyScriptParser(std::string_view file_name);
+    // False once the script is found malformed; later pieces are ignored.
+    bool feed(std::string_view chunk);
+    // The script, or the first error; the last line may lack its line end.
+    KeyScriptResult finish();
+
+  private:
+    bool line(std::string_view line);
+    bool fail(int line_number, const std::string& what);
+
+    std::string file_name_;
+    std::string partial_;
+    size_t bytes_ = 0;
+    int line_number_ = 0;
+    KeyScriptResult result_;
 };
 
 KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name);
+// Reads the file a piece at a time (a pipe or FIFO too); a directory is refused.
 KeyScriptResult read_key_script(const std::string& path);
 
 // The key's name in a script: a name where it has one, else its code or ext:N.
 std::string key_name(Key key);
+// The key's name where it has one (esc, up, ...), else null. Allocates nothing.
+const char* key_script_name(Key key);
 // Parses one key name; nothing when it is not a key.
 std::optional<Key> parse_key_name(std::string_view name);
-
-// Writes every key the game reads through a buffered stream.
-class KeyRecorder {
-  public:
-    KeyRecorder() = default;
-    KeyRecorder(const KeyRecorder&) = delete;
-    KeyRecorder& operator=(const KeyRecorder&) = delete;
-    ~KeyRecorder();
-
-    bool open(const std::string& path, uint16_t seed);
-    bool is_open() const { return file_ != nullptr; }
-    void write(uint64_t pass, Key key);
-    // Flushes and closes; false when anything failed to reach the file.
-    bool close();
-
-  private:
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
-    std::vector<char> buffer_;
-};

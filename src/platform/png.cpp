@@ -3,14 +3,20 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 
-#include "platform/atomic_file.h"
+#include "platform/output_file.h"
 #include "platform/screen.h"
 
 namespace {
 
+// libpng's own handlers print on stderr; a failure here is reported once, by the caller.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_warning(png_structp, png_const_charp) {}
+
 bool encode(const Screen& screen, const PngFrame& frame, std::FILE* out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -46,12 +52,19 @@ bool encode(const Screen& screen, const PngFrame& frame, std::FILE* out) {
 
 }  // namespace
 
-bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame) {
+bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame,
+               std::string* error) {
     if (frame.width < 1 || frame.height < 1 || frame.width > Screen::kWidth ||
-        frame.height > Screen::kHeight)
+        frame.height > Screen::kHeight) {
+        if (error) *error = "the frame does not lie within the screen";
         return false;
-    AtomicFile file(path);
-    if (!file.stream()) return false;
-    if (!encode(screen, frame, file.stream())) return false;
-    return file.commit();
+    }
+    OutputFile file(path);
+    if (file.stream()) {
+        errno = 0;
+        if (!encode(screen, frame, file.stream())) file.fail(errno);
+    }
+    const bool ok = file.commit();
+    if (error) *error = file.error();
+    return ok;
 }

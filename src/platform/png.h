@@ -14,6 +14,7 @@ struct PngFrame {
     bool transparent_background = false;
 };
 
-// Writes the whole file or nothing; false when the path cannot be written or the frame does not
-// lie within the screen.
-bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame = {});
+// Writes the whole file or nothing (see output_file.h); false when the path cannot be written or
+// the frame does not lie within the screen, with the reason in error when one is given.
+bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame = {},
+               std::string* error = nullptr);

@@ -21,6 +21,12 @@ int default_window_scale(int usable_w, int usable_h) {
     return std::max(1, std::min(by_width, by_height));
 }
 
+int scale_within(int scale, int display_w, int display_h) {
+    if (display_w <= 0 || display_h <= 0) return scale;
+    const int fitting = std::min(display_w / Screen::kWidth, display_h / Screen::kHeight);
+    return std::max(1, std::min(scale, fitting));
+}
+
 PictureRect fit_picture(int out_w, int out_h) {
     if (out_w <= 0 || out_h <= 0) return {};
     const int scale = std::min(out_w / Screen::kWidth, out_h / Screen::kHeight);
@@ -55,18 +61,56 @@ PictureRect scaled_rect(const DirtyRect& r, const PictureRect& picture) {
     return PictureRect{picture.x + x0, picture.y + y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+
+// One output row of the screen's pixels src[left..right], each `scale` output pixels wide.
+template <int kScale>
+void paint_row(const uint8_t* src, int left, int right, const OutputColours& colours,
+               uint32_t* dst) {
+    for (int sx = left; sx <= right; ++sx) {
+        const uint32_t c = colours[src[sx] & 15];
+        for (int i = 0; i < kScale; ++i) *dst++ = c;
+    }
+}
+
+}  // namespace
+
 PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const PictureRect& picture,
                          const OutputColours& colours, void* out, int pitch) {
     const PictureRect area = scaled_rect(r, picture);
     if (area.empty()) return area;
     auto* const base = static_cast<uint8_t*>(out);
     const auto row_at = [&](int y) {
-        return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
+        return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + area.x;
     };
     const int left = std::max(r.left, 0);
     const int right = std::min(r.right, Screen::kWidth - 1);
     const size_t row_bytes = static_cast<size_t>(area.w) * sizeof(uint32_t);
-    // Where the output columns of each screen column of r end.
+    const int scale = picture.w / Screen::kWidth;
+    if (scale * Screen::kWidth == picture.w && scale * Screen::kHeight == picture.h) {
+        // A whole scale: each screen row is one output row painted and scale - 1 copies of it.
+        int y = area.y;
+        for (int sy = std::max(r.top, 0); y < area.y + area.h; ++sy) {
+            const uint8_t* src = screen.pixels() + static_cast<size_t>(sy) * Screen::kWidth;
+            uint32_t* const first_row = row_at(y);
+            switch (scale) {
+                case 1: paint_row<1>(src, left, right, colours, first_row); break;
+                case 2: paint_row<2>(src, left, right, colours, first_row); break;
+                case 3: paint_row<3>(src, left, right, colours, first_row); break;
+                case 4: paint_row<4>(src, left, right, colours, first_row); break;
+                default: {
+                    uint32_t* dst = first_row;
+                    for (int sx = left; sx <= right; ++sx)
+                        dst = std::fill_n(dst, scale, colours[src[sx] & 15]);
+                }
+            }
+            for (int i = 1; i < scale; ++i) std::memcpy(row_at(y + i), first_row, row_bytes);
+            y += scale;
+        }
+        return area;
+    }
+    // Shrunk below the screen's size: output column X shows screen column X * 640 / w. Where
+    // the output columns of each screen column of r end:
     std::array<int, Screen::kWidth> columns_end;
     for (int sx = left; sx <= right; ++sx)
         columns_end[static_cast<size_t>(sx)] =
@@ -75,16 +119,16 @@ PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const Picture
     for (int sy = std::max(r.top, 0); y < area.y + area.h; ++sy) {
         // The output rows that show screen row sy: the first is painted, the others copied.
         const int rows_end = picture.y + first_shown(sy + 1, picture.h, Screen::kHeight);
-        if (rows_end <= y) continue;  // shrunk: this screen row shows nowhere
+        if (rows_end <= y) continue;  // this screen row shows nowhere
         const uint8_t* src = screen.pixels() + static_cast<size_t>(sy) * Screen::kWidth;
         uint32_t* const first_row = row_at(y);
-        uint32_t* dst = first_row + area.x;
+        uint32_t* dst = first_row;
         int x = area.x;
         for (int sx = left; sx <= right; ++sx) {
             const uint32_t c = colours[src[sx] & 15];
             for (const int end = columns_end[static_cast<size_t>(sx)]; x < end; ++x) *dst++ = c;
         }
-        for (++y; y < rows_end; ++y) std::memcpy(row_at(y) + area.x, first_row + area.x, row_bytes);
+        for (++y; y < rows_end; ++y) std::memcpy(row_at(y), first_row, row_bytes);
     }
     return area;
 }

@@ -1,7 +1,9 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -93,6 +95,74 @@ void DirtyRects::add_slow(DirtyRect r) {
     }
 }
 
+namespace {
+
+// Eight pixels at once, as one word.
+uint64_t word_at(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Of a word of eight pixels with some bits set, the place of the first and of the last pixel
+// with a set bit.
+int first_byte(uint64_t w) {
+    return (std::endian::native == std::endian::little ? std::countr_zero(w)
+                                                       : std::countl_zero(w)) /
+           8;
+}
+int last_byte(uint64_t w) {
+    return 7 - (std::endian::native == std::endian::little ? std::countl_zero(w)
+                                                           : std::countr_zero(w)) /
+                   8;
+}
+
+// The first pixel of row[from..to] that is not `colour`, or -1 when there is none: eight at a
+// time while eight remain.
+int first_other(const uint8_t* row, int from, int to, uint8_t colour) {
+    const uint64_t all = 0x0101010101010101ull * colour;
+    int x = from;
+    for (; x + 8 <= to + 1; x += 8) {
+        const uint64_t other = word_at(row + x) ^ all;
+        if (other != 0) return x + first_byte(other);
+    }
+    for (; x <= to; ++x)
+        if (row[x] != colour) return x;
+    return -1;
+}
+
+// The last such pixel of row[from..to], knowing that one exists.
+int last_other(const uint8_t* row, int from, int to, uint8_t colour) {
+    const uint64_t all = 0x0101010101010101ull * colour;
+    int x = to;
+    for (; x - 7 >= from; x -= 8) {
+        const uint64_t other = word_at(row + x - 7) ^ all;
+        if (other != 0) return x - 7 + last_byte(other);
+    }
+    for (; x >= from; --x)
+        if (row[x] != colour) return x;
+    return from;
+}
+
+}  // namespace
+
+void Screen::put_pixels(int x, int y, const PixelOffset* offsets, int count, uint8_t colour) {
+    // One record of what changed: the box of the pixels that did.
+    int left = kWidth, top = kHeight, right = -1, bottom = -1;
+    for (int i = 0; i < count; ++i) {
+        const int px = x + offsets[i].dx, py = y + offsets[i].dy;
+        if (!inside(px, py)) continue;
+        uint8_t& p = pixels_[static_cast<size_t>(py * kWidth + px)];
+        if (p == colour) continue;
+        p = colour;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    if (right >= 0) mark(left, top, right, bottom);
+}
+
 void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
@@ -102,20 +172,21 @@ void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
     y1 = std::min(y1, kHeight - 1);
     if (x0 > x1 || y0 > y1) return;
     // The record covers exactly the pixels that change: repainting a field unchanged leaves it
-    // empty, so the display has nothing to present.
+    // empty, so the display has nothing to present. Each row is searched for its first and last
+    // pixel of another colour, and only what lies between them is painted.
     int left = kWidth, right = -1, top = -1, bottom = -1;
     for (int y = y0; y <= y1; ++y) {
         uint8_t* row = &pixels_[static_cast<size_t>(y * kWidth)];
-        for (int x = x0; x <= x1; ++x) {
-            if (row[x] == colour) continue;
-            row[x] = colour;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            if (top < 0) top = y;
-            bottom = y;
-        }
+        const int first = first_other(row, x0, x1, colour);
+        if (first < 0) continue;
+        const int last = last_other(row, first, x1, colour);
+        std::memset(row + first, colour, static_cast<size_t>(last - first + 1));
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
     }
-    if (right >= 0) dirty_.add(left, top, right, bottom);
+    if (right >= 0) mark(left, top, right, bottom);
 }
 
 void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {
@@ -170,8 +241,11 @@ void Screen::draw_line(int x0, int y0, int x1, int y1, uint8_t colour) {
 }
 
 void Screen::draw_short_line(int x0, int y0, int x1, int y1, uint8_t colour) {
-    // The same walk as above from step 0 to the end (y0 <= y1). Both coordinates only ever move
-    // one way, so the first and the last pixel that changed span the whole change.
+    // The same walk as above from step 0 to the end (y0 <= y1), 64 steps at a time: which steps
+    // changed a pixel is noted as bits and where each step drew in a small table, so that the
+    // walk itself takes no branch on the pixels (whether a pixel of a clock hand changes is a
+    // toss-up that the processor would guess wrong half the time). Both coordinates only ever
+    // move one way, so the first and the last pixel that changed span the whole change.
     const int dx = std::abs(x1 - x0);
     const int dy = y1 - y0;
     const int sx = x0 < x1 ? 1 : -1;
@@ -182,23 +256,29 @@ void Screen::draw_short_line(int x0, int y0, int x1, int y1, uint8_t colour) {
     const int minor_step = shallow ? kWidth : sx;
     int err = major / 2;
     int index = y0 * kWidth + x0;
-    int first = -1, last = -1;
-    for (int i = 0; i <= major; ++i) {
-        uint8_t& p = pixels_[static_cast<size_t>(index)];
-        if (p != colour) {
+    int first = -1, last = -1;  // indexes of pixels
+    int at[64];
+    for (int start = 0; start <= major; start += 64) {
+        const int steps = std::min(64, major + 1 - start);
+        uint64_t changed = 0;
+        for (int i = 0; i < steps; ++i) {
+            uint8_t& p = pixels_[static_cast<size_t>(index)];
+            changed |= uint64_t{p != colour} << i;
             p = colour;
-            if (first < 0) first = index;
-            last = index;
+            at[i] = index;
+            err -= minor;
+            if (err < 0) {
+                index += minor_step;
+                err += major;
+            }
+            index += major_step;
         }
-        err -= minor;
-        if (err < 0) {
-            index += minor_step;
-            err += major;
-        }
-        index += major_step;
+        if (changed == 0) continue;
+        if (first < 0) first = at[std::countr_zero(changed)];
+        last = at[63 - std::countl_zero(changed)];
     }
     if (first < 0) return;
     const int fx = first % kWidth, fy = first / kWidth;
     const int lx = last % kWidth, ly = last / kWidth;
-    dirty_.add(std::min(fx, lx), fy, std::max(fx, lx), ly);
+    mark(std::min(fx, lx), fy, std::max(fx, lx), ly);
 }

@@ -50,6 +50,11 @@ class DirtyRects {
     int last_ = 0;  // the rectangle that took the last change: the next one is likely beside it
 };
 
+// A pixel's place relative to a point, as a glyph keeps its pixels.
+struct PixelOffset {
+    int8_t dx, dy;
+};
+
 class Screen {
   public:
     static constexpr int kWidth = 640;
@@ -67,8 +72,10 @@ class Screen {
         uint8_t& p = pixels_[static_cast<size_t>(y * kWidth + x)];
         if (p == colour) return;
         p = colour;
-        dirty_.add(x, y, x, y);
+        mark(x, y, x, y);
     }
+    // Sets the pixels at (x, y) plus each offset, those on the screen.
+    void put_pixels(int x, int y, const PixelOffset* offsets, int count, uint8_t colour);
     // Fills the rectangle with corners (x0, y0) and (x1, y1), both included, clipped.
     void fill_rect(int x0, int y0, int x1, int y1, uint8_t colour);
     // The pixels of a straight line; the same set whichever end it starts from.
@@ -76,6 +83,9 @@ class Screen {
     void clear(uint8_t colour = 0) { fill_rect(0, 0, kWidth - 1, kHeight - 1, colour); }
 
     const uint8_t* pixels() const { return pixels_.data(); }
+    // How many times a drawing operation has changed the screen's pixels (taking what changed
+    // leaves it standing): while it stands, every pixel is as it was.
+    uint64_t changes() const { return changes_; }
     const DirtyRects& dirty() const { return dirty_; }
     // Returns what changed and starts a new record.
     DirtyRects take_dirty() {
@@ -87,11 +97,16 @@ class Screen {
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
   private:
+    void mark(int x0, int y0, int x1, int y1) {
+        ++changes_;
+        dirty_.add(x0, y0, x1, y1);
+    }
     // A line whose ends both lie on the screen: no clipping, one record of what changed.
     void draw_short_line(int x0, int y0, int x1, int y1, uint8_t colour);
 
     std::array<uint8_t, kWidth * kHeight> pixels_;
     DirtyRects dirty_;
+    uint64_t changes_ = 0;
 };
 
 // The standard 16-colour palette as 0xRRGGBB.

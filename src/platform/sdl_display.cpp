@@ -7,15 +7,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/key_recorder.h"
 #include "platform/keyboard.h"
+#include "platform/keyscript.h"
 #include "platform/png.h"
 #include "platform/scaling.h"
 #include "platform/screen.h"
+#include "platform/sdl_x11_connection.h"
 #include "platform/session.h"
 
 namespace {
 
 constexpr uint64_t kMillisecond = 1'000'000;
+constexpr uint64_t kSecond = 1'000'000'000;
 // How long a wait for a key sleeps at most before the run looks at signals again.
 constexpr int kWaitMs = 100;
 
@@ -158,8 +162,18 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->opened_ns_ = d->clock_.now_ns();
 
     int scale = 1;
+    SDL_Rect bounds{};
     if (options.scale) {
         scale = *options.scale;
+        // A window larger than the display would only show a corner of an enormous picture.
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+            const int fitting = scale_within(scale, bounds.w, bounds.h);
+            if (fitting != scale)
+                std::fprintf(stderr,
+                             "porssipeli: --scale %d does not fit the display (%dx%d); using %d\n",
+                             scale, bounds.w, bounds.h, fitting);
+            scale = fitting;
+        }
     } else {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
@@ -167,13 +181,18 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     }
     d->windowed_w_ = Screen::kWidth * scale;
     d->windowed_h_ = Screen::kHeight * scale;
+    d->status_ = options.status;
+    d->recorder_ = options.recorder;
+    // X11 takes a title in the program's locale, which is C (see console_read_locale).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d->window_ = SDL_CreateWindow("porssipeli", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    d->window_ = SDL_CreateWindow(d->title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   d->windowed_w_, d->windowed_h_, flags);
     bool ready = false;
     if (d->window_) {
-        SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
         // Started on the whole desktop, the window is centred when it leaves fullscreen.
         d->windowed_x_ = d->windowed_y_ = static_cast<int>(SDL_WINDOWPOS_CENTERED);
         if (!options.fullscreen)
@@ -187,10 +206,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
         ready = d->use_surface_ || d->open_renderer();
     }
     if (!ready) {
-        error = std::string("cannot open a window (") + SDL_GetError() +
-                "); run with --headless to play without one";
+        // There is a display, so --headless is no cure: say what failed.
+        error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;  // the destructor closes what was opened
     }
+    // Only now: making the renderer or the surface may make the system's window anew, without
+    // the hints.
+    SDL_SetWindowMinimumSize(d->window_, Screen::kWidth, Screen::kHeight);
+    if (options.icon) d->set_icon(*options.icon, options.icon_size);
+    if (options.fullscreen) d->show_pointer(false);
+    watch_x11_connection(d->window_, &d->connection_lost_);
     d->read_refresh_period();
     SDL_StartTextInput();
     return d;
@@ -222,6 +247,10 @@ bool SdlDisplay::leave_surface() {
 
 SdlDisplay::~SdlDisplay() {
     if (stats_) print_stats();
+    // With the X server gone, closing SDL's connections would make Xlib end the process: they
+    // are left to the end of the process.
+    if (connection_lost_) return;
+    keep_x11_errors_harmless();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -229,14 +258,16 @@ SdlDisplay::~SdlDisplay() {
 }
 
 void SdlDisplay::print_stats() {
-    const double seconds = static_cast<double>(clock_.now_ns() - opened_ns_) / 1e9;
+    const uint64_t now = clock_.now_ns();
+    const auto seconds = [](uint64_t ns) { return static_cast<double>(ns) / 1e9; };
+    const auto count = [](uint64_t n) { return static_cast<unsigned long long>(n); };
     std::fprintf(stderr,
-                 "porssipeli: stats: way %s, %llu passes, %llu presents in %.3f s, refresh %llu "
-                 "ns, first present at %llu ns\n",
-                 use_surface_ ? "surface" : "renderer", static_cast<unsigned long long>(passes_),
-                 static_cast<unsigned long long>(schedule_.presents()), seconds,
-                 static_cast<unsigned long long>(schedule_.refresh_ns()),
-                 static_cast<unsigned long long>(first_present_ns_));
+                 "porssipeli: stats: way %s, %llu passes in %.3f s of play, %llu presents in "
+                 "%.3f s, refresh %llu ns, first present at %llu ns\n",
+                 use_surface_ ? "surface" : "renderer", count(passes_),
+                 passes_ > 0 ? seconds(now - first_pass_ns_) : 0.0, count(schedule_.presents()),
+                 seconds(now - opened_ns_), count(schedule_.refresh_ns()),
+                 count(first_present_ns_));
 }
 
 void SdlDisplay::read_refresh_period() {
@@ -253,11 +284,19 @@ void SdlDisplay::read_refresh_period() {
 }
 
 void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
-    ++passes_;
+    if (passes_++ == 0 && stats_) first_pass_ns_ = clock_.now_ns();
     if (!pacer_.pass()) return;
     pump(screen, keys);
     if (paused_) hold_while_paused(screen, keys);
+    once_a_second();
     present_if_due(screen);
+}
+
+void SdlDisplay::begin_live(Screen&) {
+    SDL_ShowWindow(window_);
+    full_upload_ = true;
+    schedule_.need_whole();
+    pacer_.reset();
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
@@ -276,6 +315,7 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
+    once_a_second();
     present_if_due(screen);
 }
 
@@ -315,6 +355,9 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
             full_upload_ = true;
             schedule_.need_whole();
             return;
+        case SDL_MOUSEMOTION:
+            if (!fullscreen()) show_pointer(true);
+            return;
         case SDL_KEYUP: swallow_text_ = false; return;
         case SDL_TEXTINPUT:
             if (swallow_text_ || paused_) {
@@ -332,6 +375,7 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
     const uint16_t mod = event.key.keysym.mod;
     const bool repeat = event.key.repeat != 0;
     swallow_text_ = false;
+    show_pointer(false);
     // The window's own keys.
     if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!repeat) toggle_fullscreen();
@@ -460,9 +504,54 @@ void SdlDisplay::present_by_renderer(const Screen& screen, const DirtyRects& cha
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlDisplay::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::set_icon(const Screen& icon, int size) {
+    size = std::clamp(size, 1, Screen::kHeight);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;  // the system's own icon then
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < size; ++x) {
+            const uint8_t index = icon.pixels()[y * Screen::kWidth + x] & 15;
+            row[x] = index == 0 ? 0 : 0xFF000000u | kPalette[index];
+        }
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
+void SdlDisplay::show_pointer(bool shown) {
+    if (shown == pointer_shown_) return;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
+}
+
+void SdlDisplay::once_a_second() {
+    const uint64_t now = clock_.now_ns();
+    refresh_title(now);
+    // A crash then loses at most the keys of the last second.
+    if (recorder_ && recorder_->has_new_lines() && now - flushed_ns_ >= kSecond) {
+        recorder_->flush();
+        flushed_ns_ = now;
+    }
+}
+
+void SdlDisplay::refresh_title(uint64_t now) {
+    if (now - title_changed_ns_ < kSecond) return;
+    char title[kWindowTitleSize];
+    format_window_title(title, sizeof title, status_ ? status_->play_status() : PlayStatus{},
+                        paused_, pacer_.config().ticks_per_second, utf8_title_);
+    if (std::strcmp(title, title_) == 0) return;
+    std::memcpy(title_, title, sizeof title_);
+    SDL_SetWindowTitle(window_, title_);
+    title_changed_ns_ = now;
+}
+
 void SdlDisplay::toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!fullscreen) {
+    if (!fullscreen()) {
         SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
         SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -2,14 +2,16 @@
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause holds the
-// game until the next key. Only this header names SDL types, and only as declarations.
+// game until the next key. The title bar shows the speed and the date, or the pause, refreshed at
+// most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
+// header names SDL types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
 // Where no such surface can be had (or it is not in the window's pixels, as on a HiDPI display
 // of some systems), or PORSSIPELI_PRESENT=renderer asks for it, SDL's renderer shows the whole
 // picture through a streaming texture instead. With PORSSIPELI_STATS set, the window prints
-// one line of figures on stderr when it closes (passes, presents, the time of the first one).
+// one line of figures on stderr when it closes (docs/automation.md).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,9 @@
 #include "platform/pacing.h"
 #include "platform/present_schedule.h"
 #include "platform/scaling.h"
+#include "platform/window_title.h"
 
+class KeyRecorder;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,6 +35,15 @@ union SDL_Event;
 struct SdlDisplayOptions {
     std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
     bool fullscreen = false;
+    const PlayStatusSource* status = nullptr;  // what the title shows; none: just the name
+    // Opened hidden, shown by begin_live: a continued game replays unseen.
+    bool hidden = false;
+    // The key record that the event pump hands to its file, at most once a second.
+    KeyRecorder* recorder = nullptr;
+    // The window's icon: the top-left icon_size x icon_size pixels of this screen, colour 0
+    // see-through; none without it.
+    const Screen* icon = nullptr;
+    int icon_size = 0;
 };
 
 class SdlDisplay final : public Display {
@@ -44,7 +57,8 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_; }
+    bool closed() const override { return closed_ || connection_lost_; }
+    void begin_live(Screen& screen) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -67,10 +81,17 @@ class SdlDisplay final : public Display {
     // can be had; false when it cannot.
     bool leave_surface();
     void toggle_fullscreen();
+    void set_icon(const Screen& icon, int size);
+    // The duties of a second: the title set anew when its text changed, the record's new lines
+    // handed to its file.
+    void once_a_second();
+    void refresh_title(uint64_t now);
+    void show_pointer(bool shown);
     void save_screenshot(const Screen& screen);
     void read_refresh_period();
     // Minimised or hidden, nothing is drawn.
     bool visible() const;
+    bool fullscreen() const;
     void print_stats();
 
     SystemClock clock_;
@@ -85,10 +106,18 @@ class SdlDisplay final : public Display {
     // The renderer's way.
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    const PlayStatusSource* status_ = nullptr;
+    KeyRecorder* recorder_ = nullptr;
+    uint64_t flushed_ns_ = 0;
+    char title_[kWindowTitleSize] = "porssipeli";
+    uint64_t title_changed_ns_ = 0;
+    bool utf8_title_ = false;
+    bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
     bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)
 
     bool closed_ = false;
+    bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool paused_ = false;
     bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
@@ -98,5 +127,6 @@ class SdlDisplay final : public Display {
     bool stats_ = false;
     uint64_t opened_ns_ = 0;
     uint64_t first_present_ns_ = 0;
+    uint64_t first_pass_ns_ = 0;
     uint64_t passes_ = 0;
 };

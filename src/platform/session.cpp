@@ -24,7 +24,8 @@ const char* end_reason_name(EndReason reason) {
 void request_quit_from_signal() { g_signal_quit = 1; }
 bool quit_signal_received() { return g_signal_quit != 0; }
 
-Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
+Session::Session(Screen& screen, SessionOptions options)
+    : screen_(screen), options_(options), replaying_(options.replay) {
     g_session = this;
 }
 
@@ -62,6 +63,7 @@ bool Session::kbhit() {
         }
         return false;
     }
+    if (replaying_) return false;  // the passes between the last key and the resume pass
     if (!options_.display || !options_.display->has_live_keys()) {
         if (options_.max_days) return false;
         // No key will ever come: the game ends in this pass, as by Esc.
@@ -74,8 +76,9 @@ bool Session::kbhit() {
     return true;
 }
 
-int Session::deliver(Key key, uint64_t pass) {
-    if (options_.recorder) options_.recorder->write(pass, key);
+int Session::deliver(Key key, uint64_t pass, bool from_script) {
+    // A replayed record's keys are in the record already.
+    if (options_.recorder && !(from_script && options_.replay)) options_.recorder->write(pass, key);
     if (!key.extended) return key.code;
     second_pending_ = true;
     second_code_ = key.code;
@@ -94,25 +97,30 @@ int Session::getch() {
     for (;;) {
         if (quit_requested()) {
             // A close or a signal during play replays as Esc at its pass.
-            if (polled && end_ == EndReason::closed && options_.recorder)
+            if (polled && end_ == EndReason::closed && options_.recorder && !replaying_)
                 options_.recorder->write(pass, kKeyEsc);
             return 27;
         }
         if (script_left()) {
             if (polled) last_script_pass_ = current_pass();
-            return deliver(options_.script->events[next_event_++].key, pass);
+            return deliver(options_.script->events[next_event_++].key, pass, true);
         }
-        if (!options_.display || !options_.display->has_live_keys()) {
+        if (replaying_ || !options_.display || !options_.display->has_live_keys()) {
             end(EndReason::keys_exhausted);
             continue;
         }
-        if (!live_.empty()) return deliver(live_.pop(), pass);
+        if (!live_.empty()) return deliver(live_.pop(), pass, false);
         options_.display->wait_for_input(screen_, live_);
     }
 }
 
 void Session::begin_pass() {
     ++passes_;
+    if (replaying_) {
+        if (script_left() || current_pass() < options_.resume_pass) return;
+        replaying_ = false;
+        if (options_.display) options_.display->begin_live(screen_);
+    }
     if (options_.display) options_.display->on_pass(screen_, live_);
 }
 
@@ -121,6 +129,8 @@ bool Session::begin_day() {
         end(EndReason::max_days);
         return false;
     }
+    // At most a day of keys is ever waiting to reach the record.
+    if (options_.recorder) options_.recorder->flush();
     ++days_run_;
     return true;
 }

@@ -1,11 +1,13 @@
 // One run of the game on a display: where keys come from (the script, then live keys), what is
-// recorded, how many passes and days have run and why the run ended.
+// recorded, how many passes and days have run and why the run ended. A continued game first
+// replays its record: unpaced, unseen and unrecorded, up to the pass where it goes on live.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "platform/display.h"
+#include "platform/key_recorder.h"
 #include "platform/keyboard.h"
 #include "platform/keyscript.h"
 
@@ -19,6 +21,12 @@ struct SessionOptions {
     const KeyScript* script = nullptr;
     KeyRecorder* recorder = nullptr;
     std::optional<uint64_t> max_days;
+    // A continued game: the script is its record. The display sees no pass until play goes live,
+    // at pass resume_pass or once the script has run out, whichever is later; the recorder gets
+    // only the keys from then on. A blocking read that finds the script run out before then
+    // ends the run (as keys_exhausted): the replay stopped on a screen, not in play.
+    bool replay = false;
+    uint64_t resume_pass = 0;
 };
 
 // While it lives, the session answers the game's kbhit, getch, begin_pass, begin_day and
@@ -41,11 +49,15 @@ class Session {
     // Set by the run's platform side (closed, keys exhausted, max days); none after Esc or a
     // winner.
     EndReason end_reason() const { return end_; }
+    // Whether a continued game's replay is still running (so, at the end, whether it never went
+    // live), and how many of the script's events were read.
+    bool replaying() const { return replaying_; }
+    size_t script_events_read() const { return next_event_; }
 
   private:
     uint64_t current_pass() const { return passes_ == 0 ? 0 : passes_ - 1; }
     bool script_left() const;
-    int deliver(Key key, uint64_t pass);
+    int deliver(Key key, uint64_t pass, bool from_script);
     void end(EndReason reason);
 
     Screen& screen_;
@@ -59,6 +71,7 @@ class Session {
     bool second_pending_ = false;
     uint8_t second_code_ = 0;
     bool quit_ = false;
+    bool replaying_ = false;
     EndReason end_ = EndReason::none;
 };
 

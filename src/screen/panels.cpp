@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "screen/text.h"
 #include "state/arith.h"
+#include "state/same.h"
 
 namespace {
 
@@ -37,32 +38,49 @@ void draw_header_field(int x0, int x1, int16_t rh, int16_t text_x, const char* l
 void draw_header(GameState& g) {
     if (g.question_state >= 1) return;  // the question banner holds the row
     const bool force = g.question_state == -1;
+    g.question_state = 0;
+    const int32_t cash = g.investor_cash[0];
+    const int32_t total = wrap_add(g.portfolio_value, cash);
+    const bool new_cash = cash != g.shown_cash || force;
+    const bool new_portfolio = g.portfolio_value != g.shown_portfolio || force;
+    const bool new_total = total != g.shown_total || force;
+    if (!new_cash && !new_portfolio && !new_total) return;
     const int16_t rh = g.row_height;
     setfillstyle(SOLID_FILL, 1);
     setcolor(15);
-    const int32_t cash = g.investor_cash[0];
-    if (cash != g.shown_cash || force) {
+    if (new_cash) {
         draw_header_field(0, 179, rh, 1, kCashLabel.c_str(), cash);
         g.shown_cash = cash;
     }
-    if (g.portfolio_value != g.shown_portfolio || force) {
+    if (new_portfolio) {
         draw_header_field(180, 359, rh, 180, kPortfolioLabel.c_str(), g.portfolio_value);
         g.shown_portfolio = g.portfolio_value;
     }
-    const int32_t total = wrap_add(g.portfolio_value, cash);
-    if (total != g.shown_total || force) {
+    if (new_total) {
         draw_header_field(360, 640, rh, 360, kTotalLabel.c_str(), total);
         g.shown_total = total;
     }
-    g.question_state = 0;
 }
 
+namespace {
+
+// Whether every company's row, price and holdings are those the table shows: then a refresh
+// would draw nothing.
+bool table_as_shown(const GameState& g, const CompanyRanks& ranks) {
+    return same_values(g.shown_row, ranks) && same_values(g.shown_price, g.company_price) &&
+           same_values(g.shown_holdings, g.holdings);
+}
+
+}  // namespace
+
 void draw_company_table(GameState& g, int16_t cursor) {
+    const CompanyRanks& ranks = company_ranks(g);
+    if (table_as_shown(g, ranks)) return;
     const int16_t rh = g.row_height;
     const int16_t cw = g.char_width;
     for (int16_t k = 0; k < kCompanies; ++k) {
         const auto i = static_cast<size_t>(k);
-        const int16_t r = company_rank(g, k);
+        const int16_t r = ranks[i];
         const int y = r * rh + 25;
         const int y1 = (r + 1) * rh + 24;
         const auto ty = static_cast<int16_t>(y);
@@ -100,6 +118,9 @@ void draw_company_table(GameState& g, int16_t cursor) {
 
 void refresh_topten(GameState& g) {
     const WealthFigures wealth = rank_investors(g);
+    // Every figure and every row as shown: nothing to redraw.
+    if (same_values(g.shown_wealth, wealth) && same_values(g.shown_investor_row, g.investor_row))
+        return;
     const int16_t rh = g.row_height;
     for (size_t q = 0; q < kInvestors; ++q) {
         setfillstyle(SOLID_FILL, 0);

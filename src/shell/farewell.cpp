@@ -1,5 +1,7 @@
 #include "shell/farewell.h"
 
+#include <cerrno>
+
 #include "platform/console.h"
 #include "platform/cp437.h"
 
@@ -21,10 +23,13 @@ constexpr Cp437 kLine6{
 
 }  // namespace
 
-void print_farewell(std::FILE* out) {
+bool print_farewell(std::FILE* out, int& error_number) {
+    errno = 0;
     for (const char* text : {kCredit.c_str(), kLine1.c_str(), kLine2.c_str(), kLine3.c_str(),
                              kLine4.c_str(), kLine5.c_str(), kLine6.c_str()}) {
         console_print(text, out);
     }
-    std::fflush(out);
+    const bool ok = std::fflush(out) == 0 && !std::ferror(out);
+    error_number = ok ? 0 : (errno != 0 ? errno : EIO);
+    return ok;
 }

@@ -3,4 +3,5 @@
 
 #include <cstdio>
 
-void print_farewell(std::FILE* out);
+// False, with the errno in error_number, when it could not be written whole.
+bool print_farewell(std::FILE* out, int& error_number);

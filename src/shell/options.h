@@ -1,4 +1,6 @@
-// The command line: reproducible play, tests and replays. None of it changes the game when absent.
+// The command line: reproducible play, tests, replays and continuing a game. None of it changes
+// the game when absent. Numbers are decimal digits only, as in key scripts; file names must not
+// be empty; no option may be given twice.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@ struct Options {
     bool headless = false;
     std::string keys_path;
     std::string record_path;
+    // --continue: the record to go on with; empty for the last unfinished game.
+    std::optional<std::string> continue_path;
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;
@@ -19,9 +23,11 @@ struct Options {
 
 struct OptionsResult {
     Options options;
-    // Set when the program must end now: 0 after --help or --version, 2 after a usage error
-    // (its message already printed on stderr).
+    // Set when the program must end now: 0 after --help or --version (message is for stdout),
+    // 2 after a usage error (message is its one line for stderr, without the line end).
     std::optional<int> exit_status;
+    std::string message;
 };
 
+// Parses the arguments; prints nothing.
 OptionsResult parse_options(int argc, const char* const* argv);

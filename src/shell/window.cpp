@@ -1,5 +1,8 @@
 #include "shell/window.h"
 
+#include "platform/graphics.h"
+#include "screen/icon.h"
+
 #ifdef PORSSIPELI_HAVE_SDL
 #include "platform/sdl_display.h"
 #endif
@@ -7,17 +10,37 @@
 #include "platform/web_display.h"
 #endif
 
-std::unique_ptr<Display> open_window_display(const Options& options, std::string& error) {
-#if defined(PORSSIPELI_HAVE_SDL)
+PlayStatus GameStatus::play_status() const {
+    // The year is set once the title and help screens are over.
+    return PlayStatus{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
+}
+
+std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
+                                             Screen& screen, std::string& error) {
+#ifdef PORSSIPELI_HAVE_SDL
+    initgraph(screen);
+    draw_icon(kWindowIconSize);
+    restorecrtmode();
     SdlDisplayOptions window;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
+    window.status = duties.status;
+    window.recorder = duties.recorder;
+    window.hidden = duties.hidden;
+    window.icon = &screen;
+    window.icon_size = kWindowIconSize;
     return SdlDisplay::open(window, error);
 #elif defined(__EMSCRIPTEN__)
-    (void)options;  // the page fits the canvas to the browser window itself
+    // The page fits the canvas to the browser window itself and has a title and icon of its own;
+    // it records every game itself.
+    (void)options;
+    (void)duties;
+    (void)screen;
     return WebDisplay::open(error);
 #else
     (void)options;
+    (void)duties;
+    (void)screen;
     error = "this build has no window display; run with --headless";
     return nullptr;
 #endif

@@ -1,11 +1,41 @@
-// The display for a run without --headless: the window, or in the web build the page's canvas.
+// The display for a run without --headless (the window, or in the web build the page's canvas),
+// and what the window's title shows of the game.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/display.h"
+#include "platform/key_recorder.h"
+#include "platform/screen.h"
+#include "platform/window_title.h"
 #include "shell/options.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
 
-// The display, or null with the reason in error when none can be opened.
-std::unique_ptr<Display> open_window_display(const Options& options, std::string& error);
+// The speed and the date of the game in play, read from its record when the title asks.
+class GameStatus final : public PlayStatusSource {
+  public:
+    GameStatus(const GameState& g, const PlayState& play) : g_(g), play_(play) {}
+    PlayStatus play_status() const override;
+
+  private:
+    const GameState& g_;
+    const PlayState& play_;
+};
+
+// What the window does beside the picture: its title, the record's lines handed to the file,
+// and whether it waits hidden until a continued game's replay is over.
+struct WindowDuties {
+    const PlayStatusSource* status = nullptr;
+    KeyRecorder* recorder = nullptr;
+    bool hidden = false;
+};
+
+// The size of the window's icon, drawn by the game's draw_icon.
+inline constexpr int kWindowIconSize = 64;
+
+// The window, with the game's icon drawn into screen (which the game's initgraph clears again),
+// or null with the reason in error when no window can be opened.
+std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
+                                             Screen& screen, std::string& error);

@@ -21,6 +21,27 @@ inline constexpr int kQuestionLineSize = 120;
 inline constexpr double clock_pi = 3.14;
 inline constexpr double clock_hand_length = 40.0 / 3.0;
 
+// Answers worked out during play and kept until what they depend on changes, so that a tick in
+// which nothing moved costs a few comparisons instead of counts over all pairs and redrawing.
+// They are no part of the game's record: each is checked against its inputs whenever it is
+// asked, and a fresh one works everything out anew.
+struct KeptAnswers {
+    // The company ranks (market/rankings) and the prices they were counted from.
+    bool ranks_counted = false;
+    std::array<int32_t, kCompanies> ranked_price{};
+    std::array<int16_t, kCompanies> company_rank{};
+    // The investor rows (market/rankings) and the wealth figures they were counted from.
+    bool rows_counted = false;
+    std::array<int32_t, kInvestors> ranked_wealth{};
+    std::array<int16_t, kInvestors> investor_row{};
+    // The clock hand as last drawn (game/clock: its centre and its end's offset from it) and the
+    // screen's stamp just after: while the stamp stands, erasing that hand and drawing it again
+    // would change no pixel.
+    bool hand_shown = false;
+    int32_t hand_cx = 0, hand_cy = 0, hand_dx = 0, hand_dy = 0;
+    uint64_t hand_stamp = 0;
+};
+
 struct GameState {
     // Per company.
     std::array<std::array<char, kCompanyNameSize>, kCompanies> company_name{};
@@ -71,4 +92,6 @@ struct GameState {
     int16_t clock_y = 0;
     int16_t topten_x = 0;
     int16_t topten_y = 0;
+
+    KeptAnswers kept;
 };

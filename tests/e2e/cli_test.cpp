@@ -203,8 +203,14 @@ TEST(EndToEnd, SameSeedAndScriptGiveTheSameRunTwice) {
 
 TEST(EndToEnd, SigtermEndsTheRunWithTheFarewell) {
     const std::string dir = temp_dir("signal");
-    write_file(dir + "/keys.txt", kScreenKeys);
-    const std::string command = "timeout --preserve-status -s TERM 2 '" PORSSIPELI_BINARY
+    // The slowest speed ("+" up to 32050 ticks a day), so that the unpaced game is still playing
+    // when the signal comes a second later, however fast the machine: a computer investor wins
+    // after four thousand days or more, which even a fast build takes many seconds to reach.
+    std::string keys = kScreenKeys;
+    for (int pass = 0; pass < (32050 - 3450) / 100; ++pass)
+        keys += std::to_string(pass) + " plus\n";
+    write_file(dir + "/keys.txt", keys);
+    const std::string command = "timeout --preserve-status -s TERM 1 '" PORSSIPELI_BINARY
                                 "' --headless --seed 6 --max-days 100000000 --keys '" +
                                 dir + "/keys.txt' --dump-state '" + dir + "/dump.json' >'" + dir +
                                 "/out'";
@@ -223,8 +229,18 @@ int line_count(const std::string& s) {
 
 TEST(Errors, UsageErrorsExitTwoWithOneLineAndDrawNothing) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},     {"--seed"},           {"--seed", "65536"}, {"--seed", "-1"},
-        {"--seed", "x"}, {"--max-days", "-3"}, {"--scale", "0"},    {"--headless", "extra"},
+        {"--bogus"},
+        {"--seed"},
+        {"--seed", "65536"},
+        {"--seed", "-1"},
+        {"--seed", "x"},
+        {"--max-days", "-3"},
+        {"--scale", "0"},
+        {"--headless", "extra"},
+        // A continued game takes its seed and keys from its record and goes on in it.
+        {"--continue", "--seed", "3"},
+        {"--continue", "game.keys", "--keys", "other.keys"},
+        {"--record", "other.keys", "--continue"},
     };
     for (const auto& args : cases) {
         const RunResult r = run_porssipeli(args);
@@ -274,6 +290,36 @@ TEST(Errors, UnwritableOutputsExitOneAfterTheGameLeavingNoFile) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"keys.txt", "taken"}));
     EXPECT_TRUE(list_dir(taken).empty());
+}
+
+TEST(Errors, HelpReadsAsAShortManual) {
+    const RunResult r = run_porssipeli({"--help"});
+    ASSERT_EQ(r.status, 0);
+    const std::string& help = r.out;
+    // Each option with its value in plain words, at the start of its own line.
+    for (const char* option :
+         {"--seed N ", "--headless ", "--keys FILE ", "--record FILE ", "--continue [FILE] ",
+          "--max-days N ", "--dump-state FILE ", "--screenshot FILE ", "--scale N ",
+          "--fullscreen ", "--help ", "--version "})
+        EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
+    EXPECT_NE(help.find("0..65535"), std::string::npos);
+    // None of the option library's jargon.
+    for (const char* jargon : {"UINT", "INT", "TEXT", "OPTIONS:", "Excludes", "REQUIRED"})
+        EXPECT_EQ(help.find(jargon), std::string::npos) << jargon;
+    // The game's keys, the window's keys, and where to read more.
+    for (const char* word : {"Up, Down", "Right, Left", "k, e", "Esc", "F11", "F12", "Pause",
+                             "man 6 porssipeli", "automation.md", ".local/state/porssipeli"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    // It fits a terminal of 80 columns.
+    size_t start = 0;
+    for (size_t end = help.find('\n'); end != std::string::npos;
+         start = end + 1, end = help.find('\n', start)) {
+        const std::string line = help.substr(start, end - start);
+        size_t columns = 0;
+        for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+        EXPECT_LT(columns, 80u) << line;
+    }
+    EXPECT_EQ(help.back(), '\n');
 }
 
 TEST(Errors, HelpAndVersionExitZero) {

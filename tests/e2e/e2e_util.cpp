@@ -1,7 +1,10 @@
 #include "e2e_util.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -51,6 +54,54 @@ RunResult run_porssipeli(const std::vector<std::string>& args) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = read_file(dir + "/out");
     r.err = read_file(dir + "/err");
+    return r;
+}
+
+RunResult run_porssipeli(const std::vector<std::string>& args, const Streams& streams) {
+    const std::string dir = temp_dir("run");
+    const std::string out = dir + "/out", err = dir + "/err";
+    int broken[2] = {-1, -1};
+    if (streams.out == Streams::broken_pipe && pipe(broken) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!streams.dir.empty() && chdir(streams.dir.c_str()) != 0) _exit(127);
+        const auto redirect = [](int fd, const char* path, int flags) {
+            const int opened = open(path, flags, 0644);
+            if (opened != fd) {
+                dup2(opened, fd);
+                close(opened);
+            }
+        };
+        redirect(0, "/dev/null", O_RDONLY);
+        if (streams.out == Streams::file) redirect(1, out.c_str(), O_WRONLY | O_CREAT);
+        if (streams.err == Streams::file) redirect(2, err.c_str(), O_WRONLY | O_CREAT);
+        if (streams.out == Streams::broken_pipe) {
+            close(broken[0]);
+            dup2(broken[1], 1);
+            close(broken[1]);
+        }
+        // Closed last, so that no descriptor opened above takes their place.
+        if (streams.out == Streams::closed) close(1);
+        if (streams.err == Streams::closed) close(2);
+        std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PORSSIPELI_BINARY, argv.data());
+        _exit(127);
+    }
+    if (broken[0] >= 0) {
+        close(broken[0]);
+        close(broken[1]);
+    }
+    RunResult r;
+    int raw = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &raw, 0, &usage) != pid) return r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    r.max_rss_kb = usage.ru_maxrss;
+    r.out = read_file(out);
+    r.err = read_file(err);
     return r;
 }
 

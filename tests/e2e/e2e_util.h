@@ -9,13 +9,25 @@
 extern const char* const kFarewell;
 
 struct RunResult {
-    int status = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1;      // the exit status; -1 when the program did not exit (a signal killed it)
+    int signal = 0;       // the signal that killed it, if one did
+    std::string out;      // standard output
+    std::string err;      // standard error
+    long max_rss_kb = 0;  // the most memory the run held at once
 };
 
 // Runs the program with these arguments, standard input empty.
 RunResult run_porssipeli(const std::vector<std::string>& args);
+
+// How the standard streams of a run are set up: each a file read back into the result, or
+// closed, or (stdout) a pipe whose reading end is already closed.
+struct Streams {
+    enum Kind { file, closed, broken_pipe };
+    Kind out = file;
+    Kind err = file;
+    std::string dir;  // where the run is started; the test's own directory when empty
+};
+RunResult run_porssipeli(const std::vector<std::string>& args, const Streams& streams);
 
 // A fresh directory for one test's files.
 std::string temp_dir(const std::string& name);

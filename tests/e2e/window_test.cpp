@@ -7,211 +7,26 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "e2e_util.h"
+#include "window_util.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// An X server for this test program alone; -displayfd lets it pick a free display number.
-class XServer {
-  public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~XServer() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-XServer* g_server = nullptr;
-
-// How a run presents. Runs hand their changed rectangles to the window surface, unless a test
-// asks for the accelerated renderer (PORSSIPELI_PRESENT=renderer; OpenGL, on Xvfb Mesa's
-// software rasteriser), the fallback way, which thus stays tested too. Should a run fall back to
-// a renderer by itself, it is SDL's software one. The GL driver is unloaded before the leak
-// check runs, so its leaks cannot be named in the suppressions file, and accelerated runs do
-// without the leak check (the address and undefined-behaviour checks stay on).
-enum class Renderer { software, accelerated };
-enum class Screenless { no, yes };
-
-void set_game_environment(Renderer renderer, Screenless screenless) {
-    if (renderer == Renderer::software) {
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-        setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
-    } else {
-        setenv("PORSSIPELI_PRESENT", "renderer", 1);
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    }
-    if (screenless == Screenless::yes) {
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"})
-            unsetenv(v);
-    }
-}
-
-class Window : public testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        g_server = new XServer();
-        if (!g_server->display().empty()) setenv("DISPLAY", g_server->display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-    }
-    static void TearDownTestSuite() {
-        delete g_server;
-        g_server = nullptr;
-    }
-    void SetUp() override { ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start"; }
-};
-
-// A run of the program in the background, in its own directory.
-struct Game {
-    pid_t pid = -1;
-    std::string dir;
-    std::optional<int> status;
-
-    std::string out() const { return read_file(dir + "/out"); }
-    std::string err() const { return read_file(dir + "/err"); }
-};
-
-Game start_game(const std::string& dir, const std::vector<std::string>& args,
-                Renderer renderer = Renderer::software, Screenless screenless = Screenless::no) {
-    Game g;
-    g.dir = dir;
-    g.pid = fork();
-    if (g.pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        dup2(open("/dev/null", O_RDONLY), 0);
-        dup2(open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        set_game_environment(renderer, screenless);
-        std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(PORSSIPELI_BINARY, argv.data());
-        _exit(127);
-    }
-    return g;
-}
-
-// Waits for the game to end; kills it after the timeout, leaving no status.
-void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60)) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        int raw = 0;
-        if (waitpid(g.pid, &raw, WNOHANG) == g.pid) {
-            if (WIFEXITED(raw)) g.status = WEXITSTATUS(raw);
-            return;
-        }
-        if (Clock::now() > deadline) {
-            kill(g.pid, SIGKILL);
-            waitpid(g.pid, nullptr, 0);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-std::string command_output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
-// The id of the game's visible window, once it is there; empty when it never came.
-std::string find_window(const Game& g) {
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < deadline) {
-        std::istringstream ids(
-            command_output("xdotool search --onlyvisible --name '^porssipeli$' 2>/dev/null"));
-        std::string id;
-        if (ids >> id) return id;
-        if (waitpid(g.pid, nullptr, WNOHANG) != 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return "";
-}
-
-// Types keys (xdotool's key names) into the window, one every 60 ms.
-void type_keys(const std::string& window, const std::string& keys) {
-    const std::string focus = "xdotool windowfocus " + window;
-    const std::string type = "xdotool key --delay 60 " + keys;
-    ASSERT_EQ(std::system(focus.c_str()), 0);
-    ASSERT_EQ(std::system(type.c_str()), 0);
-}
-
-// The keys of a recording, by name, without their passes.
-std::vector<std::string> recorded_keys(const std::string& path) {
-    std::vector<std::string> keys;
-    std::istringstream in(read_file(path));
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string pass, key;
-        if (fields >> pass >> key && pass != "seed") keys.push_back(key);
-    }
-    return keys;
-}
-
-// The pass at which the recording read its last key.
-uint64_t last_recorded_pass(const std::string& path) {
-    std::istringstream in(read_file(path));
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return std::stoull(last);
-}
-
-void expect_clean_end(const Game& g) {
-    ASSERT_TRUE(g.status.has_value()) << "the game did not end";
-    EXPECT_EQ(*g.status, 0) << g.err();
-    EXPECT_EQ(g.out(), kFarewell);
-}
 
 TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
     const std::string dir = temp_dir("window-keys");
@@ -275,7 +90,7 @@ void end_run_at_once(Ending ending) {
         // The window's own keys work while the script runs: two screenshots, two names.
         type_keys(window, "F12 F12");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+        ASSERT_EQ(x11_window(g, "close"), 0);
     } else {
         type_keys(window, "Pause");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -323,6 +138,29 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
+// The window's picture is the screen, each pixel a scale x scale square.
+void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale) {
+    const int width = 640 * scale, height = 480 * scale;
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    int wrong = 0, colours_seen = 0;
+    bool seen[16] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = screen[static_cast<size_t>((y / scale) * 640 + x / scale)];
+            const uint32_t want = palette_colour(index);
+            wrong += shown.pixels[static_cast<size_t>(y * width + x)] != want;
+            if (index < 16 && !seen[index]) {
+                seen[index] = true;
+                ++colours_seen;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+}
+
 void expect_window_shows_the_screen(Renderer renderer) {
     const std::string dir = temp_dir("window-pixels");
     write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
@@ -334,35 +172,15 @@ void expect_window_shows_the_screen(Renderer renderer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     type_keys(window, "Pause");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(
-        std::system(("'" X11_WINDOW_BINARY "' grab porssipeli '" + dir + "/window.ppm'").c_str()),
-        0);
+    ASSERT_EQ(x11_window(g, "grab", dir + "/window.ppm"), 0);
     type_keys(window, "F12");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+    ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
 
-    const Picture shown = read_ppm(dir + "/window.ppm");
-    const std::vector<uint8_t> screen = read_png_indexes(dir + "/porssipeli-001.png");
-    ASSERT_EQ(shown.width, 1280);
-    ASSERT_EQ(shown.height, 960);
-    ASSERT_EQ(screen.size(), 640u * 480u);
-    int wrong = 0, colours_seen = 0;
-    bool seen[16] = {};
-    for (int y = 0; y < 960; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            const uint8_t index = screen[static_cast<size_t>((y / 2) * 640 + x / 2)];
-            const uint32_t want = palette_colour(index);
-            wrong += shown.pixels[static_cast<size_t>(y * 1280 + x)] != want;
-            if (index < 16 && !seen[index]) {
-                seen[index] = true;
-                ++colours_seen;
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+    expect_shows_the_screen(read_ppm(dir + "/window.ppm"),
+                            read_png_indexes(dir + "/porssipeli-001.png"), 2);
 }
 
 TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
@@ -385,11 +203,12 @@ std::optional<PresentStats> present_stats(const std::string& err) {
     if (at == std::string::npos) return std::nullopt;
     char way[16] = {};
     unsigned long long passes = 0, presents = 0, refresh = 0;
+    double play_seconds = 0;
     PresentStats s;
     if (std::sscanf(err.c_str() + at,
-                    "porssipeli: stats: way %15[a-z], %llu passes, %llu presents in %lf s, "
-                    "refresh %llu ns",
-                    way, &passes, &presents, &s.seconds, &refresh) != 5)
+                    "porssipeli: stats: way %15[a-z], %llu passes in %lf s of play, %llu presents "
+                    "in %lf s, refresh %llu ns",
+                    way, &passes, &play_seconds, &presents, &s.seconds, &refresh) != 6)
         return std::nullopt;
     s.way = way;
     s.passes = passes;
@@ -417,7 +236,7 @@ TEST_F(Window, TheWindowPresentsOnlyWhenTheScreenChangedAtMostOnceARefresh) {
         Game still = start_game(dir, {"--seed", "15"}, renderer);
         ASSERT_FALSE(find_window(still).empty()) << still.err();
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+        ASSERT_EQ(x11_window(still, "close"), 0);
         wait_for_end(still);
         expect_clean_end(still);
         const std::optional<PresentStats> title = present_stats(still.err());
@@ -431,7 +250,7 @@ TEST_F(Window, TheWindowPresentsOnlyWhenTheScreenChangedAtMostOnceARefresh) {
         Game play = start_game(dir, {"--seed", "15", "--keys", "script.txt"}, renderer);
         ASSERT_FALSE(find_window(play).empty()) << play.err();
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_EQ(std::system("'" X11_WINDOW_BINARY "' close porssipeli"), 0);
+        ASSERT_EQ(x11_window(play, "close"), 0);
         wait_for_end(play);
         expect_clean_end(play);
         const std::optional<PresentStats> s = present_stats(play.err());
@@ -472,11 +291,16 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
     struct Case {
         std::vector<std::string> args;
         std::string width, height;
+        bool held;  // the scale asked for did not fit the display
     };
-    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default.
-    const std::vector<Case> cases = {{{}, "640", "480"}, {{"--scale", "2"}, "1280", "960"}};
+    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default. Scale 3
+    // (1920x1440) and 20 do not fit the display at all: they are held to 2.
+    const std::vector<Case> cases = {{{}, "640", "480", false},
+                                     {{"--scale", "2"}, "1280", "960", false},
+                                     {{"--scale", "3"}, "1280", "960", true},
+                                     {{"--scale", "20"}, "1280", "960", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
         const std::string dir = temp_dir("window-scale");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--record", "keys.txt"});
@@ -486,6 +310,8 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);
         EXPECT_NE(geometry.find("WIDTH=" + c.width + "\n"), std::string::npos) << geometry;
         EXPECT_NE(geometry.find("HEIGHT=" + c.height + "\n"), std::string::npos) << geometry;
+        // The window manager learns that the window cannot be made smaller than the screen.
+        EXPECT_EQ(command_output(x11_window_command(g, "hints")), "min 640 480\n");
         // Into fullscreen and out again (by both keys): the window has its size back. Without a
         // window manager, as on Xvfb, fullscreen itself does not happen.
         type_keys(window, "F11 alt+Return F11 alt+KP_Enter");
@@ -499,7 +325,221 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         // The window's keys (and the Enter of Alt+Enter) are not the game's.
         const std::vector<std::string> expected = {"space", "space", "esc"};
         EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
+        if (c.held) {
+            const std::string note = "porssipeli: " + c.args[0] + " " + c.args[1] +
+                                     " does not fit the display (1280x1024); using 2\n";
+            EXPECT_EQ(g.err(), note);
+        } else {
+            EXPECT_EQ(g.err(), "");
+        }
     }
+}
+
+std::string window_title(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// Waits up to two seconds for a title that matches; the last title seen.
+std::string wait_for_title(const std::string& window, const std::regex& want) {
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    std::string title = window_title(window);
+    while (!std::regex_match(title, want) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        title = window_title(window);
+    }
+    return title;
+}
+
+TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
+    const std::string dir = temp_dir("window-title");
+    // Thirty "-" make the day 450 passes long: 7.7 game days a second.
+    std::string script = "0 space\n0 space\n";
+    for (int pass = 1; pass <= 30; ++pass) script += std::to_string(pass) + " minus\n";
+    write_file(dir + "/script.txt", script + "100000000 esc\n");
+    Game g = start_game(dir, {"--seed", "15", "--keys", "script.txt"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // On X11 the parts are set apart by hyphens (the program runs in the C locale).
+    const std::regex playing("porssipeli - 7,7 pv/s - ([1-9]|[12][0-9]|30)\\.[1-9]\\.2000");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    type_keys(window, "Pause");
+    const std::regex paused("porssipeli - tauko");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, paused), paused));
+    // The date stands still while the game is held.
+    type_keys(window, "x");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
+// The pixels of a PNG as 0xAARRGGBB, with its size.
+Picture read_png_argb(const std::string& path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_ARGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        p.pixels.push_back((uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
+                           (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3]);
+    return p;
+}
+
+// The window's icon is the game's own, as the icon theme has it at that size.
+TEST_F(Window, TheWindowHasTheGamesIcon) {
+    const std::string dir = temp_dir("window-icon");
+    Game g = start_game(dir, {"--seed", "17"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    ASSERT_EQ(x11_window(g, "icon", dir + "/icon.txt"), 0);
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    std::istringstream icon(read_file(dir + "/icon.txt"));
+    Picture shown;
+    icon >> shown.width >> shown.height;
+    for (std::string pixel; icon >> pixel;)
+        shown.pixels.push_back(static_cast<uint32_t>(std::stoul(pixel, nullptr, 16)));
+    const Picture theme = read_png_argb(PORSSIPELI_ICON_DIR "/hicolor/64x64/apps/porssipeli.png");
+    ASSERT_EQ(theme.width, 64);
+    EXPECT_EQ(shown.width, theme.width);
+    EXPECT_EQ(shown.height, theme.height);
+    EXPECT_EQ(shown.pixels, theme.pixels);
+}
+
+TEST_F(Window, ThePointerHidesWhileKeysAreUsed) {
+    const std::string dir = temp_dir("window-pointer");
+    Game g = start_game(dir, {"--seed", "16"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::string pointer = "'" X11_WINDOW_BINARY "' pointer";
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 100 100").c_str()), 0);
+    settle();
+    EXPECT_EQ(command_output(pointer), "shown\n");
+    type_keys(window, "space");
+    settle();
+    EXPECT_EQ(command_output(pointer), "hidden\n");
+    ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 200 150").c_str()), 0);
+    settle();
+    EXPECT_EQ(command_output(pointer), "shown\n");
+    type_keys(window, "space Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
+// The games started while it lives record themselves in a state folder of the test's.
+class StateHome {
+  public:
+    explicit StateHome(const std::string& folder) {
+        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }
+
+  private:
+    std::string before_;  // the suite's own, always set
+};
+
+unsigned mode_of(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// The records in a state folder's porssipeli folder, by path.
+std::vector<std::string> records_in(const std::string& state) {
+    std::vector<std::string> paths;
+    if (!file_exists(state + "/porssipeli")) return paths;
+    for (const std::string& name : list_dir(state + "/porssipeli"))
+        paths.push_back(state + "/porssipeli/" + name);
+    return paths;
+}
+
+// A game played in the window records itself in the state folder; closed in the middle of a day
+// and continued, it goes on from the pass where it stopped, appending to its record, and ends
+// with the dump and the screen of the same keys played without stopping.
+TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
+    const std::string dir = temp_dir("window-continue");
+    const std::string state = dir + "/state/deep";  // made by the game, with its parents
+    const StateHome home(state);
+    write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+    Game first = start_game(dir, {"--keys", "start.keys"});
+    ASSERT_FALSE(find_window(first).empty()) << first.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_EQ(x11_window(first, "close"), 0);
+    wait_for_end(first);
+    expect_clean_end(first);
+    for (const std::string& folder : {dir + "/state", state, state + "/porssipeli"})
+        EXPECT_EQ(mode_of(folder), 0700u) << folder;
+    const std::vector<std::string> records = records_in(state);
+    ASSERT_EQ(records.size(), 1u);
+    const std::string record = records[0];
+    const std::vector<std::string> closed = {"space", "space", "down", "right", "esc"};
+    EXPECT_EQ(recorded_keys(record), closed);
+    const uint64_t stopped = last_recorded_pass(record);
+
+    // A game running now holds its record: --continue passes it by, and it goes, never played.
+    Game other = start_game(dir, {"--seed", "1"});
+    ASSERT_FALSE(find_window(other).empty()) << other.err();
+
+    Game second =
+        start_game(dir, {"--continue", "--dump-state", "dump.json", "--screenshot", "screen.png"});
+    const std::string window = find_window(second);
+    ASSERT_FALSE(window.empty()) << second.err();
+    type_keys(window, "Up Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    type_keys(window, "Escape");
+    wait_for_end(second);
+    expect_clean_end(second);
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    EXPECT_EQ(records_in(state), records);
+
+    // The Esc of the close is gone; the new keys come from where the game stopped.
+    const std::vector<std::string> played = {"space", "space", "down", "right",
+                                             "up",    "left",  "esc"};
+    EXPECT_EQ(recorded_keys(record), played);
+    const std::string text = read_file(record);
+    EXPECT_EQ(text.find(std::to_string(stopped) + " esc\n"), std::string::npos) << text;
+    EXPECT_GE(std::stoull(text.substr(text.find(" right\n") + 7)), stopped) << text;
+    Game same = start_game(dir, {"--headless", "--keys", record, "--dump-state", "same.json",
+                                 "--screenshot", "same.png"});
+    wait_for_end(same);
+    expect_clean_end(same);
+    EXPECT_EQ(read_file(dir + "/dump.json"), read_file(dir + "/same.json"));
+    const std::vector<uint8_t> screen = read_png_indexes(dir + "/screen.png");
+    ASSERT_EQ(screen.size(), 640u * 480u);
+    EXPECT_EQ(screen, read_png_indexes(dir + "/same.png"));
+}
+
+// Killed, a game loses at most the keys of its last second: the record reaches its file from the
+// window's event pump once a second, and the game continues after its last key.
+TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
+    const std::string dir = temp_dir("window-killed");
+    const std::string state = dir + "/state";
+    const StateHome home(state);
+    write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+    Game g = start_game(dir, {"--keys", "start.keys"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    kill(g.pid, SIGKILL);
+    wait_for_end(g);
+    const std::vector<std::string> records = records_in(state);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> keys = {"space", "space", "down", "right"};
+    EXPECT_EQ(recorded_keys(records[0]), keys);
+    Game continued =
+        start_game(dir, {"--headless", "--continue", records[0], "--dump-state", "dump.json"});
+    wait_for_end(continued);
+    expect_clean_end(continued);
+    EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 302);
 }
 
 TEST_F(Window, WithoutADisplayTheProgramSaysSoInOneLine) {

@@ -1,29 +1,51 @@
-// What the tests need of an X server beyond xdotool, for the windows of a given name:
-//   x11_window close NAME       sends WM_DELETE_WINDOW, as a window manager's close button does
+// What the tests need of an X server beyond xdotool, for the windows of a given process (by their
+// _NET_WM_PID), whatever their titles say:
+//   x11_window close PID        sends WM_DELETE_WINDOW, as a window manager's close button does
 //                               (xdotool cannot, and Xvfb runs no window manager);
-//   x11_window grab NAME FILE   writes the window's pixels to FILE as a binary PPM.
+//   x11_window grab PID FILE    writes the window's pixels to FILE as a binary PPM;
+//   x11_window hints PID        prints the minimum size of WM_NORMAL_HINTS, "min W H", or "none";
+//   x11_window icon PID FILE    writes the window's first icon (_NET_WM_ICON) to FILE as text:
+//                               "W H", then one ARGB pixel a line in hex, row by row;
+//   x11_window pointer          prints "hidden" when the pointer's image has no visible pixel,
+//                               else "shown".
 // Exit status 0 when it was done, 1 when no such window was found, 2 on a usage or X error.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// The windows of that name under root, depth first.
-void find_named(Display* display, Window window, const char* name, std::vector<Window>& found) {
-    char* window_name = nullptr;
-    if (XFetchName(display, window, &window_name) && window_name) {
-        if (std::strcmp(window_name, name) == 0) found.push_back(window);
-        XFree(window_name);
+long window_pid(Display* display, Window window) {
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pid_atom == None) return -1;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
     }
+    return pid;
+}
+
+// The windows of that process under root, depth first.
+void find_by_pid(Display* display, Window window, long pid, std::vector<Window>& found) {
+    if (window_pid(display, window) == pid) found.push_back(window);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) find_named(display, children[i], name, found);
+        for (unsigned i = 0; i < count; ++i) find_by_pid(display, children[i], pid, found);
         if (children) XFree(children);
     }
 }
@@ -92,13 +114,83 @@ int grab_window(Display* display, const std::vector<Window>& windows, const char
     return 1;
 }
 
+int print_hints(Display* display, const std::vector<Window>& windows) {
+    for (Window w : windows) {
+        if (!is_viewable(display, w)) continue;
+        XSizeHints hints{};
+        long supplied = 0;
+        if (XGetWMNormalHints(display, w, &hints, &supplied) && (hints.flags & PMinSize))
+            std::printf("min %d %d\n", hints.min_width, hints.min_height);
+        else
+            std::printf("none\n");
+        return 0;
+    }
+    return 1;
+}
+
+int write_icon(Display* display, const std::vector<Window>& windows, const char* path) {
+    const Atom icon_atom = XInternAtom(display, "_NET_WM_ICON", False);
+    for (Window w : windows) {
+        if (!is_viewable(display, w)) continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, w, icon_atom, 0, 1 << 20, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) != Success ||
+            !data)
+            return 1;
+        // Format 32 properties come as longs.
+        const long* values = reinterpret_cast<const long*>(data);
+        int status = 1;
+        if (format == 32 && count >= 2) {
+            const unsigned long width = static_cast<unsigned long>(values[0]);
+            const unsigned long height = static_cast<unsigned long>(values[1]);
+            if (count >= 2 + width * height) {
+                std::FILE* out = std::fopen(path, "w");
+                if (!out) {
+                    XFree(data);
+                    return 2;
+                }
+                std::fprintf(out, "%lu %lu\n", width, height);
+                for (unsigned long i = 0; i < width * height; ++i)
+                    std::fprintf(out, "%08lx\n",
+                                 static_cast<unsigned long>(values[2 + i]) & 0xFFFFFFFFul);
+                status = std::fclose(out) == 0 ? 0 : 2;
+            }
+        }
+        XFree(data);
+        return status;
+    }
+    return 1;
+}
+
+int print_pointer(Display* display) {
+    int event_base = 0, error_base = 0;
+    if (!XFixesQueryExtension(display, &event_base, &error_base)) return 2;
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image) return 2;
+    bool visible = false;
+    const size_t count = static_cast<size_t>(image->width) * image->height;
+    for (size_t i = 0; i < count; ++i) visible |= (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    std::printf(visible ? "shown\n" : "hidden\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-    const bool grab = argc == 4 && std::strcmp(argv[1], "grab") == 0;
-    if (!close && !grab) {
-        std::fprintf(stderr, "usage: x11_window close NAME | x11_window grab NAME FILE\n");
+    const char* command = argc >= 2 ? argv[1] : "";
+    const bool close = argc == 3 && std::strcmp(command, "close") == 0;
+    const bool grab = argc == 4 && std::strcmp(command, "grab") == 0;
+    const bool hints = argc == 3 && std::strcmp(command, "hints") == 0;
+    const bool icon = argc == 4 && std::strcmp(command, "icon") == 0;
+    const bool pointer = argc == 2 && std::strcmp(command, "pointer") == 0;
+    if (!close && !grab && !hints && !icon && !pointer) {
+        std::fprintf(stderr,
+                     "usage: x11_window close PID | grab PID FILE | hints PID | icon PID FILE | "
+                     "pointer\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -106,10 +198,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11_window: cannot open the display\n");
         return 2;
     }
-    std::vector<Window> windows;
-    find_named(display, DefaultRootWindow(display), argv[2], windows);
-    const int status =
-        close ? close_windows(display, windows) : grab_window(display, windows, argv[3]);
+    int status = 0;
+    if (pointer) {
+        status = print_pointer(display);
+    } else {
+        std::vector<Window> windows;
+        find_by_pid(display, DefaultRootWindow(display), std::atol(argv[2]), windows);
+        status = close  ? close_windows(display, windows)
+                 : grab ? grab_window(display, windows, argv[3])
+                 : icon ? write_icon(display, windows, argv[3])
+                        : print_hints(display, windows);
+    }
     XCloseDisplay(display);
     return status;
 }

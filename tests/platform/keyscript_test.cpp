@@ -1,6 +1,10 @@
 #include "platform/keyscript.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <cstdio>
 #include <fstream>
@@ -106,38 +110,87 @@ TEST(KeyScript, MalformedLinesNameFileAndLine) {
     }
 }
 
+TEST(KeyScript, LinesAndScriptsBeyondTheirBoundsAreMalformedAtTheirLine) {
+    const std::string long_line(kMaxKeyScriptLine + 1, '#');
+    const std::string fits(kMaxKeyScriptLine, '#');
+    const struct {
+        std::string text;
+        std::string error;  // empty: fine
+    } cases[] = {
+        {"0 space\n" + fits + "\n1 esc\n", ""},
+        {"0 space\n" + long_line + "\n", "keys.txt:2: a line longer than 4096 bytes"},
+        {"0 space\n" + long_line, "keys.txt:2: a line longer than 4096 bytes"},
+        {"0 space\n" + fits + "\r\n", "keys.txt:2: a line longer than 4096 bytes"},
+        {std::string(1 << 20, 'x'), "keys.txt:1: a line longer than 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        const KeyScriptResult r = parse_key_script(c.text, "keys.txt");
+        EXPECT_EQ(r.ok, c.error.empty()) << r.error;
+        EXPECT_EQ(r.error, c.error);
+    }
+    // Just within the whole script's bound, and one byte beyond it, in comment lines.
+    std::string script;
+    while (script.size() + 4000 <= kMaxKeyScriptBytes) script += std::string(3999, '#') + "\n";
+    script += std::string(kMaxKeyScriptBytes - script.size() - 1, '#') + "\n";
+    EXPECT_TRUE(parse_key_script(script, "big").ok);
+    script += "1 esc\n";
+    const KeyScriptResult r = parse_key_script(script, "big");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "big:" + std::to_string(kMaxKeyScriptBytes / 4000 + 2) +
+                           ": the key script is longer than 64 MB");
+}
+
+TEST(KeyScript, BadTokensAreQuotedShortAndEscaped) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {std::string("1 a\0b\n", 6), "k:1: unknown key 'a\\x00b'"},
+        {"1 \x1b[31mred\n", "k:1: unknown key '\\x1b[31mred'"},
+        {"1 " + std::string(100000, 'z') + "\n", "k:1: a line longer than 4096 bytes"},
+        {"1 " + std::string(4000, 'z') + "\n",
+         "k:1: unknown key '" + std::string(40, 'z') + "...'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_key_script(c.text, "k").error, c.error);
+    EXPECT_EQ(parse_key_script("x\n", "a\nb").error, "a\\x0ab:1: expected 'PASS KEY' or 'seed N'");
+}
+
+// A script from a pipe comes in pieces as small as a byte: lines, a byte-order mark and a CRLF
+// split across them read as from a file.
+TEST(KeyScript, AScriptFromAPipeReadsAsFromAFile) {
+    const std::string text = "\xEF\xBB\xBFseed 12\r\n0 space\r\n# note\n7 ext:59\n9 esc";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::thread writer([&] {
+        for (const char c : text) {
+            if (::write(fds[1], &c, 1) != 1) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        close(fds[1]);
+    });
+    const KeyScriptResult piped = read_key_script("/dev/fd/" + std::to_string(fds[0]));
+    writer.join();
+    close(fds[0]);
+    ASSERT_TRUE(piped.ok) << piped.error;
+    const KeyScript whole = parse_ok(text);
+    EXPECT_EQ(piped.script.seed, whole.seed);
+    ASSERT_EQ(piped.script.events.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(piped.script.events[i].pass, whole.events[i].pass);
+        EXPECT_EQ(piped.script.events[i].key, whole.events[i].key);
+    }
+}
+
+TEST(KeyScript, ADirectoryIsNoScript) {
+    const KeyScriptResult r = read_key_script("/");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "/: cannot read the key script: Is a directory");
+}
+
 TEST(KeyScript, UnreadableFileIsAnError) {
     const KeyScriptResult r = read_key_script("/nonexistent/dir/keys.txt");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("/nonexistent/dir/keys.txt"), std::string::npos);
-}
-
-TEST(KeyRecorder, WritesSeedThenOneLinePerKeyReadableAsAScript) {
-    const std::string path = ::testing::TempDir() + "record_test.txt";
-    {
-        KeyRecorder rec;
-        ASSERT_TRUE(rec.open(path, 321));
-        rec.write(0, Key{false, ' '});
-        rec.write(5, kKeyUp);
-        rec.write(5, Key{false, 'K'});
-        rec.write(9, Key{true, 59});
-        rec.write(12, kKeyEsc);
-        EXPECT_TRUE(rec.close());
-    }
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "seed 321\n0 space\n5 up\n5 75\n9 ext:59\n12 esc\n");
-    const KeyScript s = parse_ok(text.str());
-    ASSERT_EQ(s.events.size(), 5u);
-    EXPECT_EQ(s.events[3].key, (Key{true, 59}));
-    std::remove(path.c_str());
-}
-
-TEST(KeyRecorder, UnwritablePathFailsToOpen) {
-    KeyRecorder rec;
-    EXPECT_FALSE(rec.open("/nonexistent/dir/rec.txt", 1));
-    EXPECT_FALSE(rec.is_open());
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ class PngWriter : public ::testing::Test {
     void TearDown() override { std::remove(path.c_str()); }
 
     Screen screen;
-    const std::string path = ::testing::TempDir() + "png_writer_test.png";
+    // A file of each test's own: ctest runs the tests side by side.
+    const std::string path = ::testing::TempDir() + "png_writer_test_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".png";
 };
 
 TEST_F(PngWriter, WritesTheWholeScreenOpaqueByDefault) {

@@ -32,6 +32,27 @@ TEST(Scaling, DefaultScaleIsTheLargestWholeScaleThatFitsWithItsFrame) {
     }
 }
 
+TEST(Scaling, AScaleAskedForIsHeldToTheDisplaysWholeBounds) {
+    struct Case {
+        int scale, display_w, display_h, held;
+    };
+    const std::vector<Case> cases = {
+        {2, 1280, 1024, 2},   // fits exactly in width, no room left for a frame
+        {3, 1280, 1024, 2},   // 1920 x 1440 does not
+        {20, 1920, 1080, 2},  // 12800 x 9600: the case that took a gigabyte
+        {64, 3840, 2160, 4}, {4, 3840, 2160, 4},
+        {5, 3840, 2160, 4},                       // 2400 lines are more than 2160
+        {3, 1920, 1440, 3},  {2, 1279, 1440, 1},  // a column short of 2
+        {2, 800, 600, 1},                         // not even 1 fits: still 1
+        {1, 320, 200, 1},    {7, 0, 0, 7},        // an unknown display holds nothing back
+        {7, -1, 1080, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " on " << c.display_w << "x" << c.display_h);
+        EXPECT_EQ(scale_within(c.scale, c.display_w, c.display_h), c.held);
+    }
+}
+
 TEST(Scaling, PictureIsWholeScaledAndCentredWithBlackBars) {
     struct Case {
         int out_w, out_h;
@@ -164,9 +185,10 @@ TEST(Scaling, PaintingAChangedRectangleTouchesOnlyItsOwnOutputPixels) {
     fill_pattern(screen);
     const DirtyRect rects[] = {{0, 0, 0, 0},         {639, 479, 639, 479}, {100, 37, 163, 52},
                                {391, 225, 404, 238}, {1, 0, 638, 0},       {-3, 470, 12, 600}};
-    for (const int scale : {1, 2, 3}) {
+    for (const int scale : {1, 2, 3, 5}) {
         const PictureRect picture{7, 5, Screen::kWidth * scale, Screen::kHeight * scale};
         for (const DirtyRect& r : rects) {
+            if (scale == 5 && r.left != 100) continue;  // the largest output: one rectangle
             SCOPED_TRACE(testing::Message() << "scale " << scale << ", rect " << r.left << ","
                                             << r.top << " " << r.right << "," << r.bottom);
             Output out(picture.w + 14, picture.h + 10);

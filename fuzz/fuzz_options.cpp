@@ -1,0 +1,47 @@
+// Fuzzing the option parser: the input is the argument list, split at NUL bytes. Whatever it
+// holds, the parser ends in a set of options within their ranges, or in help, or in one usage
+// error of plain text with exit status 2; never a crash or an exception.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/options.h"
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> args(1);
+    for (size_t i = 0; i < size && args.size() < 24; ++i) {
+        if (data[i] == 0)
+            args.emplace_back();
+        else
+            args.back() += static_cast<char>(data[i]);
+    }
+    std::vector<const char*> argv = {"porssipeli"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    const OptionsResult r = parse_options(static_cast<int>(argv.size()), argv.data());
+    if (!r.exit_status) {
+        const Options& o = r.options;
+        require(!o.scale || (*o.scale >= 1 && *o.scale <= 64));
+        for (const std::string* path :
+             {&o.keys_path, &o.record_path, &o.dump_path, &o.screenshot_path})
+            require(path->find('\0') == std::string::npos);
+        return 0;
+    }
+    require(*r.exit_status == 0 || *r.exit_status == 2);
+    require(!r.message.empty());
+    if (*r.exit_status == 2) {
+        require(r.message.rfind("porssipeli: ", 0) == 0);
+        require(r.message.size() < 600);
+        for (const char c : r.message) require(c >= 0x20 && c <= 0x7E);
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "shell/path_checks.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/quoting.h"
+
+std::string check_paths(const Options& o) {
+    std::vector<std::pair<const char*, const std::string*>> files;
+    for (const auto& [name, path] : {std::pair{"--keys", &o.keys_path},
+                                     {"--record", &o.record_path},
+                                     {"--dump-state", &o.dump_path},
+                                     {"--screenshot", &o.screenshot_path}}) {
+        if (!path->empty()) files.emplace_back(name, path);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        for (size_t j = i + 1; j < files.size(); ++j) {
+            if (same_file(*files[i].second, *files[j].second))
+                return std::string(files[i].first) + " and " + files[j].first +
+                       " name the same file " + printable(*files[j].second);
+        }
+    }
+    if (!o.record_path.empty()) {
+        const std::string why = write_problem(o.record_path);
+        if (!why.empty())
+            return "cannot write the key record " + printable(o.record_path) + ": " + why;
+    }
+    return "";
+}

@@ -1,0 +1,165 @@
+#include "window_util.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+XServer* g_server = nullptr;
+
+void set_game_environment(Renderer renderer, Screenless screenless) {
+    if (renderer == Renderer::software) {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        setenv("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0", 1);
+    } else {
+        setenv("PORSSIPELI_PRESENT", "renderer", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    if (screenless == Screenless::yes) {
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"})
+            unsetenv(v);
+    }
+}
+
+}  // namespace
+
+void Window::SetUpTestSuite() {
+    g_server = new XServer();
+    if (!g_server->display().empty()) setenv("DISPLAY", g_server->display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    // Every game in a window records itself: in a folder of the tests', not the user's.
+    setenv("XDG_STATE_HOME", temp_dir("window-state").c_str(), 1);
+}
+
+void Window::TearDownTestSuite() {
+    delete g_server;
+    g_server = nullptr;
+}
+
+void Window::SetUp() { ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start"; }
+
+Game start_game(const std::string& dir, const std::vector<std::string>& args,
+                const GameOptions& options) {
+    Game g;
+    g.dir = dir;
+    int broken[2] = {-1, -1};
+    if (options.broken_stderr && pipe(broken) != 0) return g;
+    g.pid = fork();
+    if (g.pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        dup2(open("/dev/null", O_RDONLY), 0);
+        dup2(open("out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        if (options.broken_stderr) {
+            close(broken[0]);
+            dup2(broken[1], 2);
+        } else {
+            dup2(open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        }
+        set_game_environment(options.renderer, options.screenless);
+        if (!options.display.empty()) setenv("DISPLAY", options.display.c_str(), 1);
+        std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PORSSIPELI_BINARY, argv.data());
+        _exit(127);
+    }
+    if (options.broken_stderr) {
+        close(broken[0]);
+        close(broken[1]);
+    }
+    return g;
+}
+
+void wait_for_end(Game& g, std::chrono::seconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        int raw = 0;
+        if (waitpid(g.pid, &raw, WNOHANG) == g.pid) {
+            if (WIFEXITED(raw)) g.status = WEXITSTATUS(raw);
+            return;
+        }
+        if (Clock::now() > deadline) {
+            kill(g.pid, SIGKILL);
+            waitpid(g.pid, nullptr, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::string command_output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+std::string find_window(const Game& g) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const std::string search =
+        "xdotool search --onlyvisible --pid " + std::to_string(g.pid) + " 2>/dev/null";
+    while (Clock::now() < deadline) {
+        std::istringstream ids(command_output(search));
+        std::string id;
+        if (ids >> id) return id;
+        if (waitpid(g.pid, nullptr, WNOHANG) != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
+std::string x11_window_command(const Game& g, const std::string& verb, const std::string& file) {
+    std::string line = "'" X11_WINDOW_BINARY "' " + verb + " " + std::to_string(g.pid);
+    if (!file.empty()) line += " '" + file + "'";
+    return line;
+}
+
+int x11_window(const Game& g, const std::string& verb, const std::string& file) {
+    return std::system(x11_window_command(g, verb, file).c_str());
+}
+
+void type_keys(const std::string& window, const std::string& keys) {
+    const std::string focus = "xdotool windowfocus " + window;
+    const std::string type = "xdotool key --delay 60 " + keys;
+    ASSERT_EQ(std::system(focus.c_str()), 0);
+    ASSERT_EQ(std::system(type.c_str()), 0);
+}
+
+std::vector<std::string> recorded_keys(const std::string& path) {
+    std::vector<std::string> keys;
+    std::istringstream in(read_file(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string pass, key;
+        if (fields >> pass >> key && pass != "seed") keys.push_back(key);
+    }
+    return keys;
+}
+
+uint64_t last_recorded_pass(const std::string& path) {
+    std::istringstream in(read_file(path));
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return std::stoull(last);
+}
+
+void expect_clean_end(const Game& g) {
+    ASSERT_TRUE(g.status.has_value()) << "the game did not end";
+    EXPECT_EQ(*g.status, 0) << g.err();
+    EXPECT_EQ(g.out(), kFarewell);
+}

@@ -1,0 +1,82 @@
+// Helpers for runs of the program in a window, on an X server of the test program's own (Xvfb):
+// starting a game in the background in its own folder, finding its window, typing keys into it
+// with xdotool, reading back what it recorded, and waiting for its end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e_util.h"
+#include "support/x_server.h"
+
+using Clock = std::chrono::steady_clock;
+
+// How a run presents. Runs hand their changed rectangles to the window surface, unless a test
+// asks for the accelerated renderer (PORSSIPELI_PRESENT=renderer; OpenGL, on Xvfb Mesa's
+// software rasteriser), the fallback way, which thus stays tested too. Should a run fall back to
+// a renderer by itself, it is SDL's software one. The GL driver is unloaded before the leak
+// check runs, so its leaks cannot be named in the suppressions file, and accelerated runs do
+// without the leak check (the address and undefined-behaviour checks stay on).
+enum class Renderer { software, accelerated };
+enum class Screenless { no, yes };
+
+struct GameOptions {
+    Renderer renderer = Renderer::software;
+    Screenless screenless = Screenless::no;
+    bool broken_stderr = false;  // stderr a pipe that nothing reads any more
+    std::string display;         // the X display of this run; the test program's when empty
+};
+
+// The test program's X server, started once for all its tests.
+class Window : public testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+};
+
+// A run of the program in the background, in its own directory.
+struct Game {
+    pid_t pid = -1;
+    std::string dir;
+    std::optional<int> status;
+
+    std::string out() const { return read_file(dir + "/out"); }
+    std::string err() const { return read_file(dir + "/err"); }
+};
+
+Game start_game(const std::string& dir, const std::vector<std::string>& args,
+                const GameOptions& options);
+inline Game start_game(const std::string& dir, const std::vector<std::string>& args,
+                       Renderer renderer = Renderer::software,
+                       Screenless screenless = Screenless::no) {
+    GameOptions options;
+    options.renderer = renderer;
+    options.screenless = screenless;
+    return start_game(dir, args, options);
+}
+
+// Waits for the game to end; kills it after the timeout, leaving no status.
+void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60));
+std::string command_output(const std::string& command);
+// The id of the game's visible window, found by its process (its title changes in play), once it
+// is there; empty when it never came.
+std::string find_window(const Game& g);
+// The X helper's command line for the game's windows: "close", "grab" with a file, or "hints".
+std::string x11_window_command(const Game& g, const std::string& verb,
+                               const std::string& file = "");
+int x11_window(const Game& g, const std::string& verb, const std::string& file = "");
+// Types keys (xdotool's key names) into the window, one every 60 ms.
+void type_keys(const std::string& window, const std::string& keys);
+// The keys of a recording, by name, without their passes.
+std::vector<std::string> recorded_keys(const std::string& path);
+// The pass at which the recording read its last key.
+uint64_t last_recorded_pass(const std::string& path);
+void expect_clean_end(const Game& g);

@@ -19,8 +19,8 @@ std::string ScreenComparison::describe() const {
     if (differing == 0) return "";
     std::string text = std::to_string(differing) + " pixels differ; first";
     for (const PixelDifference& d : first)
-        text += " (" + std::to_string(d.x) + "," + std::to_string(d.y) + ") expected " +
-                std::to_string(d.expected) + ", got " + std::to_string(d.actual) + ";";
+        text += " x " + std::to_string(d.x) + " y " + std::to_string(d.y) + " want " +
+                std::to_string(d.expected) + " got " + std::to_string(d.actual) + ";";
     return text;
 }
 

@@ -14,7 +14,8 @@ struct PixelDifference {
 struct ScreenComparison {
     size_t differing = 0;                // pixels that differ
     std::vector<PixelDifference> first;  // the first few, in reading order
-    // "N pixels differ; first (x,y) expected E, got A; ..."; empty when the screens agree.
+    // "N pixels differ; first x X y Y want W got G; ..." (palette indexes, the committed screen's
+    // first); empty when the screens agree.
     std::string describe() const;
 };
 

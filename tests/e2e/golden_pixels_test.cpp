@@ -57,7 +57,7 @@ TEST(GoldenPixels, CountsAndNamesTheFirstDifferencesInReadingOrder) {
     std::vector<uint8_t> one = expected;
     set(one, 123, 46, 14);
     EXPECT_EQ(compare_screens(expected, one).describe(),
-              "1 pixels differ; first (123,46) expected 0, got 14;");
+              "1 pixels differ; first x 123 y 46 want 0 got 14;");
 }
 
 TEST(GoldenPixels, NamesOnlyTheFirstFewButCountsThemAll) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,48 @@ TEST(PoseQuestion, LinesFollowTheTablesForSeededDraws) {
     random_seed(double_mark);
     pose_question(g, 0);
     EXPECT_EQ(utf8(g.question_line2), "'Aletaanko sorvaamaan suolta?\?' (Paina K/E)");
+}
+
+TEST(PoseQuestion, EveryEntryOfTheWordTablesIsTheCopys) {
+    // Each role, verb and question in turn, by a seed whose draws pick it: the game's lines
+    // against those the model makes from its own copy of the tables, so a wrong entry on either
+    // side shows. The draws are role, verb, kind (1 good, 2 bad) and question.
+    struct Table {
+        const char* what;
+        int32_t size;
+        int draw;      // the draw that picks the entry
+        int16_t kind;  // the kind the question must be, or 0 for any
+    };
+    const Table tables[] = {
+        {"role", 19, 0, 0},
+        {"verb", 13, 1, 0},
+        {"good question", 13, 3, 1},
+        {"bad question", 18, 3, 2},
+    };
+    for (const Table& t : tables) {
+        std::set<std::string> lines;
+        for (int32_t entry = 0; entry < t.size; ++entry) {
+            const uint32_t seed = seed_where([&](Lcg& r) {
+                int32_t d[4];
+                for (int32_t& v : d) v = r.next();
+                return d[t.draw] % t.size == entry && (t.kind == 0 || d[2] % 2 + 1 == t.kind);
+            });
+            GameState g = small_world();
+            rules::Model m = model_at(g, seed);
+            m.pose(1);
+            random_seed(seed);
+            pose_question(g, 1);
+            const std::string what = std::string(t.what) + " " + std::to_string(entry);
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << what;
+            if (t.kind != 0) {
+                EXPECT_EQ(g.question_state, t.kind) << what;
+            }
+            lines.insert(t.draw < 2 ? m.line1 : m.line2);
+        }
+        // Every entry was reached: each gave a line of its own.
+        EXPECT_EQ(lines.size(), static_cast<size_t>(t.size)) << t.what;
+    }
 }
 
 TEST(PoseQuestion, TheLongestLinesFitWhole) {

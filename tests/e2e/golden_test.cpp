@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "e2e_util.h"
@@ -90,6 +91,24 @@ TEST_P(GoldenReplay, FollowsTheRulesAndGivesTheCommittedDumpAndScreen) {
     ADD_FAILURE() << g.name << ": the run's screen against " << base
                   << ".png: " << screens.describe() << " the differences are drawn in " << diff
                   << ", the run's screen is beside it";
+}
+
+// Every script in the folder is one of the replays above, so none is left unchecked, and every
+// replay has its script, dump and screen.
+TEST(GoldenFolder, HoldsExactlyTheListedReplays) {
+    std::set<std::string> in_folder, scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(PORSSIPELI_GOLDEN_DIR)) {
+        const std::filesystem::path& path = entry.path();
+        in_folder.insert(path.filename().string());
+        if (path.extension() == ".keys") scripts.insert(path.filename().string());
+    }
+    std::set<std::string> expected;
+    for (const Golden& g : kGoldens)
+        for (const char* ending : {".keys", ".dump.json", ".png"})
+            expected.insert(std::string(g.name) + ending);
+    for (const std::string& keys : scripts)
+        EXPECT_TRUE(expected.count(keys)) << keys << " is not among the replays run";
+    EXPECT_EQ(in_folder, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(kGoldens),

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/session.h"
-#include "support/market_rules.h"
+#include "support/rules_model.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The board questions: the daily trigger and its count, the day-start search, the two banner
-// lines against the rules' own tables, the banner, the answers and the header after an answer.
+// The board questions against the rules model (support/rules_model.h): the daily trigger and its
+// count, the day-start search, the two banner lines against the model's own copy of the word
+// tables, the banner, the answers and the header after an answer.
 #include "game/questions.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@
 #include "platform/screen.h"
 #include "screen/panels.h"
 #include "screen/text.h"
-#include "support/question_rules.h"
+#include "support/rules_model.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ Lcg lcg_at(uint32_t seed) {
     Lcg rng;
     rng.state = seed;
     return rng;
+}
+
+// The rules model of this world, its generator seeded as random_seed(seed) seeds the game's.
+rules::Model model_at(const GameState& g, uint32_t seed) {
+    return rules::Model::at(g, PlayState{}, seed);
 }
 
 // The first seed whose numbers satisfy the predicate.
@@ -112,19 +119,21 @@ TEST(OfferQuestion, AHitPosesWhenNoneIsOwedAndOtherwiseOnlyCounts) {
         g.question_state = c.state_before;
         g.question_company = 3;
         const uint32_t seed = seed_with_first(c.hit);
+        rules::Model m = model_at(g, seed);
+        m.offer(6);
         random_seed(seed);
         offer_question(g, 6);
         EXPECT_EQ(g.questions_owed, c.owed_after) << c.what;
+        EXPECT_EQ(m.g.questions_owed, c.owed_after) << c.what;
         EXPECT_EQ(random_draw_count(), c.poses ? 5u : 1u) << c.what;
+        EXPECT_EQ(m.draws, random_draw_count()) << c.what;
+        EXPECT_EQ(m.posed, c.poses ? 1 : 0) << c.what;
         if (c.poses) {
-            Lcg rng = lcg_at(seed);
-            rng.next();
-            const rules::Posed p =
-                rules::compose(cp437_to_utf8(g.company_name[6].data()), [&] { return rng.next(); });
             EXPECT_EQ(g.question_company, 6) << c.what;
-            EXPECT_EQ(g.question_state, p.kind) << c.what;
-            EXPECT_EQ(utf8(g.question_line1), p.line1) << c.what;
-            EXPECT_EQ(utf8(g.question_line2), p.line2) << c.what;
+            EXPECT_EQ(m.g.question_company, 6) << c.what;
+            EXPECT_EQ(g.question_state, m.g.question_state) << c.what;
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << c.what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << c.what;
         } else {
             EXPECT_EQ(g.question_state, c.state_before) << c.what;
             EXPECT_EQ(g.question_company, 3) << c.what;
@@ -147,14 +156,16 @@ TEST(PoseQuestion, LinesFollowTheTablesForSeededDraws) {
         GameState g = small_world();
         g.question_line1[0] = 'x';  // an earlier question's lines are replaced, not extended
         g.question_line2[0] = 'y';
+        rules::Model m = model_at(g, seed);
+        m.pose(4);
         random_seed(seed);
         pose_question(g, 4);
         EXPECT_EQ(random_draw_count(), 4u);
-        Lcg rng = lcg_at(seed);
-        const rules::Posed p = rules::compose("Pörssi Oy E", [&] { return rng.next(); });
-        EXPECT_EQ(utf8(g.question_line1), p.line1) << seed;
-        EXPECT_EQ(utf8(g.question_line2), p.line2) << seed;
-        EXPECT_EQ(g.question_state, p.kind) << seed;
+        EXPECT_EQ(m.draws, 4u);
+        EXPECT_EQ(utf8(g.question_line1), m.line1) << seed;
+        EXPECT_EQ(utf8(g.question_line2), m.line2) << seed;
+        EXPECT_EQ(m.line1.rfind("Pörssi Oy E:n ", 0), 0u) << m.line1;
+        EXPECT_EQ(g.question_state, m.g.question_state) << seed;
         EXPECT_EQ(g.question_company, 4);
         EXPECT_EQ(g.questions_owed, 0);
     }
@@ -162,6 +173,48 @@ TEST(PoseQuestion, LinesFollowTheTablesForSeededDraws) {
     random_seed(double_mark);
     pose_question(g, 0);
     EXPECT_EQ(utf8(g.question_line2), "'Aletaanko sorvaamaan suolta?\?' (Paina K/E)");
+}
+
+TEST(PoseQuestion, EveryEntryOfTheWordTablesIsTheCopys) {
+    // Each role, verb and question in turn, by a seed whose draws pick it: the game's lines
+    // against those the model makes from its own copy of the tables, so a wrong entry on either
+    // side shows. The draws are role, verb, kind (1 good, 2 bad) and question.
+    struct Table {
+        const char* what;
+        int32_t size;
+        int draw;      // the draw that picks the entry
+        int16_t kind;  // the kind the question must be, or 0 for any
+    };
+    const Table tables[] = {
+        {"role", 19, 0, 0},
+        {"verb", 13, 1, 0},
+        {"good question", 13, 3, 1},
+        {"bad question", 18, 3, 2},
+    };
+    for (const Table& t : tables) {
+        std::set<std::string> lines;
+        for (int32_t entry = 0; entry < t.size; ++entry) {
+            const uint32_t seed = seed_where([&](Lcg& r) {
+                int32_t d[4];
+                for (int32_t& v : d) v = r.next();
+                return d[t.draw] % t.size == entry && (t.kind == 0 || d[2] % 2 + 1 == t.kind);
+            });
+            GameState g = small_world();
+            rules::Model m = model_at(g, seed);
+            m.pose(1);
+            random_seed(seed);
+            pose_question(g, 1);
+            const std::string what = std::string(t.what) + " " + std::to_string(entry);
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << what;
+            if (t.kind != 0) {
+                EXPECT_EQ(g.question_state, t.kind) << what;
+            }
+            lines.insert(t.draw < 2 ? m.line1 : m.line2);
+        }
+        // Every entry was reached: each gave a line of its own.
+        EXPECT_EQ(lines.size(), static_cast<size_t>(t.size)) << t.what;
+    }
 }
 
 TEST(PoseQuestion, TheLongestLinesFitWhole) {
@@ -199,35 +252,31 @@ TEST(SeekOwedQuestion, TheLastOfFiveMajorityDrawsStands) {
             g.holdings[7] = c.held.size() == 10 ? 40 : 19;  // just below half unless all held
             g.questions_owed = 2;
             g.question_state = -1;
+            rules::Model m = model_at(g, seed);
+            m.seek();
             random_seed(seed);
             seek_owed_question(g);
 
-            Lcg rng = lcg_at(seed);
-            const auto draw = [&] { return rng.next(); };
-            rules::Posed last;
-            int last_company = -1;
-            uint64_t draws = 0;
-            for (int i = 0; i < 5; ++i) {
-                const int k = draw() % 10;
-                ++draws;
-                if (!rules::majority(g, k)) continue;
-                last = rules::compose(cp437_to_utf8(g.company_name[static_cast<size_t>(k)].data()),
-                                      draw);
-                last_company = k;
-                draws += 4;
-            }
+            // Five draws of a company, and four more for each question posed.
             const std::string what = std::string(c.what) + " seed " + std::to_string(seed);
-            EXPECT_EQ(random_draw_count(), draws) << what;
+            EXPECT_EQ(m.draws, 5u + 4u * static_cast<uint64_t>(m.posed)) << what;
+            EXPECT_EQ(random_draw_count(), m.draws) << what;
             EXPECT_EQ(g.questions_owed, 2) << what;
-            if (last_company < 0) {
+            if (c.held.empty()) {
+                EXPECT_EQ(m.posed, 0) << what;
+            }
+            if (c.held.size() == 10) {
+                EXPECT_EQ(m.posed, 5) << what;  // each draw poses anew
+            }
+            if (m.posed == 0) {
                 EXPECT_EQ(g.question_state, -1) << what;
                 EXPECT_EQ(g.question_line1[0], '\0') << what;
                 continue;
             }
-            EXPECT_EQ(g.question_company, last_company) << what;
-            EXPECT_EQ(g.question_state, last.kind) << what;
-            EXPECT_EQ(utf8(g.question_line1), last.line1) << what;
-            EXPECT_EQ(utf8(g.question_line2), last.line2) << what;
+            EXPECT_EQ(g.question_company, m.g.question_company) << what;
+            EXPECT_EQ(g.question_state, m.g.question_state) << what;
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << what;
         }
 }
 
@@ -269,17 +318,17 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         g.company_price[8] = c.price;
         g.company_momentum[8] = c.momentum;
         const uint32_t seed = seed_for_yes(c.f, c.flipped);
+        rules::Model expected = model_at(g, seed);
+        expected.answer(c.key == kKeyCodeYes);
         random_seed(seed);
         answer_question(g, c.key);
 
-        GameState expected = small_world();
-        expected.company_price[8] = c.price;
-        expected.company_momentum[8] = c.momentum;
-        Lcg rng = lcg_at(seed);
-        rules::answer_effect(expected, c.key == kKeyCodeYes, c.kind, 8, [&] { return rng.next(); });
-        EXPECT_EQ(g.company_price, expected.company_price) << c.what;
-        EXPECT_EQ(g.company_momentum, expected.company_momentum) << c.what;
+        EXPECT_EQ(g.company_price, expected.g.company_price) << c.what;
+        EXPECT_EQ(g.company_momentum, expected.g.company_momentum) << c.what;
         EXPECT_EQ(random_draw_count(), c.key == kKeyCodeYes ? 2u : 0u) << c.what;
+        EXPECT_EQ(expected.draws, random_draw_count()) << c.what;
+        EXPECT_EQ(expected.g.questions_owed, 2) << c.what;
+        EXPECT_EQ(expected.g.question_state, -1) << c.what;
         EXPECT_EQ(g.questions_owed, 2) << c.what;
         EXPECT_EQ(g.question_state, -1) << c.what;
     }

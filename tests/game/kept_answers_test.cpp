@@ -9,12 +9,12 @@
 #include <random>
 #include <vector>
 
-#include "game/clock.h"
 #include "game/run_game.h"
 #include "market/rankings.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/session.h"
+#include "screen/clock.h"
 #include "support/market_rules.h"
 
 namespace {

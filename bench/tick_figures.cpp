@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "game/clock.h"
 #include "game/run_game.h"
 #include "market/rankings.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/chart.h"
+#include "screen/clock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The game loop: years of 360 days, days of ticks_per_day passes, one key per pass.
-#include "game/clock.h"
 #include "game/controls.h"
 #include "game/questions.h"
 #include "game/run_game.h"
 #include "market/market_day.h"
 #include "platform/platform.h"
 #include "screen/chart.h"
+#include "screen/clock.h"
 #include "screen/full_screens.h"
 #include "screen/panels.h"
 #include "state/arith.h"
@@ -39,7 +39,7 @@ bool start_day(GameState& g, PlayState& play) {
     // The question cycle, before anything else of the day: the banner of a pending question, or
     // else the search for an owed one.
     if (g.question_state > 0)
-        show_question_banner(g, play.day);
+        draw_question_banner(g, play.day);
     else if (g.questions_owed != 0)
         seek_owed_question(g);
     DayHooks hooks(g);
@@ -61,13 +61,11 @@ bool play_tick(GameState& g, PlayState& play) {
     if (key == kKeyCodeEsc) return false;
 
     if (key == kKeyCodePlus || key == kKeyCodeMinus) {
-        setcolor(4);  // the face's colour erases the hand of two ticks ago
-        draw_clock_hand(g, play.tick - 2);
+        erase_clock_hand(g, play.tick - 2);
         if (change_speed(g, key)) {
             play.tick = 0;  // the day's ticks restart; this pass ends here
             return true;
         }
-        setcolor(12);
         draw_clock_hand(g, play.tick);
     } else {
         // The same erase and draw, left out when together they would change nothing.

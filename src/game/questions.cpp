@@ -2,9 +2,9 @@
 
 #include <iterator>
 
+#include "market/holdings.h"
 #include "names/word_table.h"
 #include "platform/platform.h"
-#include "screen/text.h"
 #include "state/arith.h"
 
 namespace {
@@ -83,11 +83,6 @@ static_assert(kLongestLine2 + 1 <= kQuestionLineSize, "question_line2 must hold 
 
 }  // namespace
 
-bool is_majority_holder(const GameState& g, int16_t k) {
-    const auto i = static_cast<size_t>(k);
-    return wrap_mul(2, g.holdings[i]) >= g.share_supply[i];
-}
-
 void offer_question(GameState& g, int16_t k) {
     // Drawn for every company every day, whatever the player holds.
     const int32_t r = random_mod(100);
@@ -123,15 +118,6 @@ void seek_owed_question(GameState& g) {
         const auto k = static_cast<int16_t>(random_mod(10));
         if (is_majority_holder(g, k)) pose_question(g, k);
     }
-}
-
-void show_question_banner(const GameState& g, int16_t day) {
-    setfillstyle(SOLID_FILL, 4);
-    bar(0, 0, 640, g.row_height);
-    setcolor(15);
-    // Four days of the question, four of who asks it, and so on through the year.
-    const bool asker = (day / 4) % 2 == 1;
-    draw_text(1, 1, asker ? g.question_line1.data() : g.question_line2.data());
 }
 
 void answer_question(GameState& g, int16_t key) {

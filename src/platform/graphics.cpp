@@ -10,9 +10,9 @@ namespace {
 
 struct GraphicsState {
     Screen* screen = nullptr;
-    uint8_t colour = 15;
+    uint8_t colour = WHITE;
     int fill_pattern = SOLID_FILL;
-    uint8_t fill_colour = 15;
+    uint8_t fill_colour = WHITE;
     int text_size = 4;
 };
 
@@ -28,7 +28,7 @@ void initgraph(Screen& screen) {
     g_state = GraphicsState{};
     g_state.screen = &screen;
     ++g_bindings;
-    screen.clear(0);
+    screen.clear(BLACK);
 }
 
 uint64_t screen_stamp() {
@@ -61,7 +61,7 @@ int getpixel(int x, int y) { return g_state.screen ? g_state.screen->get(x, y) :
 void bar(int left, int top, int right, int bottom) {
     if (!g_state.screen) return;
     // An empty fill pattern paints in the background colour.
-    const uint8_t c = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
+    const uint8_t c = g_state.fill_pattern == EMPTY_FILL ? BLACK : g_state.fill_colour;
     g_state.screen->fill_rect(left, top, right, bottom, c);
 }
 
@@ -95,7 +95,7 @@ void fillellipse(int x, int y, int xradius, int yradius) {
     // of the inside test within 64 bits.
     const int64_t a = std::min(std::abs(static_cast<int64_t>(xradius)), kMaxRadius);
     const int64_t b = std::min(std::abs(static_cast<int64_t>(yradius)), kMaxRadius);
-    const uint8_t fill = g_state.fill_pattern == EMPTY_FILL ? 0 : g_state.fill_colour;
+    const uint8_t fill = g_state.fill_pattern == EMPTY_FILL ? BLACK : g_state.fill_colour;
     // Only the rows and columns that lie on the screen are visited.
     const int64_t dy0 = std::max(-b, -static_cast<int64_t>(y));
     const int64_t dy1 = std::min(b, static_cast<int64_t>(Screen::kHeight - 1) - y);

@@ -7,6 +7,24 @@
 
 class Screen;
 
+// The sixteen colours of the palette under their old names.
+inline constexpr int BLACK = 0;
+inline constexpr int BLUE = 1;
+inline constexpr int GREEN = 2;
+inline constexpr int CYAN = 3;
+inline constexpr int RED = 4;
+inline constexpr int MAGENTA = 5;
+inline constexpr int BROWN = 6;
+inline constexpr int LIGHTGRAY = 7;
+inline constexpr int DARKGRAY = 8;
+inline constexpr int LIGHTBLUE = 9;
+inline constexpr int LIGHTGREEN = 10;
+inline constexpr int LIGHTCYAN = 11;
+inline constexpr int LIGHTRED = 12;
+inline constexpr int LIGHTMAGENTA = 13;
+inline constexpr int YELLOW = 14;
+inline constexpr int WHITE = 15;
+
 enum FillPattern { EMPTY_FILL = 0, SOLID_FILL = 1 };
 enum LineStyle { SOLID_LINE = 0 };
 enum TextDirection { HORIZ_DIR = 0 };
@@ -14,7 +32,7 @@ inline constexpr int SMALL_FONT = 2;
 inline constexpr int NORM_WIDTH = 1;
 
 // Binds the screen that the operations draw on, clears it and resets the drawing state
-// (colour 15, solid fill in colour 15, solid one-pixel lines, the small font at size 4).
+// (white, solid fill in white, solid one-pixel lines, the small font at size 4).
 void initgraph(Screen& screen);
 // Leaves graphics: the operations draw nothing until the next initgraph.
 void restorecrtmode();
@@ -34,7 +52,7 @@ void rectangle(int left, int top, int right, int bottom);
 void line(int x0, int y0, int x1, int y1);
 // Filled with the fill colour, its rim in the drawing colour.
 void fillellipse(int x, int y, int xradius, int yradius);
-// Clears the whole screen to colour 0.
+// Clears the whole screen to black.
 void clearviewport();
 
 // A stamp of the screen's pixels: it differs from every earlier one once any pixel has changed

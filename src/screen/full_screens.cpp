@@ -74,11 +74,11 @@ constexpr int kKeyQ = 113;
 // A red box with a light-red frame two pixels inside its edge, from (20, 80) to (right, 400);
 // leaves the colour at white for the texts.
 void draw_box(int right) {
-    setfillstyle(SOLID_FILL, 4);
+    setfillstyle(SOLID_FILL, RED);
     bar(20, 80, right, 400);
-    setcolor(12);
+    setcolor(LIGHTRED);
     rectangle(22, 82, right - 2, 398);
-    setcolor(15);
+    setcolor(WHITE);
 }
 
 template <size_t N>

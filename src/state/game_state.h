@@ -34,7 +34,7 @@ struct KeptAnswers {
     bool rows_counted = false;
     std::array<int32_t, kInvestors> ranked_wealth{};
     std::array<int16_t, kInvestors> investor_row{};
-    // The clock hand as last drawn (game/clock: its centre and its end's offset from it) and the
+    // The clock hand as last drawn (screen/clock: its centre and its end's offset from it) and the
     // screen's stamp just after: while the stamp stands, erasing that hand and drawing it again
     // would change no pixel.
     bool hand_shown = false;

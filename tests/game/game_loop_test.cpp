@@ -5,6 +5,8 @@
 
 #include "market/rankings.h"
 #include "platform/platform.h"
+#include "screen/chart.h"
+#include "screen/layout.h"
 #include "small_world_loop.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST_F(GameLoopTest, AWinnerEndsTheGameAtTheNextDayStart) {
     // The winner box over the main screen: the table and the chart stay visible beside it.
     EXPECT_EQ(screen.get(20, 80), 4);
     EXPECT_EQ(screen.get(338, 398), 12);
-    EXPECT_EQ(screen.get(361, 450), 9);  // the chart box's right edge
+    EXPECT_EQ(screen.get(kChartRight, 450), LIGHTBLUE);  // the chart box's right edge
 }
 
 TEST_F(GameLoopTest, KeysRunningOutOnTheWinnerBoxStillNameTheWinner) {
@@ -84,9 +86,9 @@ TEST_F(GameLoopTest, EveryYearStartsWithAnEmptyChart) {
     EXPECT_EQ(play.year, 2001);
     EXPECT_EQ(play.day, 1);
     // Day 0 of the new year plots no segment: the box holds its frame only.
-    for (int y = g.chart_top + 1; y < 479; ++y)
-        for (int x = 2; x < 361; ++x) {
-            const int expected = (x - 1) % 30 == 0 ? 1 : 0;
+    for (int y = g.chart_top + 1; y < kChartBottom; ++y)
+        for (int x = kChartLeft + 1; x < kChartRight; ++x) {
+            const int expected = (x - kChartLeft) % kMonthStep == 0 ? BLUE : BLACK;
             ASSERT_EQ(screen.get(x, y), expected) << x << "," << y;
         }
 }

@@ -1,6 +1,6 @@
 // The board questions against the rules model (support/rules_model.h): the daily trigger and its
 // count, the day-start search, the two banner lines against the model's own copy of the word
-// tables, the banner, the answers and the header after an answer.
+// tables, the answers and the header after an answer.
 #include "game/questions.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "screen/layout.h"
 #include "screen/panels.h"
 #include "screen/text.h"
 #include "support/rules_model.h"
@@ -59,22 +60,6 @@ GameState small_world() {
         g.share_supply[k] = 40;
     }
     return g;
-}
-
-TEST(IsMajorityHolder, ExactlyHalfIsEnough) {
-    struct Case {
-        int16_t supply;
-        int32_t holdings;
-        bool majority;
-    };
-    const Case cases[] = {{31, 16, true},  {31, 15, false},  {30, 15, true},
-                          {30, 14, false}, {399, 200, true}, {399, 199, false}};
-    for (const Case& c : cases) {
-        GameState g;
-        g.share_supply[2] = c.supply;
-        g.holdings[2] = c.holdings;
-        EXPECT_EQ(is_majority_holder(g, 2), c.majority) << c.supply << " " << c.holdings;
-    }
 }
 
 TEST(OfferQuestion, DrawsOneNumberWithoutAMajority) {
@@ -398,25 +383,13 @@ class BannerTest : public ::testing::Test {
         g = small_world();
         initgraph(screen);
         settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
+        measure_layout(g);
         g.investor_cash[0] = 1234;
         g.portfolio_value = 5678;
         g.shown_cash = g.shown_portfolio = g.shown_total = -1;
         random_seed(4242);
         pose_question(g, 1);
         g.questions_owed = 1;
-    }
-    // The header row as a red bar with this text in white on it.
-    std::vector<uint8_t> banner_with(const char* text) {
-        Screen reference;
-        initgraph(reference);
-        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-        setfillstyle(SOLID_FILL, 4);
-        bar(0, 0, 639, g.row_height);
-        setcolor(15);
-        draw_text(1, 1, text);
-        initgraph(screen);
-        return header_row(reference);
     }
     std::vector<uint8_t> header_row(const Screen& s) const {
         std::vector<uint8_t> row;
@@ -429,31 +402,13 @@ class BannerTest : public ::testing::Test {
     GameState g;
 };
 
-TEST_F(BannerTest, TheQuestionAndItsAskerTakeTurnsOfFourDays) {
-    const std::vector<uint8_t> question = banner_with(g.question_line2.data());
-    const std::vector<uint8_t> asker = banner_with(g.question_line1.data());
-    ASSERT_NE(question, asker);
-    struct Case {
-        int16_t day;
-        bool shows_asker;
-    };
-    const Case cases[] = {{0, false}, {3, false},  {4, true},   {7, true},   {8, false},
-                          {12, true}, {16, false}, {356, true}, {359, true}, {352, false}};
-    for (const Case& c : cases) {
-        initgraph(screen);
-        show_question_banner(g, c.day);
-        EXPECT_EQ(header_row(screen), c.shows_asker ? asker : question) << c.day;
-        EXPECT_EQ(screen.get(0, g.row_height + 1), 0) << "nothing below the header row";
-    }
-}
-
 TEST_F(BannerTest, TheHeaderComesBackWholeTheTickAfterAnAnswer) {
     const int16_t kind = g.question_state;
     g.question_state = 0;
     draw_header(g);  // the header as it was before the question
     const std::vector<uint8_t> plain = header_row(screen);
     g.question_state = kind;
-    show_question_banner(g, 0);
+    draw_question_banner(g, 0);
     const std::vector<uint8_t> banner = header_row(screen);
     draw_header(g);  // a pending question keeps the banner
     EXPECT_EQ(header_row(screen), banner);

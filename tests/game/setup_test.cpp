@@ -18,6 +18,7 @@
 #include "platform/run_control.h"
 #include "platform/screen.h"
 #include "platform/session.h"
+#include "screen/layout.h"
 #include "screen/text.h"
 #include "support/rules_model.h"
 
@@ -171,32 +172,35 @@ TEST_F(WorldSetup, LayoutIsMeasuredFromTheGameFont) {
     EXPECT_EQ(g.row_height, textheight("Ay") + 5);
     EXPECT_LE(g.row_height, 16);  // the tenth top-ten row must end on the screen
     EXPECT_EQ(g.char_width, textwidth("-"));
-    EXPECT_EQ(g.chart_top, g.row_height * 12 + 25);
+    EXPECT_EQ(g.chart_top, g.row_height * kChartTopRows + kTableTop);
     EXPECT_EQ(g.clock_y, g.chart_top);
-    EXPECT_EQ(g.clock_x, 371);
-    EXPECT_EQ(g.topten_x, 371);
-    EXPECT_EQ(g.topten_y, g.clock_y + g.row_height + 55);
-    EXPECT_LE(24 * g.row_height + 79, 479);
+    EXPECT_EQ(g.clock_x, kClockX);
+    EXPECT_EQ(g.topten_x, kClockX);
+    EXPECT_EQ(g.topten_y, g.clock_y + g.row_height + kToptenBelowClock);
+    // The last top-ten row ends on the screen.
+    EXPECT_LE(g.topten_y + 11 * g.row_height - 1, Screen::kHeight - 1);
 }
 
 TEST_F(WorldSetup, LeavesOnlyTheLabelsAndTheClockFaceOnScreen) {
     set_up_world(1);
     auto expected = std::make_unique<Screen>();
     initgraph(*expected);
-    setcolor(15);
-    draw_text(1, 25, "Osakkeen nimi");
-    draw_text(470, 25, "Toimiala");
-    draw_text(320, 25, "Kurssi");
-    draw_text(400, 25, "Omistus");
-    draw_text(371, static_cast<int16_t>(g.topten_y), "TOPTEN SIJOITTAJAT");
-    setcolor(12);
-    setfillstyle(SOLID_FILL, 4);
-    fillellipse(391, g.clock_y + 20, 20, 20);
+    setcolor(WHITE);
+    const auto at = [](int x) { return static_cast<int16_t>(x); };
+    draw_text(at(kNameColumn.text_x), kTableTop, "Osakkeen nimi");
+    draw_text(at(kIndustryColumn.text_x), kTableTop, "Toimiala");
+    draw_text(at(kPriceColumn.text_x), kTableTop, "Kurssi");
+    draw_text(at(kHoldingsColumn.text_x), kTableTop, "Omistus");
+    draw_text(g.topten_x, g.topten_y, "TOPTEN SIJOITTAJAT");
+    const int cx = g.clock_x + kClockRadius, cy = g.clock_y + kClockRadius;
+    setcolor(LIGHTRED);
+    setfillstyle(SOLID_FILL, RED);
+    fillellipse(cx, cy, kClockRadius, kClockRadius);
     EXPECT_TRUE(std::equal(screen->pixels(), screen->pixels() + Screen::kWidth * Screen::kHeight,
                            expected->pixels()));
     // The clock face: a red disc with a light-red rim.
-    EXPECT_EQ(screen->get(391, g.clock_y + 20), 4);
-    EXPECT_EQ(screen->get(391, g.clock_y), 12);
+    EXPECT_EQ(screen->get(cx, cy), RED);
+    EXPECT_EQ(screen->get(cx, g.clock_y), LIGHTRED);
 }
 
 }  // namespace

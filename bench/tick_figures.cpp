@@ -59,7 +59,7 @@ struct Game {
         world_setup(g, play);
         g.ticks_per_day = ticks_per_day;
         if (!first_day) return;
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         start_day(g, play);
     }
 
@@ -159,7 +159,7 @@ void BM_DayStart(benchmark::State& state) {
         if (++game->play.day == 360) {
             state.PauseTiming();
             game->play.day = 0;
-            draw_chart_frame(game->g, 1);
+            draw_chart_frame(game->g, ChartFrame::clear);
             state.ResumeTiming();
         }
         game->play.tick = 0;

@@ -25,9 +25,9 @@ int scan_stop(int top) {
 
 }  // namespace
 
-void draw_chart_frame(const GameState& g, int16_t clear) {
+void draw_chart_frame(const GameState& g, ChartFrame frame) {
     setcolor(9);
-    if (clear != 0) {
+    if (frame == ChartFrame::clear) {
         setfillstyle(SOLID_FILL, 0);
         bar(kLeft, g.chart_top, kRight, kBottom);
     }
@@ -77,5 +77,5 @@ void chart_halve(GameState& g, int16_t day) {
     setfillstyle(SOLID_FILL, 0);
     bar(kLeft, top + 1, kRight, squeezed_row(stop));
     for (int32_t& y : g.chart_last_y) y = wrap_add(wrap_sub(y, kBottom) / 2, kBottom);
-    draw_chart_frame(g, 0);
+    draw_chart_frame(g, ChartFrame::keep);
 }

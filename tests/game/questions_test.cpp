@@ -247,19 +247,19 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         bool flipped;
     };
     const Case cases[] = {
-        {"good, yes", 1, kKeyCodeYes, 5000, 90, 7, false},
-        {"good, yes, flipped", 1, kKeyCodeYes, 5000, 90, 7, true},
-        {"bad, yes", 2, kKeyCodeYes, 8765, -45, 9, false},
-        {"bad, yes, flipped", 2, kKeyCodeYes, 8765, -45, 3, true},
-        {"good, no", 1, kKeyCodeNo, 5000, 90, 7, false},
-        {"bad, no", 2, kKeyCodeNo, 5000, 90, 7, false},
-        {"good, yes, f 0", 1, kKeyCodeYes, 5000, 0, 0, false},
-        {"good, yes, price below 100", 1, kKeyCodeYes, 99, 0, 9, false},
-        {"bad, yes, negative price", 2, kKeyCodeYes, -12345, 0, 9, false},
-        {"good, yes, price wraps over the top", 1, kKeyCodeYes, INT32_MAX, 0, 9, false},
-        {"bad, yes, price wraps under the bottom", 2, kKeyCodeYes, INT32_MIN, 0, 9, false},
-        {"good, yes, momentum wraps", 1, kKeyCodeYes, 5000, INT32_MAX - 100, 1, false},
-        {"bad, yes, momentum wraps", 2, kKeyCodeYes, 5000, INT32_MIN + 100, 1, false},
+        {"good, yes", 1, kAnswerYes, 5000, 90, 7, false},
+        {"good, yes, flipped", 1, kAnswerYes, 5000, 90, 7, true},
+        {"bad, yes", 2, kAnswerYes, 8765, -45, 9, false},
+        {"bad, yes, flipped", 2, kAnswerYes, 8765, -45, 3, true},
+        {"good, no", 1, kAnswerNo, 5000, 90, 7, false},
+        {"bad, no", 2, kAnswerNo, 5000, 90, 7, false},
+        {"good, yes, f 0", 1, kAnswerYes, 5000, 0, 0, false},
+        {"good, yes, price below 100", 1, kAnswerYes, 99, 0, 9, false},
+        {"bad, yes, negative price", 2, kAnswerYes, -12345, 0, 9, false},
+        {"good, yes, price wraps over the top", 1, kAnswerYes, INT32_MAX, 0, 9, false},
+        {"bad, yes, price wraps under the bottom", 2, kAnswerYes, INT32_MIN, 0, 9, false},
+        {"good, yes, momentum wraps", 1, kAnswerYes, 5000, INT32_MAX - 100, 1, false},
+        {"bad, yes, momentum wraps", 2, kAnswerYes, 5000, INT32_MIN + 100, 1, false},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -276,10 +276,10 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         expected.company_price[8] = c.price;
         expected.company_momentum[8] = c.momentum;
         Lcg rng = lcg_at(seed);
-        rules::answer_effect(expected, c.key == kKeyCodeYes, c.kind, 8, [&] { return rng.next(); });
+        rules::answer_effect(expected, c.key == kAnswerYes, c.kind, 8, [&] { return rng.next(); });
         EXPECT_EQ(g.company_price, expected.company_price) << c.what;
         EXPECT_EQ(g.company_momentum, expected.company_momentum) << c.what;
-        EXPECT_EQ(random_draw_count(), c.key == kKeyCodeYes ? 2u : 0u) << c.what;
+        EXPECT_EQ(random_draw_count(), c.key == kAnswerYes ? 2u : 0u) << c.what;
         EXPECT_EQ(g.questions_owed, 2) << c.what;
         EXPECT_EQ(g.question_state, -1) << c.what;
     }
@@ -311,7 +311,7 @@ TEST(AnswerQuestion, TheEdgesComeOutAsWrittenOut) {
         g.company_price[0] = c.price;
         g.company_momentum[0] = c.momentum;
         random_seed(seed_for_yes(c.f, c.flipped));
-        answer_question(g, kKeyCodeYes);
+        answer_question(g, kAnswerYes);
         EXPECT_EQ(g.company_price[0], c.price_after) << c.price << " " << c.f;
         EXPECT_EQ(g.company_momentum[0], c.momentum_after) << c.momentum;
     }
@@ -408,7 +408,7 @@ TEST_F(BannerTest, TheHeaderComesBackWholeTheTickAfterAnAnswer) {
     const std::vector<uint8_t> banner = header_row(screen);
     draw_header(g);  // a pending question keeps the banner
     EXPECT_EQ(header_row(screen), banner);
-    answer_question(g, kKeyCodeNo);
+    answer_question(g, kAnswerNo);
     EXPECT_EQ(header_row(screen), banner);  // the answer itself draws nothing
     draw_header(g);  // no value changed, yet all three fields are drawn over the banner
     EXPECT_EQ(header_row(screen), plain);

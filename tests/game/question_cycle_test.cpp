@@ -44,12 +44,12 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         bool searches, banner;
     };
     const Case cases[] = {
-        {"idle", 0, 0, false, false},
-        {"pending", 1, 1, false, true},
-        {"pending bad, more owed", 2, 3, false, true},
-        {"owed", 0, 2, true, false},
-        {"just answered, still owed", -1, 1, true, false},
-        {"just answered, none owed", -1, 0, false, false},
+        {"idle", kQuestionNone, 0, false, false},
+        {"pending", kQuestionGood, 1, false, true},
+        {"pending bad, more owed", kQuestionBad, 3, false, true},
+        {"owed", kQuestionNone, 2, true, false},
+        {"just answered, still owed", kQuestionAnswered, 1, true, false},
+        {"just answered, none owed", kQuestionAnswered, 0, false, false},
     };
     const GameState start = g;
     for (const Case& c : cases) {
@@ -71,12 +71,13 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         const uint64_t search_draws = random_draw_count();
         Hooks hooks(alone);
         market_day(alone, 0, scale, hooks);
-        if (alone.question_state < 1) alone.question_state = 0;  // the header refresh
+        // As the first tick's header refresh leaves it.
+        if (!question_pending(alone.question_state)) alone.question_state = kQuestionNone;
 
         run(1);
         ASSERT_EQ(search_draws > 0, c.searches) << c.what;
         if (c.searches) {
-            ASSERT_GT(alone.question_state, 0) << c.what << ": the search posed";
+            ASSERT_TRUE(question_pending(alone.question_state)) << c.what << ": the search posed";
         }
         EXPECT_EQ(g.company_price, alone.company_price) << c.what;
         EXPECT_EQ(g.industry_trend, alone.industry_trend) << c.what;
@@ -87,7 +88,7 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         // The banner holds the header row through the day's ticks; a question posed by the
         // search is not shown yet, and the header row keeps what it had (here nothing).
         EXPECT_EQ(header_has(4), c.banner) << c.what;
-        EXPECT_EQ(header_has(1), alone.question_state == 0) << c.what;
+        EXPECT_EQ(header_has(1), alone.question_state == kQuestionNone) << c.what;
     }
 }
 
@@ -112,7 +113,7 @@ TEST_F(QuestionCycleTest, AQuestionPosedOnADayIsShownAtTheNextDayStartAndAnswere
     market_day(alone, 0, scale, hooks);
     const GameState posed = alone;
     market_day(alone, 1, scale, hooks);
-    answer_question(alone, 107);
+    answer_question(alone, kAnswerYes);
 
     // "K" does nothing; "k" on day 1 answers; Esc at the next pass ends the game right after
     // that pass's header refresh.
@@ -124,8 +125,9 @@ TEST_F(QuestionCycleTest, AQuestionPosedOnADayIsShownAtTheNextDayStartAndAnswere
     EXPECT_EQ(g.company_price, alone.company_price);
     EXPECT_EQ(g.company_momentum, alone.company_momentum);
     EXPECT_NE(g.company_momentum[4], posed.company_momentum[4]);
-    EXPECT_EQ(g.question_state, 0);  // -1 from the answer, then cleared by the header refresh
-    EXPECT_FALSE(header_has(4));     // the header is back over the banner
+    // Answered, then cleared by the header refresh.
+    EXPECT_EQ(g.question_state, kQuestionNone);
+    EXPECT_FALSE(header_has(4));  // the header is back over the banner
     EXPECT_TRUE(header_has(1));
     EXPECT_EQ(g.shown_cash, g.investor_cash[0]);
 }

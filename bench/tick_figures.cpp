@@ -31,7 +31,7 @@ class CycleDisplay final : public Display {
         queue.push(keys_[next_]);
         next_ = (next_ + 1) % keys_.size();
     }
-    void wait_for_input(Screen&, KeyQueue& queue) override { queue.push(Key{false, 'q'}); }
+    void wait_for_input(Screen&, KeyQueue& queue) override { queue.push(kKeyQ); }
     bool has_live_keys() const override { return true; }
     bool closed() const override { return false; }
 

@@ -19,6 +19,8 @@ KeyScript parse_ok(const std::string& text) {
     return r.script;
 }
 
+// The codes written out as the key-script format gives them, not taken from the key table: a
+// code changed in the table would change what every script and record means.
 TEST(KeyScript, EveryNameReadsAsItsKey) {
     const struct {
         const char* name;

@@ -206,7 +206,7 @@ TEST_F(FullScreensTest, OnlyLowerCaseQClosesTheWinnerBox) {
 TEST_F(FullScreensTest, WaitForAnyKeyTakesBothCodesOfAnExtendedKey) {
     start({kKeyRight, kKeySpace});
     wait_for_any_key();
-    EXPECT_EQ(getch(), ' ');  // the scan code 77 went with the wait
+    EXPECT_EQ(getch(), ' ');  // the right arrow's scan code went with the wait
 }
 
 }  // namespace

@@ -20,10 +20,11 @@ mergeInto(LibraryManager.library, {
         ],
         queueLimit: 64,
 
-        // The key's code for the game, or null for a key the game never sees.
+        // What the game is handed for the key, or null for a key the game never sees.
         codeOf: function(e) {
             var P = PorssipeliPage;
-            if (Object.prototype.hasOwnProperty.call(P.named, e.key)) return (1 << 24) + P.named[e.key];
+            if (Object.prototype.hasOwnProperty.call(P.named, e.key))
+                return (1 << 24) + P.named[e.key];
             // A typed character: one code point, without Ctrl or Meta (AltGr is Ctrl+Alt on some
             // systems).
             var chars = Array.from(e.key);

@@ -31,7 +31,7 @@ class CycleDisplay final : public Display {
         queue.push(keys_[next_]);
         next_ = (next_ + 1) % keys_.size();
     }
-    void wait_for_input(Screen&, KeyQueue& queue) override { queue.push(Key{false, 'q'}); }
+    void wait_for_input(Screen&, KeyQueue& queue) override { queue.push(kKeyQ); }
     bool has_live_keys() const override { return true; }
     bool closed() const override { return false; }
 
@@ -59,7 +59,7 @@ struct Game {
         world_setup(g, play);
         g.ticks_per_day = ticks_per_day;
         if (!first_day) return;
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         start_day(g, play);
     }
 
@@ -159,7 +159,7 @@ void BM_DayStart(benchmark::State& state) {
         if (++game->play.day == 360) {
             state.PauseTiming();
             game->play.day = 0;
-            draw_chart_frame(game->g, 1);
+            draw_chart_frame(game->g, ChartFrame::clear);
             state.ResumeTiming();
         }
         game->play.tick = 0;

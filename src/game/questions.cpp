@@ -107,9 +107,10 @@ void pose_question(GameState& g, int16_t k) {
     auto& line2 = g.question_line2;
     line2[0] = '\0';
     append_text(line2, kQuoteOpen.c_str());
-    const auto kind = static_cast<int16_t>(random_mod(2) + 1);
+    const int16_t kind = random_mod(2) == 0 ? kQuestionGood : kQuestionBad;
     g.question_state = kind;
-    append_text(line2, kind == 1 ? uniform_word(good_questions) : uniform_word(bad_questions));
+    append_text(line2,
+                kind == kQuestionGood ? uniform_word(good_questions) : uniform_word(bad_questions));
     append_text(line2, kQuoteClose.c_str());
 }
 
@@ -121,12 +122,12 @@ void seek_owed_question(GameState& g) {
 }
 
 void answer_question(GameState& g, int16_t key) {
-    if (key != kKeyCodeYes && key != kKeyCodeNo) return;
-    if (g.questions_owed == 0 || g.question_state <= 0) return;
+    if (key != kAnswerYes && key != kAnswerNo) return;
+    if (g.questions_owed == 0 || !question_pending(g.question_state)) return;
     g.questions_owed = static_cast<int16_t>(g.questions_owed - 1);
-    if (key == kKeyCodeYes) {
+    if (key == kAnswerYes) {
         const auto q = static_cast<size_t>(g.question_company);
-        const int32_t s = g.question_state == 1 ? 1 : -1;
+        const int32_t s = g.question_state == kQuestionGood ? 1 : -1;
         const int32_t step = g.company_price[q] / 100;
         const int32_t f = random_mod(10);
         const int32_t flip = random_mod(10) == 1 ? -1 : 1;
@@ -134,5 +135,5 @@ void answer_question(GameState& g, int16_t key) {
         g.company_price[q] = wrap_add(g.company_price[q], change);
         g.company_momentum[q] = wrap_add(g.company_momentum[q], 200 * s);
     }
-    g.question_state = -1;
+    g.question_state = kQuestionAnswered;
 }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "state/game_state.h"
 
-inline constexpr int16_t kKeyCodeYes = 107;  // "k"
-inline constexpr int16_t kKeyCodeNo = 101;   // "e"
+// The answers, as read_key gives them.
+inline constexpr int16_t kAnswerYes = key_number(kKeyK);
+inline constexpr int16_t kAnswerNo = key_number(kKeyE);
 
 // The daily trigger for company k: one draw, a hit one time in a hundred; a hit for a company
 // of which the player is the majority holder owes one more question, and poses it when none was
@@ -16,8 +18,8 @@ inline constexpr int16_t kKeyCodeNo = 101;   // "e"
 void offer_question(GameState& g, int16_t k);
 
 // Composes a question about company k and makes it pending: draws the asker's role, the verb,
-// the kind (1 good, 2 bad) and the question, in that order. Draws nothing on the screen and
-// leaves questions_owed alone.
+// the kind (kQuestionGood or kQuestionBad) and the question, in that order. Draws nothing on the
+// screen and leaves questions_owed alone.
 void pose_question(GameState& g, int16_t k);
 
 // Five draws of a company; every one of which the player is the majority holder poses anew, so

@@ -71,13 +71,7 @@ void KeyRecorder::write(uint64_t pass, Key key) {
     if (fd_ < 0 || failed_) return;
     if (cut_at_) cut_to_kept();
     char line[48];
-    int n = 0;
-    if (const char* name = key_script_name(key))
-        n = std::snprintf(line, sizeof line, "%" PRIu64 " %s\n", pass, name);
-    else
-        n = std::snprintf(line, sizeof line,
-                          key.extended ? "%" PRIu64 " ext:%u\n" : "%" PRIu64 " %u\n", pass,
-                          static_cast<unsigned>(key.code));
+    const int n = std::snprintf(line, sizeof line, "%" PRIu64 " %s\n", pass, key_text(key).c_str());
     append(line, static_cast<size_t>(n));
 }
 

@@ -22,9 +22,9 @@ int scan_stop(int top) {
 
 }  // namespace
 
-void draw_chart_frame(const GameState& g, int16_t clear) {
+void draw_chart_frame(const GameState& g, ChartFrame frame) {
     setcolor(LIGHTBLUE);
-    if (clear != 0) {
+    if (frame == ChartFrame::clear) {
         setfillstyle(SOLID_FILL, BLACK);
         bar(kChartLeft, g.chart_top, kChartRight, kChartBottom);
     }
@@ -75,5 +75,5 @@ void chart_halve(GameState& g, int16_t day) {
     setfillstyle(SOLID_FILL, BLACK);
     bar(kChartLeft, top + 1, kChartRight, squeezed_row(stop));
     for (int32_t& y : g.chart_last_y) y = wrap_add(wrap_sub(y, kChartBottom) / 2, kChartBottom);
-    draw_chart_frame(g, 0);
+    draw_chart_frame(g, ChartFrame::keep);
 }

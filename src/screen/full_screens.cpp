@@ -69,8 +69,6 @@ constexpr Line player_lost_lines[] = {
 constexpr Cp437 winner_title{"Voittaja on"};
 constexpr Cp437 winner_prompt{"Paina 'q'"};
 
-constexpr int kKeyQ = 113;
-
 // A red box with a light-red frame two pixels inside its edge, from (20, 80) to (right, 400);
 // leaves the colour at white for the texts.
 void draw_box(int right) {
@@ -128,7 +126,7 @@ void winner_screen(const GameState& g, int16_t q) {
         if (code == 0) {
             getch();
             if (quit_requested()) return;
-        } else if (code == kKeyQ) {
+        } else if (code == kKeyQ.code) {
             return;
         }
     }

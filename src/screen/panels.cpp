@@ -62,9 +62,9 @@ void draw_question_banner(const GameState& g, int16_t day) {
 }
 
 void draw_header(GameState& g) {
-    if (g.question_state >= 1) return;  // the question banner holds the row
-    const bool force = g.question_state == -1;
-    g.question_state = 0;
+    if (question_pending(g.question_state)) return;  // the question banner holds the row
+    const bool force = g.question_state == kQuestionAnswered;
+    g.question_state = kQuestionNone;
     const int32_t cash = g.investor_cash[0];
     const int32_t total = wrap_add(g.portfolio_value, cash);
     const bool new_cash = cash != g.shown_cash || force;

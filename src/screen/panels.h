@@ -14,8 +14,8 @@ void draw_fixed_labels(const GameState& g);
 // The red banner over the header row: the question itself, or on days 4-7, 12-15, ... of the
 // year the line that names the asker.
 void draw_question_banner(const GameState& g, int16_t day);
-// The header row, unless a question banner holds it; question_state -1 forces all three fields
-// and every call below 1 leaves question_state at 0.
+// The header row, unless a question banner holds it; kQuestionAnswered forces all three fields
+// and every call without a pending question leaves question_state at kQuestionNone.
 void draw_header(GameState& g);
 // The company table, each company on the row of its price rank; `cursor` is the company index
 // whose row has the blue background.

@@ -31,12 +31,12 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         bool searches, banner;
     };
     const Case cases[] = {
-        {"idle", 0, 0, false, false},
-        {"pending", 1, 1, false, true},
-        {"pending bad, more owed", 2, 3, false, true},
-        {"owed", 0, 2, true, false},
-        {"just answered, still owed", -1, 1, true, false},
-        {"just answered, none owed", -1, 0, false, false},
+        {"idle", kQuestionNone, 0, false, false},
+        {"pending", kQuestionGood, 1, false, true},
+        {"pending bad, more owed", kQuestionBad, 3, false, true},
+        {"owed", kQuestionNone, 2, true, false},
+        {"just answered, still owed", kQuestionAnswered, 1, true, false},
+        {"just answered, none owed", kQuestionAnswered, 0, false, false},
     };
     const GameState start = g;
     for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         run(1);
         ASSERT_EQ(m.searches > 0, c.searches) << c.what;
         if (c.searches) {
-            ASSERT_GT(m.g.question_state, 0) << c.what << ": the search posed";
+            ASSERT_TRUE(question_pending(m.g.question_state)) << c.what << ": the search posed";
         }
         EXPECT_EQ(g.company_price, m.g.company_price) << c.what;
         EXPECT_EQ(g.industry_trend, m.g.industry_trend) << c.what;
@@ -67,7 +67,7 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         // search is not shown yet, and the header row keeps what it had (here nothing).
         EXPECT_EQ(header_has(4), c.banner) << c.what;
         EXPECT_EQ(m.banner_on, c.banner) << c.what;
-        EXPECT_EQ(header_has(1), m.g.question_state == 0) << c.what;
+        EXPECT_EQ(header_has(1), m.g.question_state == kQuestionNone) << c.what;
     }
 }
 
@@ -102,8 +102,8 @@ TEST_F(QuestionCycleTest, AQuestionPosedOnADayIsShownAtTheNextDayStartAndAnswere
     EXPECT_EQ(g.company_momentum, m.g.company_momentum);
     EXPECT_NE(g.company_momentum[4], posed.g.company_momentum[4]);
     expect_record(m);
-    EXPECT_EQ(g.question_state, 0);  // -1 from the answer, then cleared by the header refresh
-    EXPECT_FALSE(header_has(4));     // the header is back over the banner
+    EXPECT_EQ(g.question_state, kQuestionNone);  // answered, then cleared by the header refresh
+    EXPECT_FALSE(header_has(4));                 // the header is back over the banner
     EXPECT_TRUE(header_has(1));
     EXPECT_EQ(g.shown_cash, g.investor_cash[0]);
 }

@@ -89,13 +89,13 @@ TEST(OfferQuestion, AHitPosesWhenNoneIsOwedAndOtherwiseOnlyCounts) {
         bool poses;
     };
     const Case cases[] = {
-        {"hit, half held, none owed", true, 20, 0, 0, 1, true},
-        {"hit, half held, none owed, just answered", true, 20, 0, -1, 1, true},
-        {"hit, all held, two owed", true, 40, 2, 1, 3, false},
-        {"hit, half held, one owed, not yet posed", true, 20, 1, 0, 2, false},
-        {"hit, less than half", true, 19, 0, 0, 0, false},
-        {"miss, half held", false, 20, 0, 0, 0, false},
-        {"miss, half held, one owed", false, 25, 1, 2, 1, false},
+        {"hit, half held, none owed", true, 20, 0, kQuestionNone, 1, true},
+        {"hit, half held, none owed, just answered", true, 20, 0, kQuestionAnswered, 1, true},
+        {"hit, all held, two owed", true, 40, 2, kQuestionGood, 3, false},
+        {"hit, half held, one owed, not yet posed", true, 20, 1, kQuestionNone, 2, false},
+        {"hit, less than half", true, 19, 0, kQuestionNone, 0, false},
+        {"miss, half held", false, 20, 0, kQuestionNone, 0, false},
+        {"miss, half held, one owed", false, 25, 1, kQuestionBad, 1, false},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -236,7 +236,7 @@ TEST(SeekOwedQuestion, TheLastOfFiveMajorityDrawsStands) {
             for (int k : c.held) g.holdings[static_cast<size_t>(k)] = 20;
             g.holdings[7] = c.held.size() == 10 ? 40 : 19;  // just below half unless all held
             g.questions_owed = 2;
-            g.question_state = -1;
+            g.question_state = kQuestionAnswered;
             rules::Model m = model_at(g, seed);
             m.seek();
             random_seed(seed);
@@ -254,7 +254,7 @@ TEST(SeekOwedQuestion, TheLastOfFiveMajorityDrawsStands) {
                 EXPECT_EQ(m.posed, 5) << what;  // each draw poses anew
             }
             if (m.posed == 0) {
-                EXPECT_EQ(g.question_state, -1) << what;
+                EXPECT_EQ(g.question_state, kQuestionAnswered) << what;
                 EXPECT_EQ(g.question_line1[0], '\0') << what;
                 continue;
             }
@@ -281,19 +281,20 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         bool flipped;
     };
     const Case cases[] = {
-        {"good, yes", 1, kKeyCodeYes, 5000, 90, 7, false},
-        {"good, yes, flipped", 1, kKeyCodeYes, 5000, 90, 7, true},
-        {"bad, yes", 2, kKeyCodeYes, 8765, -45, 9, false},
-        {"bad, yes, flipped", 2, kKeyCodeYes, 8765, -45, 3, true},
-        {"good, no", 1, kKeyCodeNo, 5000, 90, 7, false},
-        {"bad, no", 2, kKeyCodeNo, 5000, 90, 7, false},
-        {"good, yes, f 0", 1, kKeyCodeYes, 5000, 0, 0, false},
-        {"good, yes, price below 100", 1, kKeyCodeYes, 99, 0, 9, false},
-        {"bad, yes, negative price", 2, kKeyCodeYes, -12345, 0, 9, false},
-        {"good, yes, price wraps over the top", 1, kKeyCodeYes, INT32_MAX, 0, 9, false},
-        {"bad, yes, price wraps under the bottom", 2, kKeyCodeYes, INT32_MIN, 0, 9, false},
-        {"good, yes, momentum wraps", 1, kKeyCodeYes, 5000, INT32_MAX - 100, 1, false},
-        {"bad, yes, momentum wraps", 2, kKeyCodeYes, 5000, INT32_MIN + 100, 1, false},
+        {"good, yes", kQuestionGood, kAnswerYes, 5000, 90, 7, false},
+        {"good, yes, flipped", kQuestionGood, kAnswerYes, 5000, 90, 7, true},
+        {"bad, yes", kQuestionBad, kAnswerYes, 8765, -45, 9, false},
+        {"bad, yes, flipped", kQuestionBad, kAnswerYes, 8765, -45, 3, true},
+        {"good, no", kQuestionGood, kAnswerNo, 5000, 90, 7, false},
+        {"bad, no", kQuestionBad, kAnswerNo, 5000, 90, 7, false},
+        {"good, yes, f 0", kQuestionGood, kAnswerYes, 5000, 0, 0, false},
+        {"good, yes, price below 100", kQuestionGood, kAnswerYes, 99, 0, 9, false},
+        {"bad, yes, negative price", kQuestionBad, kAnswerYes, -12345, 0, 9, false},
+        {"good, yes, price wraps over the top", kQuestionGood, kAnswerYes, INT32_MAX, 0, 9, false},
+        {"bad, yes, price wraps under the bottom", kQuestionBad, kAnswerYes, INT32_MIN, 0, 9,
+         false},
+        {"good, yes, momentum wraps", kQuestionGood, kAnswerYes, 5000, INT32_MAX - 100, 1, false},
+        {"bad, yes, momentum wraps", kQuestionBad, kAnswerYes, 5000, INT32_MIN + 100, 1, false},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -304,18 +305,18 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         g.company_momentum[8] = c.momentum;
         const uint32_t seed = seed_for_yes(c.f, c.flipped);
         rules::Model expected = model_at(g, seed);
-        expected.answer(c.key == kKeyCodeYes);
+        expected.answer(c.key == kAnswerYes);
         random_seed(seed);
         answer_question(g, c.key);
 
         EXPECT_EQ(g.company_price, expected.g.company_price) << c.what;
         EXPECT_EQ(g.company_momentum, expected.g.company_momentum) << c.what;
-        EXPECT_EQ(random_draw_count(), c.key == kKeyCodeYes ? 2u : 0u) << c.what;
+        EXPECT_EQ(random_draw_count(), c.key == kAnswerYes ? 2u : 0u) << c.what;
         EXPECT_EQ(expected.draws, random_draw_count()) << c.what;
         EXPECT_EQ(expected.g.questions_owed, 2) << c.what;
-        EXPECT_EQ(expected.g.question_state, -1) << c.what;
+        EXPECT_EQ(expected.g.question_state, kQuestionAnswered) << c.what;
         EXPECT_EQ(g.questions_owed, 2) << c.what;
-        EXPECT_EQ(g.question_state, -1) << c.what;
+        EXPECT_EQ(g.question_state, kQuestionAnswered) << c.what;
     }
 }
 
@@ -329,14 +330,14 @@ TEST(AnswerQuestion, TheEdgesComeOutAsWrittenOut) {
         int32_t price_after, momentum_after;
     };
     const Case cases[] = {
-        {1, 5000, 90, 7, false, 5350, 290},
-        {1, 5000, 90, 7, true, 4650, 290},
-        {2, 8765, -45, 9, false, 8765 - 87 * 9, -245},
-        {2, 8765, -45, 3, true, 8765 + 87 * 3, -245},
-        {1, 99, 0, 9, false, 99, 200},
-        {1, INT32_MAX, 0, 9, false, INT32_MIN + 21474836 * 9 - 1, 200},
-        {2, INT32_MIN, 0, 9, false, INT32_MIN + 21474836 * 9, -200},
-        {1, 5000, INT32_MAX - 100, 1, false, 5050, INT32_MIN + 99},
+        {kQuestionGood, 5000, 90, 7, false, 5350, 290},
+        {kQuestionGood, 5000, 90, 7, true, 4650, 290},
+        {kQuestionBad, 8765, -45, 9, false, 8765 - 87 * 9, -245},
+        {kQuestionBad, 8765, -45, 3, true, 8765 + 87 * 3, -245},
+        {kQuestionGood, 99, 0, 9, false, 99, 200},
+        {kQuestionGood, INT32_MAX, 0, 9, false, INT32_MIN + 21474836 * 9 - 1, 200},
+        {kQuestionBad, INT32_MIN, 0, 9, false, INT32_MIN + 21474836 * 9, -200},
+        {kQuestionGood, 5000, INT32_MAX - 100, 1, false, 5050, INT32_MIN + 99},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -345,7 +346,7 @@ TEST(AnswerQuestion, TheEdgesComeOutAsWrittenOut) {
         g.company_price[0] = c.price;
         g.company_momentum[0] = c.momentum;
         random_seed(seed_for_yes(c.f, c.flipped));
-        answer_question(g, kKeyCodeYes);
+        answer_question(g, kAnswerYes);
         EXPECT_EQ(g.company_price[0], c.price_after) << c.price << " " << c.f;
         EXPECT_EQ(g.company_momentum[0], c.momentum_after) << c.momentum;
     }
@@ -357,10 +358,14 @@ TEST(AnswerQuestion, IgnoredWithoutAPendingQuestionOrAnAnswerKey) {
         int16_t state, owed, key;
     };
     const Case cases[] = {
-        {"upper-case K", 1, 1, 75},    {"upper-case E", 2, 1, 69},
-        {"no key", 1, 1, 0},           {"right arrow", 1, 1, 333},
-        {"none pending", 0, 0, 107},   {"owed, not posed", 0, 2, 107},
-        {"just answered", -1, 1, 101}, {"pending, none owed", 1, 0, 107},
+        {"upper-case K", kQuestionGood, 1, 'K'},
+        {"upper-case E", kQuestionBad, 1, 'E'},
+        {"no key", kQuestionGood, 1, 0},
+        {"right arrow", kQuestionGood, 1, key_number(kKeyRight)},
+        {"none pending", kQuestionNone, 0, kAnswerYes},
+        {"owed, not posed", kQuestionNone, 2, kAnswerYes},
+        {"just answered", kQuestionAnswered, 1, kAnswerNo},
+        {"pending, none owed", kQuestionGood, 0, kAnswerYes},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -404,7 +409,7 @@ class BannerTest : public ::testing::Test {
 
 TEST_F(BannerTest, TheHeaderComesBackWholeTheTickAfterAnAnswer) {
     const int16_t kind = g.question_state;
-    g.question_state = 0;
+    g.question_state = kQuestionNone;
     draw_header(g);  // the header as it was before the question
     const std::vector<uint8_t> plain = header_row(screen);
     g.question_state = kind;
@@ -412,11 +417,11 @@ TEST_F(BannerTest, TheHeaderComesBackWholeTheTickAfterAnAnswer) {
     const std::vector<uint8_t> banner = header_row(screen);
     draw_header(g);  // a pending question keeps the banner
     EXPECT_EQ(header_row(screen), banner);
-    answer_question(g, kKeyCodeNo);
+    answer_question(g, kAnswerNo);
     EXPECT_EQ(header_row(screen), banner);  // the answer itself draws nothing
     draw_header(g);  // no value changed, yet all three fields are drawn over the banner
     EXPECT_EQ(header_row(screen), plain);
-    EXPECT_EQ(g.question_state, 0);
+    EXPECT_EQ(g.question_state, kQuestionNone);
 }
 
 }  // namespace

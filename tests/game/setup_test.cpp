@@ -155,7 +155,7 @@ TEST_F(WorldSetup, StartValuesStayWithinTheirBounds) {
         EXPECT_EQ(g.shown_cash, -1);
         EXPECT_EQ(g.shown_portfolio, -1);
         EXPECT_EQ(g.shown_total, -1);
-        EXPECT_EQ(g.question_state, 0);
+        EXPECT_EQ(g.question_state, kQuestionNone);
         EXPECT_EQ(g.questions_owed, 0);
         EXPECT_EQ(play.cursor, 0);
         EXPECT_EQ(play.chart_scale, 50);

@@ -34,7 +34,7 @@ TEST_F(ChartTest, PointsAtTheEdgesOfTheScale) {
     };
     for (const Case& c : cases) {
         SetUp();
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         g.company_price[3] = c.price;
         g.chart_last_y[0] = 300;  // shows whether the stored points were squeezed
         int16_t scale = 50;
@@ -47,7 +47,7 @@ TEST_F(ChartTest, PointsAtTheEdgesOfTheScale) {
 }
 
 TEST_F(ChartTest, SegmentsStartOnDayTwo) {
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     g.company_price[4] = 5000;  // y = 379
     int16_t scale = 50;
     screen.take_dirty();
@@ -70,7 +70,7 @@ TEST_F(ChartTest, SegmentsStartOnDayTwo) {
 }
 
 TEST_F(ChartTest, SqueezeKeepsNonBlackEvenRowsOverTheRowAbove) {
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     // A random pattern, half of it black, in columns 2..6; the squeeze of day 4 takes 1..5.
     Lcg rng;
     rng.state = 2024;
@@ -118,7 +118,7 @@ TEST_F(ChartTest, YearStartClearsTheBoxAndDrawsTheFrame) {
     for (int y = g.chart_top - 5; y < 480; y += 3)
         for (int x = 0; x < 370; x += 2) putpixel(x, y, 1 + (x + y) % 15);
     const std::vector<uint8_t> before = snapshot();
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     const std::vector<uint8_t> drawn = snapshot();
 
     // The same by hand over the same leftovers.
@@ -147,7 +147,7 @@ TEST_F(ChartTest, YearStartClearsTheBoxAndDrawsTheFrame) {
     initgraph(screen);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     putpixel(100, 400, 14);
-    draw_chart_frame(g, 0);
+    draw_chart_frame(g, ChartFrame::keep);
     EXPECT_EQ(screen.get(100, 400), 14);
     EXPECT_EQ(screen.get(kChartLeft, 400), LIGHTBLUE);
 }
@@ -161,7 +161,7 @@ TEST_F(ChartTest, LongRunStopsAtTheLargestScaleAndKeepsToTheBox) {
     const Rect above{0, 0, 639, g.chart_top - g.row_height + 2};  // everything over the letters
     std::vector<uint8_t> outside;
     for (int year = 0; year < 6; ++year) {
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         if (year == 0) outside = snapshot();
         for (int16_t day = 0; day < 360; ++day) {
             // About 2.5 % a day: never twice the reach in one day.
@@ -194,7 +194,7 @@ TEST_F(ChartTest, LongRunStopsAtTheLargestScaleAndKeepsToTheBox) {
 }
 
 TEST_F(ChartTest, AtTheLargestScaleNothingIsSqueezed) {
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     g.company_price[2] = 1000000;
     int16_t scale = kMaxChartScale;
     plot_chart_point(g, 2, 10, scale);  // y = 479 - 39

@@ -253,7 +253,7 @@ TEST_F(PanelsTest, HeaderYieldsToTheBannerAndRedrawsWholeAfterTheAnswer) {
                 differing += image[static_cast<size_t>(y * 640 + x)] != screen.get(x, y);
         return differing == 0;
     };
-    for (int16_t pending : {1, 2}) {
+    for (int16_t pending : {kQuestionGood, kQuestionBad}) {
         draw_question_banner(g, 0);  // with no text: the red bar alone
         const std::vector<uint8_t> banner = snapshot();
         g.question_state = pending;
@@ -265,10 +265,10 @@ TEST_F(PanelsTest, HeaderYieldsToTheBannerAndRedrawsWholeAfterTheAnswer) {
         g.investor_cash[0] -= 77;
     }
     // The answer: all three fields over the banner, although no value changed.
-    g.question_state = -1;
+    g.question_state = kQuestionAnswered;
     draw_header(g);
     EXPECT_TRUE(header_equals(plain));
-    EXPECT_EQ(g.question_state, 0);
+    EXPECT_EQ(g.question_state, kQuestionNone);
     screen.take_dirty();
     draw_header(g);
     EXPECT_TRUE(screen.take_dirty().empty());

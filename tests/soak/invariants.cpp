@@ -86,7 +86,7 @@ void InvariantChecker::check_day(const GameState& g, const PlayState& play, cons
             fail(play, "holdings " + std::to_string(g.holdings[k]) + " of company " +
                            std::to_string(k) + " outside 0.." + std::to_string(g.share_supply[k]));
     }
-    if (g.question_state < -1 || g.question_state > 2)
+    if (g.question_state < kQuestionAnswered || g.question_state > kQuestionBad)
         fail(play, "question_state " + std::to_string(g.question_state));
     if (g.questions_owed < 0) fail(play, "questions_owed " + std::to_string(g.questions_owed));
     if (g.question_company < 0 || g.question_company >= kCompanies)

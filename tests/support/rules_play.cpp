@@ -93,42 +93,42 @@ bool Model::tick() {
     for (size_t k = 0; k < kCompanies; ++k)
         portfolio = w32(portfolio + int64_t{g.holdings[k]} * g.company_price[k]);
     g.portfolio_value = static_cast<int32_t>(portfolio);
-    if (g.question_state < 1) {  // the header, unless the banner holds the row
+    if (!question_pending(g.question_state)) {  // the header, unless the banner holds the row
         g.shown_cash = g.investor_cash[0];
         g.shown_portfolio = g.portfolio_value;
         g.shown_total = w32(portfolio + g.investor_cash[0]);
-        g.question_state = 0;
+        g.question_state = kQuestionNone;
         banner_on = false;
     }
     const std::optional<int16_t> read = poll_key(pass);
     if (!read) return false;
     const int16_t key = *read;
-    if (key == kKeyCodeEsc) {
+    if (key == key_number(kKeyEsc)) {
         end = "esc";
         return false;
     }
-    const bool slower = key == kKeyCodePlus && g.ticks_per_day < 32000;
-    const bool faster = key == kKeyCodeMinus && g.ticks_per_day > 100;
+    const bool slower = key == key_number(kKeyPlus) && g.ticks_per_day < 32000;
+    const bool faster = key == key_number(kKeyMinus) && g.ticks_per_day > 100;
     if (slower || faster) {
         g.ticks_per_day = static_cast<int16_t>(g.ticks_per_day + (slower ? 100 : -100));
         play.tick = 0;  // the day's ticks restart, and this pass ends
         return true;
     }
-    if (key == kKeyCodeUp) move_cursor(-1);
-    if (key == kKeyCodeYes || key == kKeyCodeNo) answer(key == kKeyCodeYes);
-    if (key == kKeyCodeDown) move_cursor(+1);
+    if (key == key_number(kKeyUp)) move_cursor(-1);
+    if (key == kAnswerYes || key == kAnswerNo) answer(key == kAnswerYes);
+    if (key == key_number(kKeyDown)) move_cursor(+1);
     std::array<int32_t, 10> figure = g.investor_cash;
     figure[0] = w32(int64_t{g.investor_cash[0]} + g.portfolio_value);
     g.investor_row = investor_rows(figure);
     g.shown_investor_row = g.investor_row;
     g.shown_wealth = figure;
     const size_t c = static_cast<size_t>(play.cursor);
-    if (key == kKeyCodeRight && g.company_price[c] <= g.investor_cash[0] &&
+    if (key == key_number(kKeyRight) && g.company_price[c] <= g.investor_cash[0] &&
         g.holdings[c] < g.share_supply[c]) {
         g.investor_cash[0] = w32(int64_t{g.investor_cash[0]} - g.company_price[c]);
         ++g.holdings[c];
     }
-    if (key == kKeyCodeLeft && g.holdings[c] != 0) {
+    if (key == key_number(kKeyLeft) && g.holdings[c] != 0) {
         g.investor_cash[0] = w32(int64_t{g.investor_cash[0]} + g.company_price[c]);
         --g.holdings[c];
     }

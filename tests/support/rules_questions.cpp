@@ -7,7 +7,7 @@
 namespace rules {
 
 void Model::question_cycle() {
-    if (g.question_state > 0) {
+    if (question_pending(g.question_state)) {
         banner_on = true;
     } else if (g.questions_owed != 0) {
         ++searches;
@@ -45,18 +45,18 @@ void Model::seek() {
 }
 
 void Model::answer(bool yes) {
-    if (g.questions_owed == 0 || g.question_state <= 0) return;
+    if (g.questions_owed == 0 || !question_pending(g.question_state)) return;
     g.questions_owed = w16(g.questions_owed - 1);
     if (yes) {
         const size_t q = static_cast<size_t>(g.question_company);
-        const int64_t s = g.question_state == 1 ? 1 : -1;
+        const int64_t s = g.question_state == kQuestionGood ? 1 : -1;
         const int64_t step = g.company_price[q] / 100;
         const int64_t f = draw() % 10;
         const int64_t flip = draw() % 10 == 1 ? -1 : 1;
         g.company_price[q] = w32(int64_t{g.company_price[q]} + step * f * s * flip);
         g.company_momentum[q] = w32(int64_t{g.company_momentum[q]} + 200 * s);
     }
-    g.question_state = -1;
+    g.question_state = kQuestionAnswered;
     ++(yes ? answered_yes : answered_no);
 }
 

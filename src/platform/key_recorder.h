@@ -45,7 +45,7 @@ class KeyRecorder {
     void start(int fd);
     bool lock();
     void cut_to_kept();
-    void append(const char* line, size_t size);
+    void add_line(const char* line, size_t size);
     void fail(int error_number);
 
     int fd_ = -1;

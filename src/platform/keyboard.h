@@ -114,22 +114,22 @@ class KeyQueue {
     size_t head_ = 0, size_ = 0;
 };
 
-// Where kbhit and getch take whole keys from.
-class KeySource {
-  public:
+// Where kbhit and getch take whole keys from: an object of the source's own and two calls on it.
+// Plain function pointers rather than virtual calls: the keyboard names nothing of the session
+// that feeds it.
+struct KeySource {
+    void* owner = nullptr;
     // Whether a key is waiting; never blocks.
-    virtual bool key_waiting() = 0;
+    bool (*key_ready)(void* owner) = nullptr;
     // The next key, waiting for one when none is there.
-    virtual Key next_key() = 0;
-
-  protected:
-    ~KeySource() = default;
+    Key (*take_key)(void* owner) = nullptr;
 };
 
-// The source of the keys from now on; null: none, so no key waits and getch reads Esc. The
-// scan code of an extended key half read is dropped.
-void set_key_source(KeySource* source);
-KeySource* key_source();
+// The source of the keys from now on; none (no owner): no key waits and getch reads Esc. The scan
+// code of an extended key half read is dropped.
+void set_key_source(const KeySource& source);
+// The owner of the source now, or null.
+const void* key_source_owner();
 
 // Whether a key code is waiting; never blocks.
 bool kbhit();

@@ -27,12 +27,13 @@ bool quit_signal_received() { return g_signal_quit != 0; }
 Session::Session(Screen& screen, SessionOptions options)
     : screen_(screen), options_(options), replaying_(options.replay) {
     g_session = this;
-    set_key_source(this);
+    set_key_source({this, [](void* s) { return static_cast<Session*>(s)->key_waiting(); },
+                    [](void* s) { return static_cast<Session*>(s)->next_key(); }});
 }
 
 Session::~Session() {
     if (g_session == this) g_session = nullptr;
-    if (key_source() == this) set_key_source(nullptr);
+    if (key_source_owner() == this) set_key_source({});
 }
 
 void Session::end(EndReason reason) {

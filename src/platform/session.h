@@ -31,15 +31,15 @@ struct SessionOptions {
 
 // While it lives, the session is the keyboard's key source and answers the game's begin_pass,
 // begin_day and quit_requested. One session at a time.
-class Session final : public KeySource {
+class Session final {
   public:
     Session(Screen& screen, SessionOptions options);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool key_waiting() override;
-    Key next_key() override;
+    bool key_waiting();
+    Key next_key();
     void begin_pass();
     bool begin_day();
     bool quit_requested();

@@ -53,11 +53,15 @@ TEST(KeyTable, ScriptNamesAreTheFormatsAndReadBackAsTheirKeys) {
 }
 
 // Hands out the keys it was given, one at a time.
-class ListSource final : public KeySource {
+class ListSource final {
   public:
     explicit ListSource(std::vector<Key> keys) : keys_(std::move(keys)) {}
-    bool key_waiting() override { return next_ < keys_.size(); }
-    Key next_key() override { return keys_.at(next_++); }
+    KeySource source() {
+        return {this, [](void* s) { return static_cast<ListSource*>(s)->key_waiting(); },
+                [](void* s) { return static_cast<ListSource*>(s)->next_key(); }};
+    }
+    bool key_waiting() { return next_ < keys_.size(); }
+    Key next_key() { return keys_.at(next_++); }
 
   private:
     std::vector<Key> keys_;
@@ -77,21 +81,21 @@ TEST(Keyboard, EveryNamedKeyReadsAsItsNumber) {
     std::vector<Key> keys;
     for (const NamedKey& n : kNamedKeys) keys.push_back(n.key);
     ListSource source(keys);
-    set_key_source(&source);
+    set_key_source(source.source());
     for (const Key& key : keys) EXPECT_EQ(read_as_the_game_does(), key_number(key)) << key.code;
     EXPECT_EQ(read_as_the_game_does(), -1);
-    set_key_source(nullptr);
+    set_key_source({});
 }
 
 TEST(Keyboard, ANewSourceDropsAHalfReadKeyAndWithoutOneGetchReadsEsc) {
     ListSource source({kKeyRight});
-    set_key_source(&source);
+    set_key_source(source.source());
     EXPECT_EQ(getch(), 0);
     // A new source drops the scan code of the extended key half read.
-    set_key_source(nullptr);
+    set_key_source({});
     EXPECT_FALSE(kbhit());
     EXPECT_EQ(getch(), kKeyEsc.code);
-    EXPECT_EQ(key_source(), nullptr);
+    EXPECT_EQ(key_source_owner(), nullptr);
 }
 
 TEST(KeyQueue, KeysComeOutInTheOrderTheyWentIn) {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/clock.h"
 #include "game/run_game.h"
 #include "market/rankings.h"
 #include "platform/crt.h"
@@ -18,6 +17,7 @@
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/chart.h"
+#include "screen/clock.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class CycleDisplay final : public Display {
         queue.push(keys_[next_]);
         next_ = (next_ + 1) % keys_.size();
     }
-    void wait_for_input(Screen&, KeyQueue& queue) override { queue.push(Key{false, 'q'}); }
+    void wait_for_input(Screen&, KeyQueue& queue) override { queue.push(kKeyQ); }
     bool has_live_keys() const override { return true; }
     bool closed() const override { return false; }
 
@@ -60,7 +60,7 @@ struct Game {
         world_setup(g, play);
         g.ticks_per_day = ticks_per_day;
         if (!first_day) return;
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         start_day(g, play);
     }
 
@@ -160,7 +160,7 @@ void BM_DayStart(benchmark::State& state) {
         if (++game->play.day == 360) {
             state.PauseTiming();
             game->play.day = 0;
-            draw_chart_frame(game->g, 1);
+            draw_chart_frame(game->g, ChartFrame::clear);
             state.ResumeTiming();
         }
         game->play.tick = 0;

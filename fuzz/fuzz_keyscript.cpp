@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string again =
         whole.script.seed ? "seed " + std::to_string(*whole.script.seed) + "\n" : "";
     for (const KeyEvent& e : whole.script.events)
-        again += std::to_string(e.pass) + " " + key_name(e.key) + "\n";
+        again += std::to_string(e.pass) + " " + key_text(e.key).c_str() + "\n";
     require(same(whole, parse_key_script(again, "fuzz.txt")));
     return 0;
 }

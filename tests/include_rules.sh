@@ -112,19 +112,16 @@ for folder in $game_side; do
     done < <(code_only "$file" | grep -nowE "$banned_tokens")
   done < <(find "$folder" -name '*.h' -o -name '*.cpp' | sort)
 done
-# platform.h offers the game what it uses and no more: every function, enumerator and constant it
-# declares is named in the game folders' code; what only the shell and tests use lives beside it.
+# platform.h offers the game the calls it makes and no more: every function it declares is named
+# in the game folders' code; what only the shell and tests call lives in the headers beside it.
 game_code=$(for folder in $game_side; do
   [ -d "$folder" ] && find "$folder" -name '*.h' -o -name '*.cpp' | sort | while IFS= read -r f; do code_only "$f"; done
 done)
 if [ -f platform/platform.h ]; then
   while IFS= read -r name; do
     grep -qw -- "$name" <<<"$game_code" ||
-      breach "platform/platform.h offers $name, which no game folder uses (it belongs in another platform header)"
-  done < <(code_only platform/platform.h | perl -ne '
-    if (/^enum\s+\w+\s*\{([^}]*)\}/) { print map { /(\w+)/ ? "$1\n" : () } split /,/, $1; next; }
-    print "$1\n" if /^inline\s+constexpr\s+[\w:<>]+\s+(\w+)\s*=/;
-    print "$1\n" if /^(?:inline\s+)?[\w:<>]+[\s*&]+(\w+)\s*\(/;')
+      breach "platform/platform.h offers $name, which no game folder calls (it belongs in another platform header)"
+  done < <(code_only platform/platform.h | perl -ne 'print "$1\n" if /^(?:inline\s+|constexpr\s+)*[\w:<>]+[\s*&]+(\w+)\s*\(/')
 fi
 [ $status -eq 0 ] && echo "include rules hold"
 exit $status

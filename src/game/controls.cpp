@@ -8,15 +8,15 @@ int16_t read_key() {
     if (!kbhit()) return 0;
     const int code = getch();
     if (code != 0) return static_cast<int16_t>(code);
-    return static_cast<int16_t>(256 + getch());
+    return key_number(Key{true, static_cast<uint8_t>(getch())});
 }
 
 bool change_speed(GameState& g, int16_t key) {
-    if (key == kKeyCodePlus && g.ticks_per_day < 32000) {
+    if (key == key_number(kKeyPlus) && g.ticks_per_day < 32000) {
         g.ticks_per_day = static_cast<int16_t>(g.ticks_per_day + 100);
         return true;
     }
-    if (key == kKeyCodeMinus && g.ticks_per_day > 100) {
+    if (key == key_number(kKeyMinus) && g.ticks_per_day > 100) {
         g.ticks_per_day = static_cast<int16_t>(g.ticks_per_day - 100);
         return true;
     }
@@ -27,8 +27,8 @@ void move_cursor(GameState& g, int16_t& cursor, int16_t key) {
     const CompanyRanks& ranks = company_ranks(g);
     const int16_t rank = ranks[static_cast<size_t>(cursor)];
     int16_t wanted = 0;
-    if (key == kKeyCodeUp && rank != 1) wanted = static_cast<int16_t>(rank - 1);
-    if (key == kKeyCodeDown && rank != 10) wanted = static_cast<int16_t>(rank + 1);
+    if (key == key_number(kKeyUp) && rank != 1) wanted = static_cast<int16_t>(rank - 1);
+    if (key == key_number(kKeyDown) && rank != 10) wanted = static_cast<int16_t>(rank + 1);
     if (wanted == 0) return;
     for (int16_t s = 0; s < kCompanies; ++s) {
         if (ranks[static_cast<size_t>(s)] != wanted) continue;

@@ -1,11 +1,11 @@
 // The game loop: years of 360 days, days of ticks_per_day passes, one key per pass.
-#include "game/clock.h"
 #include "game/controls.h"
 #include "game/questions.h"
 #include "game/run_game.h"
 #include "market/market_day.h"
 #include "platform/platform.h"
 #include "screen/chart.h"
+#include "screen/clock.h"
 #include "screen/full_screens.h"
 #include "screen/panels.h"
 #include "state/arith.h"
@@ -38,8 +38,8 @@ bool start_day(GameState& g, PlayState& play) {
     if (!begin_day()) return false;
     // The question cycle, before anything else of the day: the banner of a pending question, or
     // else the search for an owed one.
-    if (g.question_state > 0)
-        show_question_banner(g, play.day);
+    if (question_pending(g.question_state))
+        draw_question_banner(g, play.day);
     else if (g.questions_owed != 0)
         seek_owed_question(g);
     DayHooks hooks(g);
@@ -58,35 +58,33 @@ bool play_tick(GameState& g, PlayState& play) {
     g.portfolio_value = portfolio_value(g);
     draw_header(g);
     const int16_t key = read_key();
-    if (key == kKeyCodeEsc) return false;
+    if (key == key_number(kKeyEsc)) return false;
 
-    if (key == kKeyCodePlus || key == kKeyCodeMinus) {
-        setcolor(4);  // the face's colour erases the hand of two ticks ago
-        draw_clock_hand(g, play.tick - 2);
+    if (key == key_number(kKeyPlus) || key == key_number(kKeyMinus)) {
+        erase_clock_hand(g, play.tick - 2);
         if (change_speed(g, key)) {
             play.tick = 0;  // the day's ticks restart; this pass ends here
             return true;
         }
-        setcolor(12);
         draw_clock_hand(g, play.tick);
     } else {
         // The same erase and draw, left out when together they would change nothing.
         turn_clock_hand(g, play.tick);
     }
 
-    if (key == kKeyCodeUp) move_cursor(g, play.cursor, key);
+    if (key == key_number(kKeyUp)) move_cursor(g, play.cursor, key);
     answer_question(g, key);
-    if (key == kKeyCodeDown) move_cursor(g, play.cursor, key);
+    if (key == key_number(kKeyDown)) move_cursor(g, play.cursor, key);
     refresh_topten(g);
-    if (key == kKeyCodeRight) buy_share(g, play.cursor);
-    if (key == kKeyCodeLeft) sell_share(g, play.cursor);
+    if (key == key_number(kKeyRight)) buy_share(g, play.cursor);
+    if (key == key_number(kKeyLeft)) sell_share(g, play.cursor);
     draw_company_table(g, play.cursor);
     return true;
 }
 
 void game_loop(GameState& g, PlayState& play) {
     for (;;) {
-        draw_chart_frame(g, 1);  // every year starts with an empty chart
+        draw_chart_frame(g, ChartFrame::clear);  // every year starts with an empty chart
         for (play.day = 0; play.day < 360; ++play.day) {
             if (!start_day(g, play)) return;
             for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick)

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
+#include "market/holdings.h"
 #include "names/word_table.h"
 #include "platform/platform.h"
-#include "screen/text.h"
 #include "state/arith.h"
 
 namespace {
@@ -83,11 +83,6 @@ static_assert(kLongestLine2 + 1 <= kQuestionLineSize, "question_line2 must hold 
 
 }  // namespace
 
-bool is_majority_holder(const GameState& g, int16_t k) {
-    const auto i = static_cast<size_t>(k);
-    return wrap_mul(2, g.holdings[i]) >= g.share_supply[i];
-}
-
 void offer_question(GameState& g, int16_t k) {
     // Drawn for every company every day, whatever the player holds.
     const int32_t r = random_mod(100);
@@ -112,9 +107,10 @@ void pose_question(GameState& g, int16_t k) {
     auto& line2 = g.question_line2;
     line2[0] = '\0';
     append_text(line2, kQuoteOpen.c_str());
-    const auto kind = static_cast<int16_t>(random_mod(2) + 1);
+    const int16_t kind = random_mod(2) == 0 ? kQuestionGood : kQuestionBad;
     g.question_state = kind;
-    append_text(line2, kind == 1 ? uniform_word(good_questions) : uniform_word(bad_questions));
+    append_text(line2,
+                kind == kQuestionGood ? uniform_word(good_questions) : uniform_word(bad_questions));
     append_text(line2, kQuoteClose.c_str());
 }
 
@@ -125,22 +121,13 @@ void seek_owed_question(GameState& g) {
     }
 }
 
-void show_question_banner(const GameState& g, int16_t day) {
-    setfillstyle(SOLID_FILL, 4);
-    bar(0, 0, 640, g.row_height);
-    setcolor(15);
-    // Four days of the question, four of who asks it, and so on through the year.
-    const bool asker = (day / 4) % 2 == 1;
-    draw_text(1, 1, asker ? g.question_line1.data() : g.question_line2.data());
-}
-
 void answer_question(GameState& g, int16_t key) {
-    if (key != kKeyCodeYes && key != kKeyCodeNo) return;
-    if (g.questions_owed == 0 || g.question_state <= 0) return;
+    if (key != kAnswerYes && key != kAnswerNo) return;
+    if (g.questions_owed == 0 || !question_pending(g.question_state)) return;
     g.questions_owed = static_cast<int16_t>(g.questions_owed - 1);
-    if (key == kKeyCodeYes) {
+    if (key == kAnswerYes) {
         const auto q = static_cast<size_t>(g.question_company);
-        const int32_t s = g.question_state == 1 ? 1 : -1;
+        const int32_t s = g.question_state == kQuestionGood ? 1 : -1;
         const int32_t step = g.company_price[q] / 100;
         const int32_t f = random_mod(10);
         const int32_t flip = random_mod(10) == 1 ? -1 : 1;
@@ -148,5 +135,5 @@ void answer_question(GameState& g, int16_t key) {
         g.company_price[q] = wrap_add(g.company_price[q], change);
         g.company_momentum[q] = wrap_add(g.company_momentum[q], 200 * s);
     }
-    g.question_state = -1;
+    g.question_state = kQuestionAnswered;
 }

@@ -1,17 +1,16 @@
 // The board questions that a majority holder is asked: the daily trigger, the day-start search for
-// an owed question, the two banner lines of a question, the banner over the header row and the
+// an owed question, the two banner lines of a question (screen/panels draws the banner) and the
 // effect of an answer ("k" yes, "e" no) on the company's price and momentum.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "state/game_state.h"
 
-inline constexpr int16_t kKeyCodeYes = 107;  // "k"
-inline constexpr int16_t kKeyCodeNo = 101;   // "e"
-
-// Whether the player holds at least half of company k's supply.
-bool is_majority_holder(const GameState& g, int16_t k);
+// The answers, as read_key gives them.
+inline constexpr int16_t kAnswerYes = key_number(kKeyK);
+inline constexpr int16_t kAnswerNo = key_number(kKeyE);
 
 // The daily trigger for company k: one draw, a hit one time in a hundred; a hit for a company
 // of which the player is the majority holder owes one more question, and poses it when none was
@@ -19,17 +18,13 @@ bool is_majority_holder(const GameState& g, int16_t k);
 void offer_question(GameState& g, int16_t k);
 
 // Composes a question about company k and makes it pending: draws the asker's role, the verb,
-// the kind (1 good, 2 bad) and the question, in that order. Draws nothing on the screen and
-// leaves questions_owed alone.
+// the kind (kQuestionGood or kQuestionBad) and the question, in that order. Draws nothing on the
+// screen and leaves questions_owed alone.
 void pose_question(GameState& g, int16_t k);
 
 // Five draws of a company; every one of which the player is the majority holder poses anew, so
 // the last such draw's question stands.
 void seek_owed_question(GameState& g);
-
-// The red banner over the header row: the question itself, or on days 4-7, 12-15, ... of the
-// year the line that names the asker.
-void show_question_banner(const GameState& g, int16_t day);
 
 // The answer keys: "k" and "e" answer a pending question; "k" also moves the company's price
 // and momentum. Every other key, and every key while no question is pending, does nothing.

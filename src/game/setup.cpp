@@ -5,9 +5,10 @@
 #include "names/industry_names.h"
 #include "names/investor_names.h"
 #include "platform/platform.h"
+#include "screen/clock.h"
 #include "screen/full_screens.h"
 #include "screen/layout.h"
-#include "screen/text.h"
+#include "screen/panels.h"
 #include "state/arith.h"
 
 namespace {
@@ -69,29 +70,6 @@ void make_names(GameState& g) {
 
 void set_industry_trends(GameState& g) {
     for (auto& trend : g.industry_trend) trend = random_mod(300);
-}
-
-// The column titles of the company table, in the order they are drawn.
-constexpr PlacedText<16> column_titles[] = {
-    {1, 25, "Osakkeen nimi"},
-    {470, 25, "Toimiala"},
-    {320, 25, "Kurssi"},
-    {400, 25, "Omistus"},
-};
-constexpr Cp437 topten_title{"TOPTEN SIJOITTAJAT"};
-
-void draw_fixed_labels(const GameState& g) {
-    setcolor(15);
-    for (const auto& title : column_titles) draw_text(title);
-    setcolor(15);
-    draw_text(g.topten_x, g.topten_y, topten_title.c_str());
-}
-
-// A red disc of radius 20 with a light-red rim; nothing redraws it, the hand turns on it.
-void draw_clock_face(const GameState& g) {
-    setcolor(12);
-    setfillstyle(SOLID_FILL, 4);
-    fillellipse(g.clock_x + 20, g.clock_y + 20, 20, 20);
 }
 
 }  // namespace

@@ -9,28 +9,11 @@
 #include <clocale>
 #include <cstdint>
 
-#include "platform/cp437.h"
-
 namespace {
 
 // The stream whose last console text ended without a line end, if any.
 std::FILE* g_unfinished_line = nullptr;
 Charset g_charset = Charset::ascii;
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-uint32_t code_point(unsigned char b) { return b < 0x80 ? b : kCp437High[b - 0x80]; }
 
 // The plain letters of Latin-1's U+00C0..U+00FF; '?' where there is none.
 constexpr char kPlainLetters[] =
@@ -57,36 +40,6 @@ bool same_file(std::FILE* a, std::FILE* b) {
 }
 
 }  // namespace
-
-std::string cp437_to_utf8(const char* text) { return cp437_to_charset(text, Charset::utf8); }
-
-std::string utf8_to_cp437(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        uint32_t cp = 0;
-        size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0 && i + 1 < text.size()) {
-            cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0 && i + 2 < text.size()) {
-            cp = ((b & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-            len = 3;
-        } else {
-            cp = '?';
-            while (i + len < text.size() &&
-                   (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80)
-                ++len;
-        }
-        const int code = cp437_code(cp);
-        out += code >= 0 ? static_cast<char>(code) : '?';
-        i += len;
-    }
-    return out;
-}
 
 void hold_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -118,11 +71,12 @@ void console_read_locale() {
 Charset console_charset() { return g_charset; }
 
 std::string cp437_to_charset(const char* text, Charset charset) {
+    if (charset == Charset::utf8) return cp437_to_utf8(text);
     std::string out;
     for (const char* p = text; *p; ++p) {
-        const uint32_t cp = code_point(static_cast<unsigned char>(*p));
-        if (cp < 0x80 || charset == Charset::utf8) {
-            append_utf8(out, cp);
+        const uint32_t cp = cp437_code_point(static_cast<unsigned char>(*p));
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
         } else if (charset == Charset::latin1) {
             out += cp < 0x100 ? static_cast<char>(cp) : '?';
         } else {

@@ -5,10 +5,7 @@
 #include <cstdio>
 #include <string>
 
-// Code page 437 bytes as UTF-8.
-std::string cp437_to_utf8(const char* text);
-// UTF-8 as code page 437 bytes; characters outside the code page become '?'.
-std::string utf8_to_cp437(const std::string& text);
+#include "platform/cp437.h"  // cp437_to_utf8, utf8_to_cp437
 
 // Keeps descriptors 0, 1 and 2 taken for the whole run: one that was closed is held by /dev/null
 // opened the other way round, so that writes there fail (and are reported) instead of landing in

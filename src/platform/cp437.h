@@ -1,5 +1,6 @@
-// Code page 437, the game's text encoding. Texts are written in the source as UTF-8 literals and
-// turned into code page 437 bytes at compile time, so a reader sees the Finnish words:
+// Code page 437, the game's text encoding, and its one codec with UTF-8. Texts are written in the
+// source as UTF-8 literals and turned into code page 437 bytes at compile time, so a reader sees
+// the Finnish words:
 //     constexpr Cp437<16> kWord{"Pörssi"};   // 'ö' is stored as 0x94
 // A character outside the code page is a compile error.
 #pragma once
@@ -7,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Unicode code points of the bytes 0x80..0xFF.
 inline constexpr std::array<uint16_t, 128> kCp437High = {
@@ -23,9 +26,10 @@ inline constexpr std::array<uint16_t, 128> kCp437High = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Reached only at compile time, for a literal that code page 437 cannot hold: not constexpr,
-// so the constant's evaluation fails there.
-void cp437_character_not_in_code_page();
+// The code point of a code page 437 byte.
+constexpr uint32_t cp437_code_point(unsigned char byte) {
+    return byte < 0x80 ? byte : kCp437High[byte - 0x80u];
+}
 
 // The code page 437 byte of a code point, 0..255; -1 when the code page lacks it.
 constexpr int cp437_code(uint32_t cp) {
@@ -34,6 +38,61 @@ constexpr int cp437_code(uint32_t cp) {
         if (kCp437High[i] == cp) return static_cast<int>(0x80 + i);
     return -1;
 }
+
+// What a malformed UTF-8 sequence reads as: a code point that no code page byte has.
+inline constexpr uint32_t kNoCodePoint = 0xFFFD;
+
+// Reads one code point from the UTF-8 text at text[at], at < size, and moves at past it. A
+// stray continuation byte, a lead byte without all its continuation bytes or one that leads
+// nothing reads as kNoCodePoint, taking the continuation bytes that follow it.
+constexpr uint32_t utf8_next(const char* text, size_t size, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at++);
+    if (lead < 0x80) return lead;
+    size_t extra = 0;
+    uint32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07u;
+    }
+    size_t taken = 0;
+    while (at < size && (byte(at) & 0xC0) == 0x80 && (extra == 0 || taken < extra)) {
+        cp = (cp << 6) | (byte(at++) & 0x3Fu);
+        ++taken;
+    }
+    return extra != 0 && taken == extra ? cp : kNoCodePoint;
+}
+
+// Appends the UTF-8 bytes of a code point below U+10000 (all that code page 437 holds).
+template <typename String>
+void utf8_append(String& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Code page 437 bytes as UTF-8.
+std::string cp437_to_utf8(const char* text);
+// UTF-8 as code page 437 bytes; characters outside the code page, and malformed sequences,
+// become '?'.
+std::string utf8_to_cp437(std::string_view text);
+
+// Reached only at compile time, for a literal that code page 437 cannot hold: not constexpr,
+// so the constant's evaluation fails there.
+void cp437_character_not_in_code_page();
 
 // The code page 437 byte of a code point in a literal.
 constexpr char cp437_byte(uint32_t cp) {
@@ -52,25 +111,12 @@ struct Cp437 {
     constexpr Cp437() = default;
     template <size_t N>
     constexpr Cp437(const char (&utf8)[N]) {
-        for (size_t i = 0; i + 1 < N && utf8[i] != '\0';) {
-            const auto b = static_cast<unsigned char>(utf8[i]);
-            uint32_t cp = b;
-            size_t len = 1;
-            if (b >= 0xF0) {
-                cp = b & 0x07u;
-                len = 4;
-            } else if (b >= 0xE0) {
-                cp = b & 0x0Fu;
-                len = 3;
-            } else if (b >= 0xC0) {
-                cp = b & 0x1Fu;
-                len = 2;
-            }
-            for (size_t k = 1; k < len; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        size_t end = 0;
+        while (end + 1 < N && utf8[end] != '\0') ++end;
+        for (size_t i = 0; i < end;) {
+            const uint32_t cp = utf8_next(utf8, end, i);
             if (length + 1 >= Capacity) cp437_character_not_in_code_page();  // does not fit
             bytes[length++] = cp437_byte(cp);
-            i += len;
         }
         bytes[length] = '\0';
     }

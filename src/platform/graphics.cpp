@@ -10,8 +10,8 @@ namespace {
 
 struct GraphicsState {
     Screen* screen = nullptr;
-    uint8_t colour = 15;
-    uint8_t fill_colour = 15;
+    uint8_t colour = WHITE;
+    uint8_t fill_colour = WHITE;
     int text_size = 4;
 };
 
@@ -27,7 +27,7 @@ void initgraph(Screen& screen) {
     g_state = GraphicsState{};
     g_state.screen = &screen;
     ++g_bindings;
-    screen.clear(0);
+    screen.clear(BLACK);
 }
 
 uint64_t screen_stamp() {

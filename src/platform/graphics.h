@@ -9,7 +9,7 @@
 class Screen;
 
 // Binds the screen that the operations draw on, clears it and resets the drawing state
-// (colour 15, solid fill in colour 15, solid one-pixel lines, the small font at size 4).
+// (white, solid fill in white, solid one-pixel lines, the small font at size 4).
 void initgraph(Screen& screen);
 // Leaves graphics: the operations draw nothing until the next initgraph.
 void restorecrtmode();

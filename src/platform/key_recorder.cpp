@@ -35,7 +35,7 @@ bool KeyRecorder::open(const std::string& path, uint16_t seed) {
     lock();  // a record named on the command line is written whatever else holds it
     char line[32];
     const int n = std::snprintf(line, sizeof line, "seed %u\n", static_cast<unsigned>(seed));
-    append(line, static_cast<size_t>(n));
+    add_line(line, static_cast<size_t>(n));
     return true;
 }
 
@@ -71,17 +71,11 @@ void KeyRecorder::write(uint64_t pass, Key key) {
     if (fd_ < 0 || failed_) return;
     if (cut_at_) cut_to_kept();
     char line[48];
-    int n = 0;
-    if (const char* name = key_script_name(key))
-        n = std::snprintf(line, sizeof line, "%" PRIu64 " %s\n", pass, name);
-    else
-        n = std::snprintf(line, sizeof line,
-                          key.extended ? "%" PRIu64 " ext:%u\n" : "%" PRIu64 " %u\n", pass,
-                          static_cast<unsigned>(key.code));
-    append(line, static_cast<size_t>(n));
+    const int n = std::snprintf(line, sizeof line, "%" PRIu64 " %s\n", pass, key_text(key).c_str());
+    add_line(line, static_cast<size_t>(n));
 }
 
-void KeyRecorder::append(const char* line, size_t size) {
+void KeyRecorder::add_line(const char* line, size_t size) {
     if (used_ + size > buffer_.size()) flush();
     if (failed_) return;
     std::memcpy(buffer_.data() + used_, line, size);

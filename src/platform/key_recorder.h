@@ -1,8 +1,9 @@
 // The key record (--record): every key the game reads, as a key script ("seed N", then one
 // "PASS KEY" line per key) that replays the game exactly. The file is opened only once the game
 // has started. Lines gather in a buffer of the recorder's own and reach the file whole: when the
-// buffer fills, at each day start and at the end; so a record that stops early (a full disk, a
-// kill) ends on a whole line and still replays up to there. While open, the file is locked
+// buffer fills, when the window's event pump hands them on (at most once a second, the one I/O of
+// the play loop) and at the end; so a record that stops early (a full disk, a kill) ends on a
+// whole line and still replays up to there. While open, the file is locked
 // (flock), so that a second run never writes the same record.
 #pragma once
 
@@ -44,7 +45,7 @@ class KeyRecorder {
     void start(int fd);
     bool lock();
     void cut_to_kept();
-    void append(const char* line, size_t size);
+    void add_line(const char* line, size_t size);
     void fail(int error_number);
 
     int fd_ = -1;

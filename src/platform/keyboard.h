@@ -1,12 +1,14 @@
-// The keyboard: a bounded queue of key events, read one code at a time. An extended key reads as
-// 0 followed by its scan code (up 72, left 75, right 77, down 80, ...); Esc, Enter and Backspace
-// are the plain codes 27, 13 and 8.
+// The keyboard: the keys of the old machine, and kbhit and getch reading them one code at a time.
+// An extended key reads as 0 followed by its scan code; the other keys read as their one code.
+// The displays fill a bounded queue with their keys; the run's key source (the session) hands
+// them, or a script's, to kbhit and getch.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -16,11 +18,66 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
+// A key as one number, as the game keeps the key of a pass: a plain key's code, 256 + an
+// extended key's scan code.
+constexpr int16_t key_number(Key key) {
+    return static_cast<int16_t>(key.extended ? 256 + key.code : key.code);
+}
+
+// The named keys: what the window and the page turn their keys into, what the game looks for.
 inline constexpr Key kKeyEsc{false, 27};
+inline constexpr Key kKeyEnter{false, 13};
+inline constexpr Key kKeyBackspace{false, 8};
+inline constexpr Key kKeyTab{false, 9};
+inline constexpr Key kKeySpace{false, ' '};
+inline constexpr Key kKeyPlus{false, '+'};
+inline constexpr Key kKeyMinus{false, '-'};
+inline constexpr Key kKeyK{false, 'k'};
+inline constexpr Key kKeyE{false, 'e'};
+inline constexpr Key kKeyQ{false, 'q'};
 inline constexpr Key kKeyUp{true, 72};
 inline constexpr Key kKeyDown{true, 80};
 inline constexpr Key kKeyLeft{true, 75};
 inline constexpr Key kKeyRight{true, 77};
+inline constexpr Key kKeyHome{true, 71};
+inline constexpr Key kKeyEnd{true, 79};
+inline constexpr Key kKeyPageUp{true, 73};
+inline constexpr Key kKeyPageDown{true, 81};
+inline constexpr Key kKeyInsert{true, 82};
+inline constexpr Key kKeyDelete{true, 83};
+inline constexpr Key kKeyF1{true, 59};
+// F1..F10 have scan codes in a row.
+constexpr Key function_key(int n) { return Key{true, static_cast<uint8_t>(kKeyF1.code + n - 1)}; }
+
+// Every named key with its name in key scripts, where it has one (the others are written as
+// their codes, ext:N for an extended key).
+struct NamedKey {
+    Key key;
+    const char* script_name;
+};
+inline constexpr NamedKey kNamedKeys[] = {
+    {kKeyEsc, "esc"},      {kKeyPlus, "plus"},     {kKeyMinus, "minus"},  {kKeyUp, "up"},
+    {kKeyDown, "down"},    {kKeyLeft, "left"},     {kKeyRight, "right"},  {kKeyK, "k"},
+    {kKeyE, "e"},          {kKeyQ, "q"},           {kKeySpace, "space"},  {kKeyEnter, "enter"},
+    {kKeyBackspace, {}},   {kKeyTab, {}},          {kKeyHome, {}},        {kKeyEnd, {}},
+    {kKeyPageUp, {}},      {kKeyPageDown, {}},     {kKeyInsert, {}},      {kKeyDelete, {}},
+    {function_key(1), {}}, {function_key(2), {}},  {function_key(3), {}}, {function_key(4), {}},
+    {function_key(5), {}}, {function_key(6), {}},  {function_key(7), {}}, {function_key(8), {}},
+    {function_key(9), {}}, {function_key(10), {}},
+};
+
+// The key's name in key scripts, or null where it has none.
+constexpr const char* key_script_name(Key key) {
+    for (const NamedKey& n : kNamedKeys)
+        if (n.script_name && n.key == key) return n.script_name;
+    return nullptr;
+}
+// The key a script name stands for; nothing for a word that names no key.
+constexpr std::optional<Key> key_of_script_name(std::string_view name) {
+    for (const NamedKey& n : kNamedKeys)
+        if (n.script_name && name == n.script_name) return n.key;
+    return std::nullopt;
+}
 
 // The key a typed character gives (the window and the page take text alike): its code page 437
 // byte; nothing for a control character or one the code page lacks.
@@ -56,3 +113,25 @@ class KeyQueue {
     std::array<Key, kCapacity> keys_{};
     size_t head_ = 0, size_ = 0;
 };
+
+// Where kbhit and getch take whole keys from: an object of the source's own and two calls on it.
+// Plain function pointers rather than virtual calls: the keyboard names nothing of the session
+// that feeds it.
+struct KeySource {
+    void* owner = nullptr;
+    // Whether a key is waiting; never blocks.
+    bool (*key_ready)(void* owner) = nullptr;
+    // The next key, waiting for one when none is there.
+    Key (*take_key)(void* owner) = nullptr;
+};
+
+// The source of the keys from now on; none (no owner): no key waits and getch reads Esc. The scan
+// code of an extended key half read is dropped.
+void set_key_source(const KeySource& source);
+// The owner of the source now, or null.
+const void* key_source_owner();
+
+// Whether a key code is waiting; never blocks.
+bool kbhit();
+// Reads one code, waiting for a key when none is there.
+int getch();

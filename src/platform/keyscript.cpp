@@ -4,35 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "platform/quoting.h"
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    Key key;
-};
-
-constexpr std::array<NamedKey, 12> kNames = {{
-    {"esc", {false, 27}},
-    {"plus", {false, '+'}},
-    {"minus", {false, '-'}},
-    {"up", {true, 72}},
-    {"down", {true, 80}},
-    {"left", {true, 75}},
-    {"right", {true, 77}},
-    {"k", {false, 'k'}},
-    {"e", {false, 'e'}},
-    {"q", {false, 'q'}},
-    {"space", {false, ' '}},
-    {"enter", {false, 13}},
-}};
 
 template <typename T>
 bool parse_number(std::string_view s, T& value) {
@@ -72,8 +52,7 @@ KeyScriptResult unreadable(const std::string& path, const char* why) {
 }  // namespace
 
 std::optional<Key> parse_key_name(std::string_view name) {
-    for (const NamedKey& n : kNames)
-        if (name == n.name) return n.key;
+    if (const std::optional<Key> named = key_of_script_name(name)) return named;
     if (name.substr(0, 4) == "ext:") {
         unsigned code = 0;
         if (parse_number(name.substr(4), code) && code <= 255)
@@ -86,15 +65,14 @@ std::optional<Key> parse_key_name(std::string_view name) {
     return std::nullopt;
 }
 
-const char* key_script_name(Key key) {
-    for (const NamedKey& n : kNames)
-        if (n.key == key) return n.name;
-    return nullptr;
-}
-
-std::string key_name(Key key) {
-    if (const char* name = key_script_name(key)) return name;
-    return key.extended ? "ext:" + std::to_string(key.code) : std::to_string(key.code);
+KeyText key_text(Key key) {
+    KeyText t;
+    if (const char* name = key_script_name(key))
+        std::snprintf(t.text, sizeof t.text, "%s", name);
+    else
+        std::snprintf(t.text, sizeof t.text, key.extended ? "ext:%u" : "%u",
+                      static_cast<unsigned>(key.code));
+    return t;
 }
 
 KeyScriptParser::KeyScriptParser(std::string_view file_name) : file_name_(printable(file_name)) {}

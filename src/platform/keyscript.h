@@ -56,9 +56,12 @@ KeyScriptResult parse_key_script(std::string_view text, std::string_view file_na
 // Reads the file a piece at a time (a pipe or FIFO too); a directory is refused.
 KeyScriptResult read_key_script(const std::string& path);
 
-// The key's name in a script: a name where it has one, else its code or ext:N.
-std::string key_name(Key key);
-// The key's name where it has one (esc, up, ...), else null. Allocates nothing.
-const char* key_script_name(Key key);
-// Parses one key name; nothing when it is not a key.
+// A key as a script writes it: its name where it has one (esc, up, ...), else its decimal code,
+// or ext:N for an extended key. Allocates nothing.
+struct KeyText {
+    char text[8]{};  // the longest is "ext:255"
+    const char* c_str() const { return text; }
+};
+KeyText key_text(Key key);
+// Reads a key as a script writes it; nothing when it is not a key.
 std::optional<Key> parse_key_name(std::string_view name);

@@ -81,6 +81,11 @@ int open_in_place(const Target& t, const std::string& path, int& error) {
 }
 
 mode_t new_file_mode() {
+#ifdef __EMSCRIPTEN__
+    // The page's file system has no users, and its umask reads 0777: a file made by it would be
+    // unreadable to the page itself.
+    return 0666;
+#endif
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;

@@ -1,18 +1,36 @@
-// Everything the platform offers the game, and nothing else: the drawing operations the game
-// draws with, the random generator it draws from, the keyboard and the run control, and the
-// code page 437 texts. Game code includes this header and no other platform header; what only
-// the shell and the tests use (binding a screen, seeding, the key queue) is in the headers of
-// the same names beside it.
+// Everything the platform offers the game: the drawing operations the game draws with, the random
+// generator it draws from, the keyboard and the run control, and the code page 437 texts. Game
+// code includes this header and no other platform header; what only the shell and the tests use
+// (binding a screen, seeding, the clock) is in the headers of the same names beside it.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/cp437.h"        // Cp437 texts
-#include "platform/run_control.h"  // kbhit, getch, begin_pass, begin_day, quit_requested
+#include "platform/keyboard.h"     // the named keys, key_number, kbhit, getch
+#include "platform/run_control.h"  // begin_pass, begin_day, quit_requested
 
 // --- drawing, over the screen the shell has bound (graphics.h) -------------------------------
 // Coordinates outside the screen are clipped; rectangles given by corners include both corners.
 // Nothing here presents the screen.
+
+// The sixteen colours of the palette under their old names.
+inline constexpr int BLACK = 0;
+inline constexpr int BLUE = 1;
+inline constexpr int GREEN = 2;
+inline constexpr int CYAN = 3;
+inline constexpr int RED = 4;
+inline constexpr int MAGENTA = 5;
+inline constexpr int BROWN = 6;
+inline constexpr int LIGHTGRAY = 7;
+inline constexpr int DARKGRAY = 8;
+inline constexpr int LIGHTBLUE = 9;
+inline constexpr int LIGHTGREEN = 10;
+inline constexpr int LIGHTCYAN = 11;
+inline constexpr int LIGHTRED = 12;
+inline constexpr int LIGHTMAGENTA = 13;
+inline constexpr int YELLOW = 14;
+inline constexpr int WHITE = 15;
 
 enum FillPattern { SOLID_FILL = 1 };
 enum LineStyle { SOLID_LINE = 0 };
@@ -35,7 +53,7 @@ void rectangle(int left, int top, int right, int bottom);
 void line(int x0, int y0, int x1, int y1);
 // Filled with the fill colour, its rim in the drawing colour.
 void fillellipse(int x, int y, int xradius, int yradius);
-// Clears the whole screen to colour 0.
+// Clears the whole screen to black.
 void clearviewport();
 
 // A stamp of the screen's pixels: it differs from every earlier one once any pixel has changed

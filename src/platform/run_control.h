@@ -1,11 +1,5 @@
-// What the game loop tells the platform about its passes and days, and what it asks of it: the
-// keys and whether the run must end.
+// What the game loop tells the platform about its passes and days, and what it asks.
 #pragma once
-
-// Whether a key code is waiting; never blocks.
-bool kbhit();
-// Reads one code from the keyboard's queue (keyboard.h), waiting for a key when none is there.
-int getch();
 
 // The start of a tick-loop pass (the window keeps its pace here; key scripts count passes).
 void begin_pass();

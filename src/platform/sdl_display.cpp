@@ -26,37 +26,36 @@ constexpr int kWaitMs = 100;
 std::optional<Key> key_of(SDL_Keycode sym, uint16_t mod) {
     const bool num_lock = (mod & KMOD_NUM) != 0;
     switch (sym) {
-        case SDLK_ESCAPE: return Key{false, 27};
+        case SDLK_ESCAPE: return kKeyEsc;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key{false, 13};
-        case SDLK_BACKSPACE: return Key{false, 8};
-        case SDLK_TAB: return Key{false, 9};
-        case SDLK_UP: return Key{true, 72};
-        case SDLK_DOWN: return Key{true, 80};
-        case SDLK_LEFT: return Key{true, 75};
-        case SDLK_RIGHT: return Key{true, 77};
-        case SDLK_HOME: return Key{true, 71};
-        case SDLK_END: return Key{true, 79};
-        case SDLK_PAGEUP: return Key{true, 73};
-        case SDLK_PAGEDOWN: return Key{true, 81};
-        case SDLK_INSERT: return Key{true, 82};
-        case SDLK_DELETE: return Key{true, 83};
+        case SDLK_KP_ENTER: return kKeyEnter;
+        case SDLK_BACKSPACE: return kKeyBackspace;
+        case SDLK_TAB: return kKeyTab;
+        case SDLK_UP: return kKeyUp;
+        case SDLK_DOWN: return kKeyDown;
+        case SDLK_LEFT: return kKeyLeft;
+        case SDLK_RIGHT: return kKeyRight;
+        case SDLK_HOME: return kKeyHome;
+        case SDLK_END: return kKeyEnd;
+        case SDLK_PAGEUP: return kKeyPageUp;
+        case SDLK_PAGEDOWN: return kKeyPageDown;
+        case SDLK_INSERT: return kKeyInsert;
+        case SDLK_DELETE: return kKeyDelete;
         default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10)
-        return Key{true, static_cast<uint8_t>(59 + sym - SDLK_F1)};
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return function_key(1 + static_cast<int>(sym - SDLK_F1));
     if (!num_lock) {
         switch (sym) {
-            case SDLK_KP_8: return Key{true, 72};
-            case SDLK_KP_2: return Key{true, 80};
-            case SDLK_KP_4: return Key{true, 75};
-            case SDLK_KP_6: return Key{true, 77};
-            case SDLK_KP_7: return Key{true, 71};
-            case SDLK_KP_1: return Key{true, 79};
-            case SDLK_KP_9: return Key{true, 73};
-            case SDLK_KP_3: return Key{true, 81};
-            case SDLK_KP_0: return Key{true, 82};
-            case SDLK_KP_PERIOD: return Key{true, 83};
+            case SDLK_KP_8: return kKeyUp;
+            case SDLK_KP_2: return kKeyDown;
+            case SDLK_KP_4: return kKeyLeft;
+            case SDLK_KP_6: return kKeyRight;
+            case SDLK_KP_7: return kKeyHome;
+            case SDLK_KP_1: return kKeyEnd;
+            case SDLK_KP_9: return kKeyPageUp;
+            case SDLK_KP_3: return kKeyPageDown;
+            case SDLK_KP_0: return kKeyInsert;
+            case SDLK_KP_PERIOD: return kKeyDelete;
             default: break;
         }
     }
@@ -84,27 +83,9 @@ bool is_modifier(SDL_Keycode sym) {
 // Typed text as keys: each character that code page 437 holds becomes its byte; others are
 // dropped, as are control characters.
 void push_text(const char* text, KeyQueue& keys) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        uint32_t cp = *p;
-        int extra = 0;
-        if (cp >= 0xF0) {
-            cp &= 0x07;
-            extra = 3;
-        } else if (cp >= 0xE0) {
-            cp &= 0x0F;
-            extra = 2;
-        } else if (cp >= 0xC0) {
-            cp &= 0x1F;
-            extra = 1;
-        } else if (cp >= 0x80) {
-            cp = 0xFFFD;  // a stray continuation byte
-        }
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3Fu);
-        if (extra > 0) continue;  // cut short
-        if (const std::optional<Key> key = typed_key(cp)) keys.push(*key);
-    }
+    const size_t size = std::strlen(text);
+    for (size_t at = 0; at < size;)
+        if (const std::optional<Key> key = typed_key(utf8_next(text, size, at))) keys.push(*key);
 }
 
 // Starts SDL's video on a real display. Unless SDL_VIDEODRIVER names a driver, the drivers

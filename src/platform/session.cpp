@@ -27,10 +27,13 @@ bool quit_signal_received() { return g_signal_quit != 0; }
 Session::Session(Screen& screen, SessionOptions options)
     : screen_(screen), options_(options), replaying_(options.replay) {
     g_session = this;
+    set_key_source({this, [](void* s) { return static_cast<Session*>(s)->key_waiting(); },
+                    [](void* s) { return static_cast<Session*>(s)->next_key(); }});
 }
 
 Session::~Session() {
     if (g_session == this) g_session = nullptr;
+    if (key_source_owner() == this) set_key_source({});
 }
 
 void Session::end(EndReason reason) {
@@ -48,8 +51,7 @@ bool Session::script_left() const {
     return options_.script && next_event_ < options_.script->events.size();
 }
 
-bool Session::kbhit() {
-    if (second_pending_) return true;
+bool Session::key_waiting() {
     if (quit_requested()) {
         polled_ = true;
         return true;
@@ -76,20 +78,13 @@ bool Session::kbhit() {
     return true;
 }
 
-int Session::deliver(Key key, uint64_t pass, bool from_script) {
+Key Session::deliver(Key key, uint64_t pass, bool from_script) {
     // A replayed record's keys are in the record already.
     if (options_.recorder && !(from_script && options_.replay)) options_.recorder->write(pass, key);
-    if (!key.extended) return key.code;
-    second_pending_ = true;
-    second_code_ = key.code;
-    return 0;
+    return key;
 }
 
-int Session::getch() {
-    if (second_pending_) {
-        second_pending_ = false;
-        return second_code_;
-    }
+Key Session::next_key() {
     const bool polled = polled_;
     polled_ = false;
     // A poll reads the key of this pass; a blocking read records the pass that comes next.
@@ -99,7 +94,7 @@ int Session::getch() {
             // A close or a signal during play replays as Esc at its pass.
             if (polled && end_ == EndReason::closed && options_.recorder && !replaying_)
                 options_.recorder->write(pass, kKeyEsc);
-            return 27;
+            return kKeyEsc;
         }
         if (script_left()) {
             if (polled) last_script_pass_ = current_pass();
@@ -129,15 +124,11 @@ bool Session::begin_day() {
         end(EndReason::max_days);
         return false;
     }
-    // At most a day of keys is ever waiting to reach the record.
-    if (options_.recorder) options_.recorder->flush();
     ++days_run_;
     return true;
 }
 
-// The game's calls, answered by the session of the run. Without one there are no keys.
-bool kbhit() { return g_session && g_session->kbhit(); }
-int getch() { return g_session ? g_session->getch() : 27; }
+// The game's calls, answered by the session of the run.
 void begin_pass() {
     if (g_session) g_session->begin_pass();
 }

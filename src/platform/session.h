@@ -29,17 +29,17 @@ struct SessionOptions {
     uint64_t resume_pass = 0;
 };
 
-// While it lives, the session answers the game's kbhit, getch, begin_pass, begin_day and
-// quit_requested. One session at a time.
-class Session {
+// While it lives, the session is the keyboard's key source and answers the game's begin_pass,
+// begin_day and quit_requested. One session at a time.
+class Session final {
   public:
     Session(Screen& screen, SessionOptions options);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool kbhit();
-    int getch();
+    bool key_waiting();
+    Key next_key();
     void begin_pass();
     bool begin_day();
     bool quit_requested();
@@ -57,7 +57,7 @@ class Session {
   private:
     uint64_t current_pass() const { return passes_ == 0 ? 0 : passes_ - 1; }
     bool script_left() const;
-    int deliver(Key key, uint64_t pass, bool from_script);
+    Key deliver(Key key, uint64_t pass, bool from_script);
     void end(EndReason reason);
 
     Screen& screen_;
@@ -68,8 +68,6 @@ class Session {
     uint64_t passes_ = 0;
     uint64_t days_run_ = 0;
     bool polled_ = false;
-    bool second_pending_ = false;
-    uint8_t second_code_ = 0;
     bool quit_ = false;
     bool replaying_ = false;
     EndReason end_ = EndReason::none;

@@ -2,16 +2,18 @@
 
 #include <emscripten.h>
 
+#include <iterator>
+
 #include "platform/keyboard.h"
 #include "platform/present_schedule.h"
 #include "platform/screen.h"
 
 // The page side, in web_display.js.
 extern "C" {
-int porssipeli_page_open(const uint32_t* palette);
+int porssipeli_page_open(const uint32_t* palette, const char* const* key_names, int key_count);
 void porssipeli_page_present(const uint8_t* pixels, int left, int top, int right, int bottom);
-// The next key the page saw, or -1: its kind (0 plain code, 1 extended key, 2 typed character)
-// times 2^24 plus its code or code point.
+// The next key the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed character) times
+// 2^24 plus its index in kPageKeys or its code point.
 int porssipeli_page_take_key();
 int porssipeli_page_held();
 void porssipeli_page_passes(double passes);
@@ -24,6 +26,24 @@ constexpr uint64_t kMillisecond = 1'000'000;
 // How long a blocking read, a pause or a hidden tab sleeps between looks.
 constexpr uint32_t kWaitMs = 16;
 constexpr uint32_t kHoldMs = 50;
+
+// The keys that are not text, under the page's names for them (KeyboardEvent.key). The number
+// pad's keys without Num Lock arrive under these names too.
+struct PageKey {
+    const char* name;
+    Key key;
+};
+constexpr PageKey kPageKeys[] = {
+    {"Escape", kKeyEsc},     {"Enter", kKeyEnter},      {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},        {"ArrowUp", kKeyUp},       {"ArrowDown", kKeyDown},
+    {"ArrowLeft", kKeyLeft}, {"ArrowRight", kKeyRight}, {"Home", kKeyHome},
+    {"End", kKeyEnd},        {"PageUp", kKeyPageUp},    {"PageDown", kKeyPageDown},
+    {"Insert", kKeyInsert},  {"Delete", kKeyDelete},    {"F1", function_key(1)},
+    {"F2", function_key(2)}, {"F3", function_key(3)},   {"F4", function_key(4)},
+    {"F5", function_key(5)}, {"F6", function_key(6)},   {"F7", function_key(7)},
+    {"F8", function_key(8)}, {"F9", function_key(9)},   {"F10", function_key(10)},
+};
+constexpr int kPageKeyCount = static_cast<int>(std::size(kPageKeys));
 
 }  // namespace
 
@@ -40,7 +60,9 @@ WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_) {
 }
 
 std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
-    if (!porssipeli_page_open(kPalette.data())) {
+    const char* names[kPageKeyCount];
+    for (int i = 0; i < kPageKeyCount; ++i) names[i] = kPageKeys[i].name;
+    if (!porssipeli_page_open(kPalette.data(), names, kPageKeyCount)) {
         error = "no page with a canvas to draw on; run with --headless to play without one";
         return nullptr;
     }
@@ -102,12 +124,10 @@ void WebDisplay::take_keys() {
     if (!keys_) return;
     for (int k = porssipeli_page_take_key(); k >= 0; k = porssipeli_page_take_key()) {
         const uint32_t value = static_cast<uint32_t>(k) & 0xFFFFFF;
-        switch (k >> 24) {
-            case 0: keys_->push(Key{false, static_cast<uint8_t>(value)}); break;
-            case 1: keys_->push(Key{true, static_cast<uint8_t>(value)}); break;
-            default:
-                if (const std::optional<Key> key = typed_key(value)) keys_->push(*key);
-                break;
+        if (k >> 24 == 1) {
+            if (value < std::size(kPageKeys)) keys_->push(kPageKeys[value].key);
+        } else if (const std::optional<Key> key = typed_key(value)) {
+            keys_->push(*key);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The page side of the web display (web_display.cpp): the canvas drawn through the palette and
-// fitted to its stage (its parent element) in whole device pixels, and the page's keys turned into
-// the old keyboard's codes. The page hands its canvas over as Module.canvas.
+// fitted to its stage (its parent element) in whole device pixels, and the page's keys handed on:
+// a key the C++ side names by its index in that side's list, a typed character by its code point.
+// The page hands its canvas over as Module.canvas.
 mergeInto(LibraryManager.library, {
     $PorssipeliPage: {
         canvas: null,
@@ -8,46 +9,22 @@ mergeInto(LibraryManager.library, {
         image: null,
         words: null,    // the image's pixels as 32-bit words
         palette: null,  // the 16 colours as such words
-        keys: [],       // kind * 2^24 + code, waiting for the game to take them
+        keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
         paused: false,
         passes: 0,  // tick-loop passes, and when the last batch of them ended
         passTime: 0,
-        // The keys that are not text: the control keys and the extended set as its scan codes. The
-        // number pad's keys without Num Lock arrive as these names too.
-        control: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
-        extended: {
-            ArrowUp: 72,
-            ArrowDown: 80,
-            ArrowLeft: 75,
-            ArrowRight: 77,
-            Home: 71,
-            End: 79,
-            PageUp: 73,
-            PageDown: 81,
-            Insert: 82,
-            Delete: 83,
-            F1: 59,
-            F2: 60,
-            F3: 61,
-            F4: 62,
-            F5: 63,
-            F6: 64,
-            F7: 65,
-            F8: 66,
-            F9: 67,
-            F10: 68,
-        },
+        named: {},  // the keys that are not text: their index in the C++ side's list, by name
         modifiers: [
             'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
             'Symbol', 'SymbolLock', 'CapsLock', 'NumLock', 'ScrollLock'
         ],
         queueLimit: 64,
 
-        // The key's code for the game, or null for a key the game never sees.
+        // What the game is handed for the key, or null for a key the game never sees.
         codeOf: function(e) {
             var P = PorssipeliPage;
-            if (e.key in P.control) return P.control[e.key];
-            if (e.key in P.extended) return (1 << 24) + P.extended[e.key];
+            if (Object.prototype.hasOwnProperty.call(P.named, e.key))
+                return (1 << 24) + P.named[e.key];
             // A typed character: one code point, without Ctrl or Meta (AltGr is Ctrl+Alt on some
             // systems).
             var chars = Array.from(e.key);
@@ -112,9 +89,16 @@ mergeInto(LibraryManager.library, {
     },
 
     porssipeli_page_open__deps: ['$PorssipeliPage'],
-    porssipeli_page_open: function(palette) {
+    porssipeli_page_open: function(palette, keyNames, keyCount) {
         var P = PorssipeliPage;
         if (typeof document === 'undefined' || !Module['canvas']) return 0;
+        P.named = {};
+        for (var k = 0; k < keyCount; ++k) {
+            var name = '';  // the names are ASCII
+            for (var p = HEAPU32[(keyNames >> 2) + k]; HEAPU8[p]; ++p)
+                name += String.fromCharCode(HEAPU8[p]);
+            P.named[name] = k;
+        }
         var canvas = Module['canvas'];
         var context = canvas.getContext('2d', {alpha: false});
         if (!context) return 0;

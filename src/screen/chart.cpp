@@ -1,42 +1,40 @@
 #include "screen/chart.h"
 
 #include "platform/platform.h"
+#include "screen/layout.h"
 #include "screen/text.h"
 #include "state/arith.h"
 
 namespace {
 
-constexpr int kBottom = 479;  // the line of price 0
-constexpr int kLeft = 1;
-constexpr int kRight = 361;
-
 constexpr Cp437<2> kMonthLetters[12] = {"T", "H", "M", "H", "T", "K", "H", "E", "S", "L", "M", "J"};
 
 // Where a row s lands in the squeeze: its distance from the bottom edge halved, rounded up.
-int squeezed_row(int s) { return s - (s - kBottom) / 2; }
+int squeezed_row(int s) { return s - (s - kChartBottom) / 2; }
 
 // The even row at which the squeeze's upward scan from row 478 stops: the first not above
 // top + 2.
 int scan_stop(int top) {
     const int limit = top + 2;
-    if (limit >= kBottom - 1) return kBottom - 1;
+    if (limit >= kChartBottom - 1) return kChartBottom - 1;
     return limit % 2 == 0 ? limit : limit - 1;
 }
 
 }  // namespace
 
-void draw_chart_frame(const GameState& g, int16_t clear) {
-    setcolor(9);
-    if (clear != 0) {
-        setfillstyle(SOLID_FILL, 0);
-        bar(kLeft, g.chart_top, kRight, kBottom);
+void draw_chart_frame(const GameState& g, ChartFrame frame) {
+    setcolor(LIGHTBLUE);
+    if (frame == ChartFrame::clear) {
+        setfillstyle(SOLID_FILL, BLACK);
+        bar(kChartLeft, g.chart_top, kChartRight, kChartBottom);
     }
-    rectangle(kLeft, g.chart_top, kRight, kBottom);
-    setcolor(1);
-    const auto letter_y = static_cast<int16_t>(g.chart_top - g.row_height + 3);
+    rectangle(kChartLeft, g.chart_top, kChartRight, kChartBottom);
+    setcolor(BLUE);
+    const auto letter_y = static_cast<int16_t>(g.chart_top - g.row_height + kMonthLetterDrop);
     for (int i = 0; i < 12; ++i) {
-        if (i != 0) line(30 * i + 1, kBottom - 1, 30 * i + 1, g.chart_top + 1);
-        draw_text(static_cast<int16_t>(30 * i + 13), letter_y, kMonthLetters[i].c_str());
+        const int x = kChartLeft + kMonthStep * i;
+        if (i != 0) line(x, kChartBottom - 1, x, g.chart_top + 1);
+        draw_text(static_cast<int16_t>(x + kMonthLetterX), letter_y, kMonthLetters[i].c_str());
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
@@ -44,19 +42,19 @@ void draw_chart_frame(const GameState& g, int16_t clear) {
 void plot_chart_point(GameState& g, int16_t k, int16_t day, int16_t& chart_scale) {
     const auto i = static_cast<size_t>(k);
     const int32_t price = g.company_price[i];
-    const int32_t height = kBottom - g.chart_top;
+    const int32_t height = kChartBottom - g.chart_top;
     const bool above = price / chart_scale > height;
     const bool can_double = chart_scale <= kMaxChartScale / 2;
     if (above && can_double) {
         chart_halve(g, day);
         chart_scale = static_cast<int16_t>(chart_scale * 2);
     }
-    int32_t y = kBottom - price / chart_scale;
+    int32_t y = kChartBottom - price / chart_scale;
     // At the largest scale the chart can no longer make room: the line keeps to the top edge.
     if (above && !can_double) y = g.chart_top;
     if (day > 1) {
         setcolor(k + 2);
-        line(day, g.chart_last_y[i], day + 1, y);
+        line(kChartLeft + day - 1, g.chart_last_y[i], kChartLeft + day, y);
     }
     g.chart_last_y[i] = y;
 }
@@ -64,18 +62,18 @@ void plot_chart_point(GameState& g, int16_t k, int16_t day, int16_t& chart_scale
 void chart_halve(GameState& g, int16_t day) {
     const int top = g.chart_top;
     const int stop = scan_stop(top);
-    for (int x = kLeft; x <= day + 1; ++x) {
+    for (int x = kChartLeft; x <= kChartLeft + day; ++x) {
         // Upwards from row 478: every row written lies at or below the row being read. A
         // non-black even row wins over the odd row above it.
-        for (int s = kBottom - 1; s > stop; s -= 2) {
+        for (int s = kChartBottom - 1; s > stop; s -= 2) {
             int c = getpixel(x, s);
-            if (c == 0) c = getpixel(x, s - 1);
+            if (c == BLACK) c = getpixel(x, s - 1);
             putpixel(x, squeezed_row(s), c);
         }
     }
     // The upper part of the box, whose content now lies squeezed below it.
-    setfillstyle(SOLID_FILL, 0);
-    bar(kLeft, top + 1, kRight, squeezed_row(stop));
-    for (int32_t& y : g.chart_last_y) y = wrap_add(wrap_sub(y, kBottom) / 2, kBottom);
-    draw_chart_frame(g, 0);
+    setfillstyle(SOLID_FILL, BLACK);
+    bar(kChartLeft, top + 1, kChartRight, squeezed_row(stop));
+    for (int32_t& y : g.chart_last_y) y = wrap_add(wrap_sub(y, kChartBottom) / 2, kChartBottom);
+    draw_chart_frame(g, ChartFrame::keep);
 }

@@ -12,9 +12,10 @@
 // edge instead of squeezing the chart.
 inline constexpr int16_t kMaxChartScale = 25600;
 
-// The box, the month lines and the month letters; with `clear` non-zero the box is emptied
-// first.
-void draw_chart_frame(const GameState& g, int16_t clear);
+// Whether the chart frame empties its box first (as each year starts) or draws over the chart.
+enum class ChartFrame { keep, clear };
+// The box, the month lines and the month letters.
+void draw_chart_frame(const GameState& g, ChartFrame frame);
 // Company k's point for day `day` (0..359) at its current price, which is above 0: squeezes the
 // chart and doubles chart_scale first when the price is above the box; draws the segment from
 // the previous point from day 2 of the year on.

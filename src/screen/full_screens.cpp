@@ -69,16 +69,14 @@ constexpr Line player_lost_lines[] = {
 constexpr Cp437 winner_title{"Voittaja on"};
 constexpr Cp437 winner_prompt{"Paina 'q'"};
 
-constexpr int kKeyQ = 113;
-
 // A red box with a light-red frame two pixels inside its edge, from (20, 80) to (right, 400);
 // leaves the colour at white for the texts.
 void draw_box(int right) {
-    setfillstyle(SOLID_FILL, 4);
+    setfillstyle(SOLID_FILL, RED);
     bar(20, 80, right, 400);
-    setcolor(12);
+    setcolor(LIGHTRED);
     rectangle(22, 82, right - 2, 398);
-    setcolor(15);
+    setcolor(WHITE);
 }
 
 template <size_t N>
@@ -128,7 +126,7 @@ void winner_screen(const GameState& g, int16_t q) {
         if (code == 0) {
             getch();
             if (quit_requested()) return;
-        } else if (code == kKeyQ) {
+        } else if (code == kKeyQ.code) {
             return;
         }
     }

@@ -18,7 +18,7 @@ constexpr int kClockRadius = 21;
 // The hand, two thirds of the radius long as in the game, points to about half past one.
 constexpr Point kHandEnd{44, 24};
 
-int at(int size, int hundredths) { return size * hundredths / 100; }
+int part_of(int size, int hundredths) { return size * hundredths / 100; }
 
 // A line `width` pixels thick: the one-pixel line drawn once for every offset within half the
 // width, which gives round ends and no gaps at any slope.
@@ -48,36 +48,36 @@ void rounded_bar(int left, int top, int right, int bottom, int r, int colour) {
 
 void draw_icon(int size) {
     const int s = std::clamp(size, kIconMinSize, kIconMaxSize);
-    setfillstyle(SOLID_FILL, 0);
+    setfillstyle(SOLID_FILL, BLACK);
     bar(0, 0, s - 1, s - 1);
 
     // The tile: the chart box's light blue as the rim, the header's blue inside.
     const int margin = s / 32;
     const int rim = std::max(1, s / 32);
     const int corner = s / 8;
-    rounded_bar(margin, margin, s - 1 - margin, s - 1 - margin, corner, 9);
+    rounded_bar(margin, margin, s - 1 - margin, s - 1 - margin, corner, LIGHTBLUE);
     rounded_bar(margin + rim, margin + rim, s - 1 - margin - rim, s - 1 - margin - rim,
-                corner - rim, 1);
+                corner - rim, BLUE);
 
     // The chart line, in the light green of a rising price.
-    setcolor(10);
+    setcolor(LIGHTGREEN);
     const int chart_width = std::max(2, s / 14);
     for (size_t i = 1; i < std::size(kChart); ++i) {
-        thick_line(at(s, kChart[i - 1].x), at(s, kChart[i - 1].y), at(s, kChart[i].x),
-                   at(s, kChart[i].y), chart_width);
+        thick_line(part_of(s, kChart[i - 1].x), part_of(s, kChart[i - 1].y),
+                   part_of(s, kChart[i].x), part_of(s, kChart[i].y), chart_width);
     }
 
     // The clock: the game's red disc with its light-red rim and hand.
-    const int cx = at(s, kClockCentre.x);
-    const int cy = at(s, kClockCentre.y);
-    const int radius = at(s, kClockRadius);
+    const int cx = part_of(s, kClockCentre.x);
+    const int cy = part_of(s, kClockCentre.y);
+    const int radius = part_of(s, kClockRadius);
     const int clock_rim = std::max(1, s / 40);
-    setcolor(12);
-    setfillstyle(SOLID_FILL, 12);
+    setcolor(LIGHTRED);
+    setfillstyle(SOLID_FILL, LIGHTRED);
     fillellipse(cx, cy, radius, radius);
-    setcolor(4);
-    setfillstyle(SOLID_FILL, 4);
+    setcolor(RED);
+    setfillstyle(SOLID_FILL, RED);
     fillellipse(cx, cy, radius - clock_rim, radius - clock_rim);
-    setcolor(12);
-    thick_line(cx, cy, at(s, kHandEnd.x), at(s, kHandEnd.y), std::max(2, s / 20));
+    setcolor(LIGHTRED);
+    thick_line(cx, cy, part_of(s, kHandEnd.x), part_of(s, kHandEnd.y), std::max(2, s / 20));
 }

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cstring>
 
+#include "market/holdings.h"
 #include "market/rankings.h"
 #include "platform/platform.h"
+#include "screen/layout.h"
 #include "screen/text.h"
 #include "state/arith.h"
 #include "state/same.h"
@@ -16,6 +18,15 @@ constexpr Cp437 kPortfolioLabel{"Salkun arvo:"};
 constexpr Cp437 kTotalLabel{"Omaisuus:"};
 constexpr Cp437 kSlash{"/"};
 
+// The column titles of the company table, in the order they are drawn, and the top ten's title.
+constexpr PlacedText<16> kColumnTitles[] = {
+    {kNameColumn.text_x, kTableTop, "Osakkeen nimi"},
+    {kIndustryColumn.text_x, kTableTop, "Toimiala"},
+    {kPriceColumn.text_x, kTableTop, "Kurssi"},
+    {kHoldingsColumn.text_x, kTableTop, "Omistus"},
+};
+constexpr Cp437 kToptenTitle{"TOPTEN SIJOITTAJAT"};
+
 // A number in decimal, with a leading "-" when negative.
 struct Decimal {
     char text[16];
@@ -23,22 +34,37 @@ struct Decimal {
 };
 
 // A header field: its label followed directly by the number.
-void draw_header_field(int x0, int x1, int16_t rh, int16_t text_x, const char* label,
-                       int32_t value) {
+void draw_header_field(const Column& field, int16_t rh, const char* label, int32_t value) {
     char text[80];
     const size_t n = std::strlen(label);
     std::memcpy(text, label, n);
     *std::to_chars(text + n, text + sizeof text - 1, value).ptr = 0;
-    bar(x0, 0, x1, rh);
-    draw_text(text_x, 1, text);
+    bar(field.left, 0, field.right, rh);
+    draw_text(static_cast<int16_t>(field.text_x), kHeaderTextY, text);
 }
 
 }  // namespace
 
+void draw_fixed_labels(const GameState& g) {
+    setcolor(WHITE);
+    for (const auto& title : kColumnTitles) draw_text(title);
+    draw_text(g.topten_x, g.topten_y, kToptenTitle.c_str());
+}
+
+void draw_question_banner(const GameState& g, int16_t day) {
+    setfillstyle(SOLID_FILL, RED);
+    bar(kBanner.left, 0, kBanner.right, g.row_height);
+    setcolor(WHITE);
+    // Four days of the question, four of who asks it, and so on through the year.
+    const bool asker = (day / 4) % 2 == 1;
+    draw_text(static_cast<int16_t>(kBanner.text_x), kHeaderTextY,
+              asker ? g.question_line1.data() : g.question_line2.data());
+}
+
 void draw_header(GameState& g) {
-    if (g.question_state >= 1) return;  // the question banner holds the row
-    const bool force = g.question_state == -1;
-    g.question_state = 0;
+    if (question_pending(g.question_state)) return;  // the question banner holds the row
+    const bool force = g.question_state == kQuestionAnswered;
+    g.question_state = kQuestionNone;
     const int32_t cash = g.investor_cash[0];
     const int32_t total = wrap_add(g.portfolio_value, cash);
     const bool new_cash = cash != g.shown_cash || force;
@@ -46,18 +72,18 @@ void draw_header(GameState& g) {
     const bool new_total = total != g.shown_total || force;
     if (!new_cash && !new_portfolio && !new_total) return;
     const int16_t rh = g.row_height;
-    setfillstyle(SOLID_FILL, 1);
-    setcolor(15);
+    setfillstyle(SOLID_FILL, BLUE);
+    setcolor(WHITE);
     if (new_cash) {
-        draw_header_field(0, 179, rh, 1, kCashLabel.c_str(), cash);
+        draw_header_field(kCashField, rh, kCashLabel.c_str(), cash);
         g.shown_cash = cash;
     }
     if (new_portfolio) {
-        draw_header_field(180, 359, rh, 180, kPortfolioLabel.c_str(), g.portfolio_value);
+        draw_header_field(kPortfolioField, rh, kPortfolioLabel.c_str(), g.portfolio_value);
         g.shown_portfolio = g.portfolio_value;
     }
     if (new_total) {
-        draw_header_field(360, 640, rh, 360, kTotalLabel.c_str(), total);
+        draw_header_field(kTotalField, rh, kTotalLabel.c_str(), total);
         g.shown_total = total;
     }
 }
@@ -81,37 +107,40 @@ void draw_company_table(GameState& g, int16_t cursor) {
     for (int16_t k = 0; k < kCompanies; ++k) {
         const auto i = static_cast<size_t>(k);
         const int16_t r = ranks[i];
-        const int y = r * rh + 25;
-        const int y1 = (r + 1) * rh + 24;
+        const int y = r * rh + kTableTop;
+        const int y1 = (r + 1) * rh + kTableTop - 1;
         const auto ty = static_cast<int16_t>(y);
         const int colour = k + 2;
-        setfillstyle(SOLID_FILL, k == cursor ? 1 : 0);
+        setfillstyle(SOLID_FILL, k == cursor ? BLUE : BLACK);
         const bool moved = g.shown_row[i] != r;
 
         if (int32_t{g.shown_holdings[i]} != g.holdings[i] || moved) {
             g.shown_holdings[i] = low16(g.holdings[i]);
-            bar(400, y, 469, y1);
-            const bool majority = wrap_mul(2, g.holdings[i]) >= g.share_supply[i];
-            setcolor(majority ? 15 : colour);
-            draw_text(400, ty, Decimal(g.holdings[i]).text);
-            draw_text(static_cast<int16_t>(400 + 3 * cw), ty, kSlash.c_str());
-            draw_text(static_cast<int16_t>(400 + 4 * cw), ty, Decimal(g.share_supply[i]).text);
+            const Column& c = kHoldingsColumn;
+            bar(c.left, y, c.right, y1);
+            setcolor(is_majority_holder(g, k) ? WHITE : colour);
+            draw_text(static_cast<int16_t>(c.text_x), ty, Decimal(g.holdings[i]).text);
+            draw_text(static_cast<int16_t>(c.text_x + kSlashChars * cw), ty, kSlash.c_str());
+            draw_text(static_cast<int16_t>(c.text_x + kSupplyChars * cw), ty,
+                      Decimal(g.share_supply[i]).text);
         }
         if (g.shown_price[i] != g.company_price[i] || moved) {
             g.shown_price[i] = g.company_price[i];
-            bar(320, y, 399, y1);
+            bar(kPriceColumn.left, y, kPriceColumn.right, y1);
             setcolor(colour);
-            draw_text(320, ty, Decimal(g.company_price[i]).text);
+            draw_text(static_cast<int16_t>(kPriceColumn.text_x), ty,
+                      Decimal(g.company_price[i]).text);
         }
         if (moved) {
             g.shown_row[i] = r;
-            bar(0, y, 319, y1);
+            bar(kNameColumn.left, y, kNameColumn.right, y1);
             setcolor(colour);
-            draw_text(1, ty, g.company_name[i].data());
+            draw_text(static_cast<int16_t>(kNameColumn.text_x), ty, g.company_name[i].data());
             const auto industry = static_cast<size_t>(g.company_industry[i]);
-            bar(470, y, 640, y1);
+            bar(kIndustryColumn.left, y, kIndustryColumn.right, y1);
             setcolor(static_cast<int>(industry) + 2);
-            draw_text(470, ty, g.industry_name[industry].data());
+            draw_text(static_cast<int16_t>(kIndustryColumn.text_x), ty,
+                      g.industry_name[industry].data());
         }
     }
 }
@@ -123,20 +152,20 @@ void refresh_topten(GameState& g) {
         return;
     const int16_t rh = g.row_height;
     for (size_t q = 0; q < kInvestors; ++q) {
-        setfillstyle(SOLID_FILL, 0);
-        setcolor(q == 0 ? 14 : 2);
+        setfillstyle(SOLID_FILL, BLACK);
+        setcolor(q == 0 ? YELLOW : GREEN);
         const int16_t p = g.investor_row[q];
         const int y = (p + 1) * rh + g.topten_y;
         const int y1 = (p + 2) * rh + g.topten_y - 1;
         const auto ty = static_cast<int16_t>(y);
         const bool moved = g.shown_investor_row[q] != p;
         if (moved) {
-            bar(g.topten_x, y, 584, y1);
+            bar(g.topten_x, y, kToptenNameRight, y1);
             draw_text(g.topten_x, ty, g.investor_name[q].data());
         }
         if (g.shown_wealth[q] != wealth[q] || moved) {
-            bar(585, y, 640, y1);
-            draw_text(585, ty, Decimal(wealth[q]).text);
+            bar(kToptenWealth.left, y, kToptenWealth.right, y1);
+            draw_text(static_cast<int16_t>(kToptenWealth.text_x), ty, Decimal(wealth[q]).text);
             g.shown_wealth[q] = wealth[q];
         }
         g.shown_investor_row[q] = p;

@@ -18,6 +18,15 @@ inline constexpr int kInvestorNameSize = 44;
 inline constexpr int kIndustryNameSize = 25;
 inline constexpr int kQuestionLineSize = 120;
 
+// The values of question_state. A pending question is good or bad; an answered one leaves the
+// header row to be drawn whole once, after which the state is none again.
+inline constexpr int16_t kQuestionAnswered = -1;
+inline constexpr int16_t kQuestionNone = 0;
+inline constexpr int16_t kQuestionGood = 1;
+inline constexpr int16_t kQuestionBad = 2;
+// Whether a question waits for its answer (its banner holds the header row).
+constexpr bool question_pending(int16_t state) { return state > kQuestionNone; }
+
 inline constexpr double clock_pi = 3.14;
 inline constexpr double clock_hand_length = 40.0 / 3.0;
 
@@ -34,7 +43,7 @@ struct KeptAnswers {
     bool rows_counted = false;
     std::array<int32_t, kInvestors> ranked_wealth{};
     std::array<int16_t, kInvestors> investor_row{};
-    // The clock hand as last drawn (game/clock: its centre and its end's offset from it) and the
+    // The clock hand as last drawn (screen/clock: its centre and its end's offset from it) and the
     // screen's stamp just after: while the stamp stands, erasing that hand and drawing it again
     // would change no pixel.
     bool hand_shown = false;
@@ -69,8 +78,8 @@ struct GameState {
     // The player's shares at current prices, recomputed at the start of every tick.
     int32_t portfolio_value = 0;
 
-    // The pending board question: 0 none, 1 good, 2 bad, -1 just answered.
-    int16_t question_state = 0;
+    // The pending board question: kQuestionNone, kQuestionGood, kQuestionBad or kQuestionAnswered.
+    int16_t question_state = kQuestionNone;
     int16_t questions_owed = 0;
     int16_t question_company = 0;
     std::array<char, kQuestionLineSize> question_line1{};

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "e2e_util.h"
-#include "market_model.h"
+#include "model_runs.h"
 
 namespace {
 
-using model::Event;
-using model::Model;
+using rules::Model;
 
 struct Plan {
     uint16_t seed = 0;
@@ -25,7 +24,8 @@ struct Plan {
 // The first seed whose player can buy half of some company's supply on the first day.
 Plan find_plan() {
     for (uint16_t seed = 1; seed < 200; ++seed) {
-        const Model day0 = model::predict(seed, {}, 1);  // prices as the first day's ticks see them
+        // Prices as the first day's ticks see them.
+        const Model day0 = run_model(script_text(seed, {}), 1);
         const GameState& g = day0.g;
         for (int k = 0; k < 10; ++k) {
             const int32_t need = (g.share_supply[k] + 1) / 2 - g.holdings[k];
@@ -53,20 +53,19 @@ std::vector<Event> script_for(const Plan& p) {
 TEST(Questions, AMajorityHolderIsAskedAndAnswersAsTheRulesSay) {
     const Plan plan = find_plan();
     ASSERT_GE(plan.company, 0) << "no seed lets the player buy half of a supply";
-    const std::vector<Event> events = script_for(plan);
+    const std::string script = script_text(plan.seed, script_for(plan));
     // Also an ending while the banner is up.
     uint64_t banner_day = 41;
-    while (banner_day < 400 && !model::predict(plan.seed, events, banner_day).banner_on)
-        ++banner_day;
+    while (banner_day < 400 && !run_model(script, banner_day).banner_on) ++banner_day;
     for (uint64_t days : {uint64_t{1}, uint64_t{40}, banner_day, uint64_t{400}, uint64_t{1000}}) {
-        const Model m = model::predict(plan.seed, events, days);
+        const Model m = run_model(script, days);
         const std::string what = std::to_string(days) + " days";
         EXPECT_GE(2 * int64_t{m.g.holdings[static_cast<size_t>(plan.company)]},
                   m.g.share_supply[static_cast<size_t>(plan.company)])
             << what;
         const std::string dir = temp_dir("questions");
-        const nlohmann::json dump = model::run_binary(plan.seed, events, days, dir + "/screen.png");
-        model::expect_dump(dump, m, what);
+        const nlohmann::json dump = run_binary(script, days, dir + "/screen.png");
+        expect_dump(dump, m, what);
         // The bottom row of the header: red under the banner, else the header's blue.
         const std::vector<uint8_t> screen = read_png_indexes(dir + "/screen.png");
         ASSERT_EQ(screen.size(), 640u * 480u) << what;

@@ -1,11 +1,13 @@
 // The title, help and winner screens in whole headless runs: what the dump and the screenshot
-// show when the keys run out on them, and that their keys never reach play.
+// show when the keys run out on them, and that their keys never reach play. Each dump is also the
+// rules model's whole.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e_util.h"
+#include "model_runs.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ TEST(Screens, KeysRunningOutOnTheTitleOrHelpScreenEndBeforePlay) {
         EXPECT_EQ(pixel(r, 538, 398), 12);
         EXPECT_EQ(pixel(r, 1, 30), 0);
         EXPECT_EQ(pixel(r, 600, 479), 0);
+        expect_dump(r.dump, run_model(keys, {}), keys);
     }
 }
 
@@ -70,6 +73,7 @@ TEST(Screens, EscAndExtendedKeysOnTheScreensOnlyMoveOn) {
         EXPECT_EQ(r.dump["year"], 2000);
         EXPECT_EQ(r.dump["passes"], c.passes);
         EXPECT_EQ(r.dump["cursor"], 0);
+        expect_dump(r.dump, run_model(c.keys, {}), c.keys);
     }
 }
 
@@ -87,6 +91,7 @@ TEST(Screens, KeysRunningOutOnTheWinnerBoxStillNameTheWinner) {
     EXPECT_EQ(pixel(r, 20, 80), 4);
     EXPECT_EQ(pixel(r, 338, 398), 12);
     EXPECT_NE(pixel(r, 341, 200), 4);
+    expect_dump(r.dump, run_model(keys, 10800), "winner");
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include <random>
 #include <vector>
 
-#include "game/clock.h"
 #include "game/run_game.h"
 #include "market/rankings.h"
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/session.h"
-#include "support/market_rules.h"
+#include "screen/clock.h"
+#include "screen/layout.h"
+#include "support/rules_model.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ uint64_t state_hash(const GameState& g, const Screen& screen, bool whole_screen)
           int32_t{g.question_state}, int32_t{g.questions_owed}, int32_t{g.ticks_per_day}})
         h.bytes(&v, sizeof v);
     // The clock face, where the hand turns, every tick; all of the screen now and then.
-    for (int y = g.clock_y; y <= g.clock_y + 40; ++y)
-        h.bytes(screen.pixels() + y * Screen::kWidth + g.clock_x, 41);
+    for (int y = g.clock_y; y <= g.clock_y + 2 * kClockRadius; ++y)
+        h.bytes(screen.pixels() + y * Screen::kWidth + g.clock_x, 2 * kClockRadius + 1);
     if (whole_screen) h.bytes(screen.pixels(), Screen::kWidth * Screen::kHeight);
     return h.h;
 }

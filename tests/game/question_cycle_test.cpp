@@ -1,13 +1,9 @@
-// The question cycle inside the game loop: at a day start the banner of a pending question or
-// the search for an owed one, before the market step; the answer keys in the ticks; the header
-// after an answer.
+// The question cycle inside the game loop, against the rules model: at a day start the banner of a
+// pending question or the search for an owed one, before the market step; the answer keys in the
+// ticks; the header after an answer.
 #include <gtest/gtest.h>
 
-#include "game/questions.h"
-#include "market/market_day.h"
-#include "platform/crt.h"
-#include "platform/graphics.h"
-#include "screen/chart.h"
+#include "platform/platform.h"
 #include "small_world_loop.h"
 
 namespace {
@@ -28,16 +24,6 @@ class QuestionCycleTest : public SmallWorldLoop {
     }
 };
 
-// The market step with the game's question trigger, as the loop runs it.
-struct Hooks final : MarketHooks {
-    GameState& g;
-    explicit Hooks(GameState& s) : g(s) {}
-    void offer_question(int16_t k) override { ::offer_question(g, k); }
-    void plot_chart_point(int16_t k, int16_t day, int16_t& scale) override {
-        ::plot_chart_point(g, k, day, scale);
-    }
-};
-
 TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
     struct Case {
         const char* what;
@@ -45,12 +31,12 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         bool searches, banner;
     };
     const Case cases[] = {
-        {"idle", 0, 0, false, false},
-        {"pending", 1, 1, false, true},
-        {"pending bad, more owed", 2, 3, false, true},
-        {"owed", 0, 2, true, false},
-        {"just answered, still owed", -1, 1, true, false},
-        {"just answered, none owed", -1, 0, false, false},
+        {"idle", kQuestionNone, 0, false, false},
+        {"pending", kQuestionGood, 1, false, true},
+        {"pending bad, more owed", kQuestionBad, 3, false, true},
+        {"owed", kQuestionNone, 2, true, false},
+        {"just answered, still owed", kQuestionAnswered, 1, true, false},
+        {"just answered, none owed", kQuestionAnswered, 0, false, false},
     };
     const GameState start = g;
     for (const Case& c : cases) {
@@ -65,30 +51,23 @@ TEST_F(QuestionCycleTest, EachDayStartRunsTheBannerOrTheSearchOrNeither) {
         g.questions_owed = c.owed;
         std::strcpy(g.question_line2.data(), "'Kysymys?' (Paina K/E)");
 
-        GameState alone = g;
-        int16_t scale = play.chart_scale;
-        random_seed(1);
-        if (c.searches) seek_owed_question(alone);
-        const uint64_t search_draws = random_draw_count();
-        Hooks hooks(alone);
-        market_day(alone, 0, scale, hooks);
-        if (alone.question_state < 1) alone.question_state = 0;  // the header refresh
-
+        const rules::Model m = predict(1);
         run(1);
-        ASSERT_EQ(search_draws > 0, c.searches) << c.what;
+        ASSERT_EQ(m.searches > 0, c.searches) << c.what;
         if (c.searches) {
-            ASSERT_GT(alone.question_state, 0) << c.what << ": the search posed";
+            ASSERT_TRUE(question_pending(m.g.question_state)) << c.what << ": the search posed";
         }
-        EXPECT_EQ(g.company_price, alone.company_price) << c.what;
-        EXPECT_EQ(g.industry_trend, alone.industry_trend) << c.what;
-        EXPECT_EQ(g.question_state, alone.question_state) << c.what;
-        EXPECT_EQ(g.questions_owed, alone.questions_owed) << c.what;
-        EXPECT_EQ(g.question_company, alone.question_company) << c.what;
-        EXPECT_EQ(g.question_line1, alone.question_line1) << c.what;
+        EXPECT_EQ(g.company_price, m.g.company_price) << c.what;
+        EXPECT_EQ(g.industry_trend, m.g.industry_trend) << c.what;
+        EXPECT_EQ(g.question_state, m.g.question_state) << c.what;
+        EXPECT_EQ(g.questions_owed, m.g.questions_owed) << c.what;
+        EXPECT_EQ(g.question_company, m.g.question_company) << c.what;
+        expect_record(m, c.what);
         // The banner holds the header row through the day's ticks; a question posed by the
         // search is not shown yet, and the header row keeps what it had (here nothing).
         EXPECT_EQ(header_has(4), c.banner) << c.what;
-        EXPECT_EQ(header_has(1), alone.question_state == 0) << c.what;
+        EXPECT_EQ(m.banner_on, c.banner) << c.what;
+        EXPECT_EQ(header_has(1), m.g.question_state == kQuestionNone) << c.what;
     }
 }
 
@@ -104,29 +83,27 @@ TEST_F(QuestionCycleTest, AQuestionPosedOnADayIsShownAtTheNextDayStartAndAnswere
         for (int i = 0; i < 5; ++i) found |= probe.next() % 10 == 4;
         if (found) break;
     }
-    GameState alone = g;
-    int16_t scale = play.chart_scale;
-    random_seed(seed);
-    seek_owed_question(alone);
-    ASSERT_EQ(alone.question_company, 4);
-    Hooks hooks(alone);
-    market_day(alone, 0, scale, hooks);
-    const GameState posed = alone;
-    market_day(alone, 1, scale, hooks);
-    answer_question(alone, 107);
-
     // "K" does nothing; "k" on day 1 answers; Esc at the next pass ends the game right after
     // that pass's header refresh.
-    run(3, {{5, Key{false, 'K'}}, {60, Key{false, 'k'}}, {61, kKeyEsc}}, seed);
+    const std::vector<KeyEvent> keys = {{5, Key{false, 'K'}}, {60, Key{false, 'k'}}, {61, kKeyEsc}};
+    const rules::Model posed = predict(1, keys, seed);  // day 0: the search and the market
+    ASSERT_EQ(posed.g.question_company, 4);
+    ASSERT_EQ(posed.searches, 1);
+    const rules::Model m = predict(3, keys, seed);
+    EXPECT_EQ(m.answered_yes, 1);
+    EXPECT_EQ(m.end, "esc");
+
+    run(3, keys, seed);
     ASSERT_EQ(play.day, 1);
-    EXPECT_EQ(g.questions_owed, alone.questions_owed);
-    EXPECT_EQ(g.questions_owed, posed.questions_owed - 1);
+    EXPECT_EQ(g.questions_owed, m.g.questions_owed);
+    EXPECT_EQ(g.questions_owed, posed.g.questions_owed - 1);
     EXPECT_EQ(g.question_company, 4);
-    EXPECT_EQ(g.company_price, alone.company_price);
-    EXPECT_EQ(g.company_momentum, alone.company_momentum);
-    EXPECT_NE(g.company_momentum[4], posed.company_momentum[4]);
-    EXPECT_EQ(g.question_state, 0);  // -1 from the answer, then cleared by the header refresh
-    EXPECT_FALSE(header_has(4));     // the header is back over the banner
+    EXPECT_EQ(g.company_price, m.g.company_price);
+    EXPECT_EQ(g.company_momentum, m.g.company_momentum);
+    EXPECT_NE(g.company_momentum[4], posed.g.company_momentum[4]);
+    expect_record(m);
+    EXPECT_EQ(g.question_state, kQuestionNone);  // answered, then cleared by the header refresh
+    EXPECT_FALSE(header_has(4));                 // the header is back over the banner
     EXPECT_TRUE(header_has(1));
     EXPECT_EQ(g.shown_cash, g.investor_cash[0]);
 }

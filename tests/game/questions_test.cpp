@@ -1,5 +1,6 @@
-// The board questions: the daily trigger and its count, the day-start search, the two banner
-// lines against the rules' own tables, the banner, the answers and the header after an answer.
+// The board questions against the rules model (support/rules_model.h): the daily trigger and its
+// count, the day-start search, the two banner lines against the model's own copy of the word
+// tables, the answers and the header after an answer.
 #include "game/questions.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,10 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "screen/layout.h"
 #include "screen/panels.h"
 #include "screen/text.h"
-#include "support/question_rules.h"
+#include "support/rules_model.h"
 
 namespace {
 
@@ -24,6 +27,11 @@ Lcg lcg_at(uint32_t seed) {
     Lcg rng;
     rng.state = seed;
     return rng;
+}
+
+// The rules model of this world, its generator seeded as random_seed(seed) seeds the game's.
+rules::Model model_at(const GameState& g, uint32_t seed) {
+    return rules::Model::at(g, PlayState{}, seed);
 }
 
 // The first seed whose numbers satisfy the predicate.
@@ -55,22 +63,6 @@ GameState small_world() {
     return g;
 }
 
-TEST(IsMajorityHolder, ExactlyHalfIsEnough) {
-    struct Case {
-        int16_t supply;
-        int32_t holdings;
-        bool majority;
-    };
-    const Case cases[] = {{31, 16, true},  {31, 15, false},  {30, 15, true},
-                          {30, 14, false}, {399, 200, true}, {399, 199, false}};
-    for (const Case& c : cases) {
-        GameState g;
-        g.share_supply[2] = c.supply;
-        g.holdings[2] = c.holdings;
-        EXPECT_EQ(is_majority_holder(g, 2), c.majority) << c.supply << " " << c.holdings;
-    }
-}
-
 TEST(OfferQuestion, DrawsOneNumberWithoutAMajority) {
     GameState g = small_world();
     g.holdings = {0, 19, 0, 14, 0, 0, 0, 0, 0, 0};
@@ -98,13 +90,13 @@ TEST(OfferQuestion, AHitPosesWhenNoneIsOwedAndOtherwiseOnlyCounts) {
         bool poses;
     };
     const Case cases[] = {
-        {"hit, half held, none owed", true, 20, 0, 0, 1, true},
-        {"hit, half held, none owed, just answered", true, 20, 0, -1, 1, true},
-        {"hit, all held, two owed", true, 40, 2, 1, 3, false},
-        {"hit, half held, one owed, not yet posed", true, 20, 1, 0, 2, false},
-        {"hit, less than half", true, 19, 0, 0, 0, false},
-        {"miss, half held", false, 20, 0, 0, 0, false},
-        {"miss, half held, one owed", false, 25, 1, 2, 1, false},
+        {"hit, half held, none owed", true, 20, 0, kQuestionNone, 1, true},
+        {"hit, half held, none owed, just answered", true, 20, 0, kQuestionAnswered, 1, true},
+        {"hit, all held, two owed", true, 40, 2, kQuestionGood, 3, false},
+        {"hit, half held, one owed, not yet posed", true, 20, 1, kQuestionNone, 2, false},
+        {"hit, less than half", true, 19, 0, kQuestionNone, 0, false},
+        {"miss, half held", false, 20, 0, kQuestionNone, 0, false},
+        {"miss, half held, one owed", false, 25, 1, kQuestionBad, 1, false},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -113,19 +105,21 @@ TEST(OfferQuestion, AHitPosesWhenNoneIsOwedAndOtherwiseOnlyCounts) {
         g.question_state = c.state_before;
         g.question_company = 3;
         const uint32_t seed = seed_with_first(c.hit);
+        rules::Model m = model_at(g, seed);
+        m.offer(6);
         random_seed(seed);
         offer_question(g, 6);
         EXPECT_EQ(g.questions_owed, c.owed_after) << c.what;
+        EXPECT_EQ(m.g.questions_owed, c.owed_after) << c.what;
         EXPECT_EQ(random_draw_count(), c.poses ? 5u : 1u) << c.what;
+        EXPECT_EQ(m.draws, random_draw_count()) << c.what;
+        EXPECT_EQ(m.posed, c.poses ? 1 : 0) << c.what;
         if (c.poses) {
-            Lcg rng = lcg_at(seed);
-            rng.next();
-            const rules::Posed p =
-                rules::compose(cp437_to_utf8(g.company_name[6].data()), [&] { return rng.next(); });
             EXPECT_EQ(g.question_company, 6) << c.what;
-            EXPECT_EQ(g.question_state, p.kind) << c.what;
-            EXPECT_EQ(utf8(g.question_line1), p.line1) << c.what;
-            EXPECT_EQ(utf8(g.question_line2), p.line2) << c.what;
+            EXPECT_EQ(m.g.question_company, 6) << c.what;
+            EXPECT_EQ(g.question_state, m.g.question_state) << c.what;
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << c.what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << c.what;
         } else {
             EXPECT_EQ(g.question_state, c.state_before) << c.what;
             EXPECT_EQ(g.question_company, 3) << c.what;
@@ -148,14 +142,16 @@ TEST(PoseQuestion, LinesFollowTheTablesForSeededDraws) {
         GameState g = small_world();
         g.question_line1[0] = 'x';  // an earlier question's lines are replaced, not extended
         g.question_line2[0] = 'y';
+        rules::Model m = model_at(g, seed);
+        m.pose(4);
         random_seed(seed);
         pose_question(g, 4);
         EXPECT_EQ(random_draw_count(), 4u);
-        Lcg rng = lcg_at(seed);
-        const rules::Posed p = rules::compose("Pörssi Oy E", [&] { return rng.next(); });
-        EXPECT_EQ(utf8(g.question_line1), p.line1) << seed;
-        EXPECT_EQ(utf8(g.question_line2), p.line2) << seed;
-        EXPECT_EQ(g.question_state, p.kind) << seed;
+        EXPECT_EQ(m.draws, 4u);
+        EXPECT_EQ(utf8(g.question_line1), m.line1) << seed;
+        EXPECT_EQ(utf8(g.question_line2), m.line2) << seed;
+        EXPECT_EQ(m.line1.rfind("Pörssi Oy E:n ", 0), 0u) << m.line1;
+        EXPECT_EQ(g.question_state, m.g.question_state) << seed;
         EXPECT_EQ(g.question_company, 4);
         EXPECT_EQ(g.questions_owed, 0);
     }
@@ -163,6 +159,48 @@ TEST(PoseQuestion, LinesFollowTheTablesForSeededDraws) {
     random_seed(double_mark);
     pose_question(g, 0);
     EXPECT_EQ(utf8(g.question_line2), "'Aletaanko sorvaamaan suolta?\?' (Paina K/E)");
+}
+
+TEST(PoseQuestion, EveryEntryOfTheWordTablesIsTheCopys) {
+    // Each role, verb and question in turn, by a seed whose draws pick it: the game's lines
+    // against those the model makes from its own copy of the tables, so a wrong entry on either
+    // side shows. The draws are role, verb, kind (1 good, 2 bad) and question.
+    struct Table {
+        const char* what;
+        int32_t size;
+        int draw;      // the draw that picks the entry
+        int16_t kind;  // the kind the question must be, or 0 for any
+    };
+    const Table tables[] = {
+        {"role", 19, 0, 0},
+        {"verb", 13, 1, 0},
+        {"good question", 13, 3, 1},
+        {"bad question", 18, 3, 2},
+    };
+    for (const Table& t : tables) {
+        std::set<std::string> lines;
+        for (int32_t entry = 0; entry < t.size; ++entry) {
+            const uint32_t seed = seed_where([&](Lcg& r) {
+                int32_t d[4];
+                for (int32_t& v : d) v = r.next();
+                return d[t.draw] % t.size == entry && (t.kind == 0 || d[2] % 2 + 1 == t.kind);
+            });
+            GameState g = small_world();
+            rules::Model m = model_at(g, seed);
+            m.pose(1);
+            random_seed(seed);
+            pose_question(g, 1);
+            const std::string what = std::string(t.what) + " " + std::to_string(entry);
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << what;
+            if (t.kind != 0) {
+                EXPECT_EQ(g.question_state, t.kind) << what;
+            }
+            lines.insert(t.draw < 2 ? m.line1 : m.line2);
+        }
+        // Every entry was reached: each gave a line of its own.
+        EXPECT_EQ(lines.size(), static_cast<size_t>(t.size)) << t.what;
+    }
 }
 
 TEST(PoseQuestion, TheLongestLinesFitWhole) {
@@ -199,36 +237,32 @@ TEST(SeekOwedQuestion, TheLastOfFiveMajorityDrawsStands) {
             for (int k : c.held) g.holdings[static_cast<size_t>(k)] = 20;
             g.holdings[7] = c.held.size() == 10 ? 40 : 19;  // just below half unless all held
             g.questions_owed = 2;
-            g.question_state = -1;
+            g.question_state = kQuestionAnswered;
+            rules::Model m = model_at(g, seed);
+            m.seek();
             random_seed(seed);
             seek_owed_question(g);
 
-            Lcg rng = lcg_at(seed);
-            const auto draw = [&] { return rng.next(); };
-            rules::Posed last;
-            int last_company = -1;
-            uint64_t draws = 0;
-            for (int i = 0; i < 5; ++i) {
-                const int k = draw() % 10;
-                ++draws;
-                if (!rules::majority(g, k)) continue;
-                last = rules::compose(cp437_to_utf8(g.company_name[static_cast<size_t>(k)].data()),
-                                      draw);
-                last_company = k;
-                draws += 4;
-            }
+            // Five draws of a company, and four more for each question posed.
             const std::string what = std::string(c.what) + " seed " + std::to_string(seed);
-            EXPECT_EQ(random_draw_count(), draws) << what;
+            EXPECT_EQ(m.draws, 5u + 4u * static_cast<uint64_t>(m.posed)) << what;
+            EXPECT_EQ(random_draw_count(), m.draws) << what;
             EXPECT_EQ(g.questions_owed, 2) << what;
-            if (last_company < 0) {
-                EXPECT_EQ(g.question_state, -1) << what;
+            if (c.held.empty()) {
+                EXPECT_EQ(m.posed, 0) << what;
+            }
+            if (c.held.size() == 10) {
+                EXPECT_EQ(m.posed, 5) << what;  // each draw poses anew
+            }
+            if (m.posed == 0) {
+                EXPECT_EQ(g.question_state, kQuestionAnswered) << what;
                 EXPECT_EQ(g.question_line1[0], '\0') << what;
                 continue;
             }
-            EXPECT_EQ(g.question_company, last_company) << what;
-            EXPECT_EQ(g.question_state, last.kind) << what;
-            EXPECT_EQ(utf8(g.question_line1), last.line1) << what;
-            EXPECT_EQ(utf8(g.question_line2), last.line2) << what;
+            EXPECT_EQ(g.question_company, m.g.question_company) << what;
+            EXPECT_EQ(g.question_state, m.g.question_state) << what;
+            EXPECT_EQ(utf8(g.question_line1), m.line1) << what;
+            EXPECT_EQ(utf8(g.question_line2), m.line2) << what;
         }
 }
 
@@ -248,19 +282,20 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         bool flipped;
     };
     const Case cases[] = {
-        {"good, yes", 1, kKeyCodeYes, 5000, 90, 7, false},
-        {"good, yes, flipped", 1, kKeyCodeYes, 5000, 90, 7, true},
-        {"bad, yes", 2, kKeyCodeYes, 8765, -45, 9, false},
-        {"bad, yes, flipped", 2, kKeyCodeYes, 8765, -45, 3, true},
-        {"good, no", 1, kKeyCodeNo, 5000, 90, 7, false},
-        {"bad, no", 2, kKeyCodeNo, 5000, 90, 7, false},
-        {"good, yes, f 0", 1, kKeyCodeYes, 5000, 0, 0, false},
-        {"good, yes, price below 100", 1, kKeyCodeYes, 99, 0, 9, false},
-        {"bad, yes, negative price", 2, kKeyCodeYes, -12345, 0, 9, false},
-        {"good, yes, price wraps over the top", 1, kKeyCodeYes, INT32_MAX, 0, 9, false},
-        {"bad, yes, price wraps under the bottom", 2, kKeyCodeYes, INT32_MIN, 0, 9, false},
-        {"good, yes, momentum wraps", 1, kKeyCodeYes, 5000, INT32_MAX - 100, 1, false},
-        {"bad, yes, momentum wraps", 2, kKeyCodeYes, 5000, INT32_MIN + 100, 1, false},
+        {"good, yes", kQuestionGood, kAnswerYes, 5000, 90, 7, false},
+        {"good, yes, flipped", kQuestionGood, kAnswerYes, 5000, 90, 7, true},
+        {"bad, yes", kQuestionBad, kAnswerYes, 8765, -45, 9, false},
+        {"bad, yes, flipped", kQuestionBad, kAnswerYes, 8765, -45, 3, true},
+        {"good, no", kQuestionGood, kAnswerNo, 5000, 90, 7, false},
+        {"bad, no", kQuestionBad, kAnswerNo, 5000, 90, 7, false},
+        {"good, yes, f 0", kQuestionGood, kAnswerYes, 5000, 0, 0, false},
+        {"good, yes, price below 100", kQuestionGood, kAnswerYes, 99, 0, 9, false},
+        {"bad, yes, negative price", kQuestionBad, kAnswerYes, -12345, 0, 9, false},
+        {"good, yes, price wraps over the top", kQuestionGood, kAnswerYes, INT32_MAX, 0, 9, false},
+        {"bad, yes, price wraps under the bottom", kQuestionBad, kAnswerYes, INT32_MIN, 0, 9,
+         false},
+        {"good, yes, momentum wraps", kQuestionGood, kAnswerYes, 5000, INT32_MAX - 100, 1, false},
+        {"bad, yes, momentum wraps", kQuestionBad, kAnswerYes, 5000, INT32_MIN + 100, 1, false},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -270,19 +305,19 @@ TEST(AnswerQuestion, YesMovesPriceAndMomentumNoOnlyClears) {
         g.company_price[8] = c.price;
         g.company_momentum[8] = c.momentum;
         const uint32_t seed = seed_for_yes(c.f, c.flipped);
+        rules::Model expected = model_at(g, seed);
+        expected.answer(c.key == kAnswerYes);
         random_seed(seed);
         answer_question(g, c.key);
 
-        GameState expected = small_world();
-        expected.company_price[8] = c.price;
-        expected.company_momentum[8] = c.momentum;
-        Lcg rng = lcg_at(seed);
-        rules::answer_effect(expected, c.key == kKeyCodeYes, c.kind, 8, [&] { return rng.next(); });
-        EXPECT_EQ(g.company_price, expected.company_price) << c.what;
-        EXPECT_EQ(g.company_momentum, expected.company_momentum) << c.what;
-        EXPECT_EQ(random_draw_count(), c.key == kKeyCodeYes ? 2u : 0u) << c.what;
+        EXPECT_EQ(g.company_price, expected.g.company_price) << c.what;
+        EXPECT_EQ(g.company_momentum, expected.g.company_momentum) << c.what;
+        EXPECT_EQ(random_draw_count(), c.key == kAnswerYes ? 2u : 0u) << c.what;
+        EXPECT_EQ(expected.draws, random_draw_count()) << c.what;
+        EXPECT_EQ(expected.g.questions_owed, 2) << c.what;
+        EXPECT_EQ(expected.g.question_state, kQuestionAnswered) << c.what;
         EXPECT_EQ(g.questions_owed, 2) << c.what;
-        EXPECT_EQ(g.question_state, -1) << c.what;
+        EXPECT_EQ(g.question_state, kQuestionAnswered) << c.what;
     }
 }
 
@@ -296,14 +331,14 @@ TEST(AnswerQuestion, TheEdgesComeOutAsWrittenOut) {
         int32_t price_after, momentum_after;
     };
     const Case cases[] = {
-        {1, 5000, 90, 7, false, 5350, 290},
-        {1, 5000, 90, 7, true, 4650, 290},
-        {2, 8765, -45, 9, false, 8765 - 87 * 9, -245},
-        {2, 8765, -45, 3, true, 8765 + 87 * 3, -245},
-        {1, 99, 0, 9, false, 99, 200},
-        {1, INT32_MAX, 0, 9, false, INT32_MIN + 21474836 * 9 - 1, 200},
-        {2, INT32_MIN, 0, 9, false, INT32_MIN + 21474836 * 9, -200},
-        {1, 5000, INT32_MAX - 100, 1, false, 5050, INT32_MIN + 99},
+        {kQuestionGood, 5000, 90, 7, false, 5350, 290},
+        {kQuestionGood, 5000, 90, 7, true, 4650, 290},
+        {kQuestionBad, 8765, -45, 9, false, 8765 - 87 * 9, -245},
+        {kQuestionBad, 8765, -45, 3, true, 8765 + 87 * 3, -245},
+        {kQuestionGood, 99, 0, 9, false, 99, 200},
+        {kQuestionGood, INT32_MAX, 0, 9, false, INT32_MIN + 21474836 * 9 - 1, 200},
+        {kQuestionBad, INT32_MIN, 0, 9, false, INT32_MIN + 21474836 * 9, -200},
+        {kQuestionGood, 5000, INT32_MAX - 100, 1, false, 5050, INT32_MIN + 99},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -312,7 +347,7 @@ TEST(AnswerQuestion, TheEdgesComeOutAsWrittenOut) {
         g.company_price[0] = c.price;
         g.company_momentum[0] = c.momentum;
         random_seed(seed_for_yes(c.f, c.flipped));
-        answer_question(g, kKeyCodeYes);
+        answer_question(g, kAnswerYes);
         EXPECT_EQ(g.company_price[0], c.price_after) << c.price << " " << c.f;
         EXPECT_EQ(g.company_momentum[0], c.momentum_after) << c.momentum;
     }
@@ -324,10 +359,14 @@ TEST(AnswerQuestion, IgnoredWithoutAPendingQuestionOrAnAnswerKey) {
         int16_t state, owed, key;
     };
     const Case cases[] = {
-        {"upper-case K", 1, 1, 75},    {"upper-case E", 2, 1, 69},
-        {"no key", 1, 1, 0},           {"right arrow", 1, 1, 333},
-        {"none pending", 0, 0, 107},   {"owed, not posed", 0, 2, 107},
-        {"just answered", -1, 1, 101}, {"pending, none owed", 1, 0, 107},
+        {"upper-case K", kQuestionGood, 1, 'K'},
+        {"upper-case E", kQuestionBad, 1, 'E'},
+        {"no key", kQuestionGood, 1, 0},
+        {"right arrow", kQuestionGood, 1, key_number(kKeyRight)},
+        {"none pending", kQuestionNone, 0, kAnswerYes},
+        {"owed, not posed", kQuestionNone, 2, kAnswerYes},
+        {"just answered", kQuestionAnswered, 1, kAnswerNo},
+        {"pending, none owed", kQuestionGood, 0, kAnswerYes},
     };
     for (const Case& c : cases) {
         GameState g = small_world();
@@ -350,25 +389,13 @@ class BannerTest : public ::testing::Test {
         g = small_world();
         initgraph(screen);
         settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-        g.row_height = static_cast<int16_t>(textheight("Ay") + 5);
+        measure_layout(g);
         g.investor_cash[0] = 1234;
         g.portfolio_value = 5678;
         g.shown_cash = g.shown_portfolio = g.shown_total = -1;
         random_seed(4242);
         pose_question(g, 1);
         g.questions_owed = 1;
-    }
-    // The header row as a red bar with this text in white on it.
-    std::vector<uint8_t> banner_with(const char* text) {
-        Screen reference;
-        initgraph(reference);
-        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-        setfillstyle(SOLID_FILL, 4);
-        bar(0, 0, 639, g.row_height);
-        setcolor(15);
-        draw_text(1, 1, text);
-        initgraph(screen);
-        return header_row(reference);
     }
     std::vector<uint8_t> header_row(const Screen& s) const {
         std::vector<uint8_t> row;
@@ -381,39 +408,21 @@ class BannerTest : public ::testing::Test {
     GameState g;
 };
 
-TEST_F(BannerTest, TheQuestionAndItsAskerTakeTurnsOfFourDays) {
-    const std::vector<uint8_t> question = banner_with(g.question_line2.data());
-    const std::vector<uint8_t> asker = banner_with(g.question_line1.data());
-    ASSERT_NE(question, asker);
-    struct Case {
-        int16_t day;
-        bool shows_asker;
-    };
-    const Case cases[] = {{0, false}, {3, false},  {4, true},   {7, true},   {8, false},
-                          {12, true}, {16, false}, {356, true}, {359, true}, {352, false}};
-    for (const Case& c : cases) {
-        initgraph(screen);
-        show_question_banner(g, c.day);
-        EXPECT_EQ(header_row(screen), c.shows_asker ? asker : question) << c.day;
-        EXPECT_EQ(screen.get(0, g.row_height + 1), 0) << "nothing below the header row";
-    }
-}
-
 TEST_F(BannerTest, TheHeaderComesBackWholeTheTickAfterAnAnswer) {
     const int16_t kind = g.question_state;
-    g.question_state = 0;
+    g.question_state = kQuestionNone;
     draw_header(g);  // the header as it was before the question
     const std::vector<uint8_t> plain = header_row(screen);
     g.question_state = kind;
-    show_question_banner(g, 0);
+    draw_question_banner(g, 0);
     const std::vector<uint8_t> banner = header_row(screen);
     draw_header(g);  // a pending question keeps the banner
     EXPECT_EQ(header_row(screen), banner);
-    answer_question(g, kKeyCodeNo);
+    answer_question(g, kAnswerNo);
     EXPECT_EQ(header_row(screen), banner);  // the answer itself draws nothing
     draw_header(g);  // no value changed, yet all three fields are drawn over the banner
     EXPECT_EQ(header_row(screen), plain);
-    EXPECT_EQ(g.question_state, 0);
+    EXPECT_EQ(g.question_state, kQuestionNone);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The world setup: for fixed seeds, every start value as the order of the draws gives it,
-// worked out here from the generator's own sequence; the bounds of the start values over
-// a thousand seeds; and the screen it leaves behind.
+// The world setup: for fixed seeds, every start value as the order of the draws gives it, worked
+// out by the rules model (support/rules_model.h) from its own copy of the generator; the bounds of
+// the start values over a thousand seeds; and the screen it leaves behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,76 +18,17 @@
 #include "platform/run_control.h"
 #include "platform/screen.h"
 #include "platform/session.h"
+#include "screen/layout.h"
 #include "screen/text.h"
+#include "support/rules_model.h"
 
 namespace {
 
-// The world a seed should give, stepped through the draws by the setup's rules.
-struct Predicted {
-    std::array<int32_t, kInvestors> cash{};
-    std::array<int32_t, kCompanies> price{}, industry{}, holdings{};
-    std::array<int16_t, kCompanies> supply{};
-    std::array<int32_t, kIndustries> trend{};
-    uint32_t names_state = 0;  // the generator's state when the names begin
-    uint64_t draws = 0;
-};
-
-class Draws {
-  public:
-    explicit Draws(uint32_t seed) : lcg_{seed} {}
-    int32_t next(int32_t n) {
-        ++count_;
-        return lcg_.next() % n;
-    }
-    void skip(int n) {
-        for (int i = 0; i < n; ++i) next(1);
-    }
-    int32_t lucky() {
-        const int32_t r1 = next(8), r2 = next(20), r3 = next(4), r4 = next(6), r5 = next(3),
-                      r6 = next(4);
-        return r1 * (r2 == 1) + r3 * (r4 == 1) + r5 * (r6 == 1);
-    }
-    uint32_t state() const { return lcg_.state; }
-    uint64_t count() const { return count_; }
-
-  private:
-    Lcg lcg_;
-    uint64_t count_ = 0;
-};
-
-Predicted predict(uint32_t seed) {
-    Predicted p;
-    Draws d{seed};
-    const int32_t factor[kInvestors] = {1, 0, 1, 1, 1, 2, 2, 2, 3, 3};
-    for (int q = 0; q < kInvestors; ++q) {
-        p.cash[q] = d.next(12000) * factor[q] * 10;
-        p.cash[q] += d.next(2000);
-    }
-    for (int k = 0; k < kCompanies; ++k) {
-        p.price[k] = 3000 + d.next(7000);
-        p.industry[k] = d.next(4);
-        p.holdings[k] = d.lucky();
-        p.supply[k] = static_cast<int16_t>(30 + d.next(370));
-        for (int q = 1; q < kInvestors; ++q) {
-            p.cash[q] += d.lucky() * p.price[k];
-            d.next(370);
-        }
-    }
-    p.names_state = d.state();
-    // The names: two numbers per industry; per company the shape and one number per word and
-    // the legal form; per investor the shape and one number per part.
-    d.skip(2 * kIndustries);
-    for (int k = 0; k < kCompanies; ++k) {
-        const int32_t s = d.next(100);
-        d.skip((s < 10 ? 1 : s < 60 ? 2 : s < 70 ? 4 : 3) + 1);
-    }
-    for (int q = 0; q < kInvestors; ++q) {
-        const int32_t s = d.next(100);
-        d.skip(s < 30 ? 1 : s < 50 ? 3 : 2);
-    }
-    for (auto& t : p.trend) t = d.next(300);
-    p.draws = d.count();
-    return p;
+// The world of `seed` by the rules, its title and help screens taking `screen_keys` keys.
+rules::Model predict(uint32_t seed, int screen_keys = 2) {
+    return rules::Model::set_up(
+        seed, std::vector<KeyEvent>(static_cast<size_t>(screen_keys), KeyEvent{0, Key{false, ' '}}),
+        std::nullopt);
 }
 
 class WorldSetup : public ::testing::Test {
@@ -125,15 +66,17 @@ class WorldSetup : public ::testing::Test {
 TEST_F(WorldSetup, EveryStartValueFollowsTheOrderOfTheDraws) {
     for (uint32_t seed : {1u, 4711u, 65535u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const Predicted p = predict(seed);
+        const rules::Model p = predict(seed);
         set_up_world(seed);
-        EXPECT_EQ(g.investor_cash, p.cash);
-        EXPECT_EQ(g.company_price, p.price);
-        EXPECT_EQ(g.company_industry, p.industry);
-        EXPECT_EQ(g.holdings, p.holdings);
-        EXPECT_EQ(g.share_supply, p.supply);
-        EXPECT_EQ(g.industry_trend, p.trend);
+        EXPECT_EQ(g.investor_cash, p.g.investor_cash);
+        EXPECT_EQ(g.company_price, p.g.company_price);
+        EXPECT_EQ(g.company_industry, p.g.company_industry);
+        EXPECT_EQ(g.holdings, p.g.holdings);
+        EXPECT_EQ(g.share_supply, p.g.share_supply);
+        EXPECT_EQ(g.industry_trend, p.g.industry_trend);
         EXPECT_EQ(random_draw_count(), p.draws);
+        // Every other field too: the caches' start values, the layout, the play state.
+        EXPECT_EQ(rules::differing_fields(rules::record_json(g, play), p.record()), "");
 
         // The names are made from where the companies end: industries, companies, investors.
         random_seed(p.names_state);
@@ -212,7 +155,7 @@ TEST_F(WorldSetup, StartValuesStayWithinTheirBounds) {
         EXPECT_EQ(g.shown_cash, -1);
         EXPECT_EQ(g.shown_portfolio, -1);
         EXPECT_EQ(g.shown_total, -1);
-        EXPECT_EQ(g.question_state, 0);
+        EXPECT_EQ(g.question_state, kQuestionNone);
         EXPECT_EQ(g.questions_owed, 0);
         EXPECT_EQ(play.cursor, 0);
         EXPECT_EQ(play.chart_scale, 50);
@@ -229,45 +172,52 @@ TEST_F(WorldSetup, LayoutIsMeasuredFromTheGameFont) {
     EXPECT_EQ(g.row_height, textheight("Ay") + 5);
     EXPECT_LE(g.row_height, 16);  // the tenth top-ten row must end on the screen
     EXPECT_EQ(g.char_width, textwidth("-"));
-    EXPECT_EQ(g.chart_top, g.row_height * 12 + 25);
+    EXPECT_EQ(g.chart_top, g.row_height * kChartTopRows + kTableTop);
     EXPECT_EQ(g.clock_y, g.chart_top);
-    EXPECT_EQ(g.clock_x, 371);
-    EXPECT_EQ(g.topten_x, 371);
-    EXPECT_EQ(g.topten_y, g.clock_y + g.row_height + 55);
-    EXPECT_LE(24 * g.row_height + 79, 479);
+    EXPECT_EQ(g.clock_x, kClockX);
+    EXPECT_EQ(g.topten_x, kClockX);
+    EXPECT_EQ(g.topten_y, g.clock_y + g.row_height + kToptenBelowClock);
+    // The last top-ten row ends on the screen.
+    EXPECT_LE(g.topten_y + 11 * g.row_height - 1, Screen::kHeight - 1);
 }
 
 TEST_F(WorldSetup, LeavesOnlyTheLabelsAndTheClockFaceOnScreen) {
     set_up_world(1);
     auto expected = std::make_unique<Screen>();
     initgraph(*expected);
-    setcolor(15);
-    draw_text(1, 25, "Osakkeen nimi");
-    draw_text(470, 25, "Toimiala");
-    draw_text(320, 25, "Kurssi");
-    draw_text(400, 25, "Omistus");
-    draw_text(371, static_cast<int16_t>(g.topten_y), "TOPTEN SIJOITTAJAT");
-    setcolor(12);
-    setfillstyle(SOLID_FILL, 4);
-    fillellipse(391, g.clock_y + 20, 20, 20);
+    setcolor(WHITE);
+    const auto at = [](int x) { return static_cast<int16_t>(x); };
+    draw_text(at(kNameColumn.text_x), kTableTop, "Osakkeen nimi");
+    draw_text(at(kIndustryColumn.text_x), kTableTop, "Toimiala");
+    draw_text(at(kPriceColumn.text_x), kTableTop, "Kurssi");
+    draw_text(at(kHoldingsColumn.text_x), kTableTop, "Omistus");
+    draw_text(g.topten_x, g.topten_y, "TOPTEN SIJOITTAJAT");
+    const int cx = g.clock_x + kClockRadius, cy = g.clock_y + kClockRadius;
+    setcolor(LIGHTRED);
+    setfillstyle(SOLID_FILL, RED);
+    fillellipse(cx, cy, kClockRadius, kClockRadius);
     EXPECT_TRUE(std::equal(screen->pixels(), screen->pixels() + Screen::kWidth * Screen::kHeight,
                            expected->pixels()));
     // The clock face: a red disc with a light-red rim.
-    EXPECT_EQ(screen->get(391, g.clock_y + 20), 4);
-    EXPECT_EQ(screen->get(391, g.clock_y), 12);
+    EXPECT_EQ(screen->get(cx, cy), RED);
+    EXPECT_EQ(screen->get(cx, g.clock_y), LIGHTRED);
 }
 
 }  // namespace
 
 TEST_F(WorldSetup, ARunEndingOnTheTitleOrHelpScreenStopsThere) {
-    const Predicted p = predict(4711);
+    const rules::Model p = predict(4711);
     for (int keys : {0, 1}) {
         SCOPED_TRACE(keys);
+        const rules::Model ended = predict(4711, keys);
         set_up_world(4711, keys);
         EXPECT_TRUE(quit_requested());
         EXPECT_EQ(session->end_reason(), EndReason::keys_exhausted);
+        EXPECT_EQ(ended.end, "keys-exhausted");
+        EXPECT_EQ(rules::differing_fields(rules::record_json(g, play), ended.record()), "");
         // The names were made (the title greets the player); the trends were never drawn.
         EXPECT_EQ(random_draw_count(), p.draws - kIndustries);
+        EXPECT_EQ(ended.draws, p.draws - kIndustries);
         EXPECT_EQ(g.industry_trend, (std::array<int32_t, kIndustries>{}));
         EXPECT_EQ(play.year, 0);
         EXPECT_EQ(play.chart_scale, 50);

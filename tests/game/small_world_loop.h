@@ -1,12 +1,13 @@
 // A small fixed world for running the game loop headless: ten companies at 3000, 3700, ...,
-// investors with 20000 and up, 50 ticks a day, and a run() that plays a number of days with a
-// script of keys.
+// investors with 20000 and up, 50 ticks a day, a run() that plays a number of days with a script
+// of keys, and the rules model's run of the same from the same world.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/run_game.h"
@@ -16,6 +17,7 @@
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "screen/layout.h"
+#include "support/rules_model.h"
 
 class SmallWorldLoop : public ::testing::Test {
   protected:
@@ -52,6 +54,23 @@ class SmallWorldLoop : public ::testing::Test {
         o.max_days = days;
         session.emplace(screen, o);
         game_loop(g, play);
+    }
+
+    // The rules model's run of `days` days with these events from the world as it is now, the
+    // generator seeded with `seed`.
+    rules::Model predict(uint64_t days, std::vector<KeyEvent> events = {},
+                         uint32_t seed = 1) const {
+        rules::Model m = rules::Model::at(g, play, seed);
+        m.events = std::move(events);
+        m.max_days = days;
+        m.play_game();
+        return m;
+    }
+
+    // Every field of the record and the play state is the model's.
+    void expect_record(const rules::Model& m, const std::string& what = "") const {
+        EXPECT_EQ(rules::differing_fields(rules::record_json(g, play), m.record()), "")
+            << what << ": the game (first) against the rules model (second)";
     }
 
     Screen screen;

@@ -1,6 +1,7 @@
-// The daily market step against days worked out by hand from the rules (support/market_rules.h),
-// drawing from the test's own copy of the generator. Then the behaviours that the rules single out:
-// bankruptcy, cash below zero, frozen investors, the trend offset and the winner.
+// The daily market step against days worked out by hand from the rules (the rules model's market
+// step, support/rules_model.h), drawing from the model's own copy of the generator. Then the
+// behaviours that the rules single out: bankruptcy, cash below zero, frozen investors, the trend
+// offset and the winner.
 #include "market/market_day.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 #include "market/rankings.h"
 #include "platform/crt.h"
-#include "support/market_rules.h"
+#include "support/rules_model.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ struct RecordingHooks final : MarketHooks {
 };
 
 // One day by hand, with the calls the recording hooks would see.
-int16_t day_by_hand(GameState& g, int16_t& scale, Lcg& rng, std::vector<Call>& calls) {
-    return rules::market_day(
-        g, [&rng] { return rng.next(); },
+int16_t day_by_hand(rules::Model& hand, int16_t& scale, std::vector<Call>& calls) {
+    const GameState& g = hand.g;
+    return hand.market_day(
         [&](int k) {
-            rng.next();
+            hand.draw();
             calls.push_back({'o', static_cast<int16_t>(k), g.company_price[k], 0});
         },
         [&](int k) {
@@ -113,23 +114,21 @@ const World kWorlds[] = {
 TEST(MarketDay, MatchesDaysWorkedOutByHand) {
     for (const World& w : kWorlds) {
         GameState game = make_world(w);
-        GameState hand = game;
-        int16_t game_scale = 50, hand_scale = 50;
         const uint32_t seed = 4242;
+        rules::Model hand = rules::Model::at(game, PlayState{}, seed);
+        int16_t game_scale = 50, hand_scale = 50;
         random_seed(seed);
-        Lcg rng;
-        rng.state = seed;
         for (int day = 0; day < 8; ++day) {
             RecordingHooks hooks(game);
             std::vector<Call> hand_calls;
             const int16_t won = market_day(game, static_cast<int16_t>(day), game_scale, hooks);
-            const int16_t hand_won = day_by_hand(hand, hand_scale, rng, hand_calls);
+            const int16_t hand_won = day_by_hand(hand, hand_scale, hand_calls);
             ASSERT_EQ(won, hand_won) << w.what << " day " << day;
-            expect_market_equal(game, hand, w.what, day);
+            expect_market_equal(game, hand.g, w.what, day);
             EXPECT_EQ(hooks.calls, hand_calls) << w.what << " day " << day;
             EXPECT_EQ(game_scale, hand_scale) << w.what;
             // Both took the same numbers: the next one agrees.
-            ASSERT_EQ(random_number(), rng.next()) << w.what << " day " << day;
+            ASSERT_EQ(random_number(), hand.draw()) << w.what << " day " << day;
             if (won >= 0) break;
         }
     }

@@ -1,14 +1,102 @@
-// The key queue: first in, first out, bounded, and a key that does not fit is dropped.
+// The key table (one entry a key, the script names the key-script format knows), kbhit and getch
+// reading keys as codes, and the key queue: first in, first out, bounded, and a key that does
+// not fit is dropped.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/keyscript.h"
 
 namespace {
 
 Key nth_key(size_t n) { return Key{n % 3 == 0, static_cast<uint8_t>(n % 251)}; }
+
+TEST(KeyTable, NoTwoEntriesAlike) {
+    std::set<int> codes;
+    std::set<int> numbers;
+    std::set<std::string> names;
+    for (const NamedKey& n : kNamedKeys) {
+        const int code = (n.key.extended ? 1000 : 0) + n.key.code;
+        EXPECT_TRUE(codes.insert(code).second) << code;
+        EXPECT_TRUE(numbers.insert(key_number(n.key)).second) << key_number(n.key);
+        if (n.script_name) {
+            EXPECT_TRUE(names.insert(n.script_name).second) << n.script_name;
+        }
+    }
+}
+
+// Scripts and records name exactly the keys of their format; every other key is written as its
+// code, so a name added to the table would change what records say.
+TEST(KeyTable, ScriptNamesAreTheFormatsAndReadBackAsTheirKeys) {
+    std::vector<std::string> names;
+    for (const NamedKey& n : kNamedKeys) {
+        const std::string text = key_text(n.key).c_str();
+        EXPECT_EQ(parse_key_name(text), n.key) << text;
+        if (!n.script_name) {
+            EXPECT_EQ(key_script_name(n.key), nullptr) << text;
+            EXPECT_EQ(text.find_first_not_of("ext:0123456789"), std::string::npos) << text;
+            continue;
+        }
+        names.push_back(n.script_name);
+        EXPECT_EQ(text, n.script_name);
+        EXPECT_EQ(key_of_script_name(n.script_name), n.key) << n.script_name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"esc", "plus", "minus", "up", "down", "left",
+                                               "right", "k", "e", "q", "space", "enter"}));
+    EXPECT_FALSE(key_of_script_name("ESC"));
+    EXPECT_FALSE(key_of_script_name(""));
+}
+
+// Hands out the keys it was given, one at a time.
+class ListSource final {
+  public:
+    explicit ListSource(std::vector<Key> keys) : keys_(std::move(keys)) {}
+    KeySource source() {
+        return {this, [](void* s) { return static_cast<ListSource*>(s)->key_waiting(); },
+                [](void* s) { return static_cast<ListSource*>(s)->next_key(); }};
+    }
+    bool key_waiting() { return next_ < keys_.size(); }
+    Key next_key() { return keys_.at(next_++); }
+
+  private:
+    std::vector<Key> keys_;
+    size_t next_ = 0;
+};
+
+// One key as the game reads it in a tick: one code, or 0 and the scan code.
+int read_as_the_game_does() {
+    if (!kbhit()) return -1;
+    const int code = getch();
+    if (code != 0) return code;
+    EXPECT_TRUE(kbhit()) << "the scan code waits after the 0";
+    return 256 + getch();
+}
+
+TEST(Keyboard, EveryNamedKeyReadsAsItsNumber) {
+    std::vector<Key> keys;
+    for (const NamedKey& n : kNamedKeys) keys.push_back(n.key);
+    ListSource source(keys);
+    set_key_source(source.source());
+    for (const Key& key : keys) EXPECT_EQ(read_as_the_game_does(), key_number(key)) << key.code;
+    EXPECT_EQ(read_as_the_game_does(), -1);
+    set_key_source({});
+}
+
+TEST(Keyboard, ANewSourceDropsAHalfReadKeyAndWithoutOneGetchReadsEsc) {
+    ListSource source({kKeyRight});
+    set_key_source(source.source());
+    EXPECT_EQ(getch(), 0);
+    // A new source drops the scan code of the extended key half read.
+    set_key_source({});
+    EXPECT_FALSE(kbhit());
+    EXPECT_EQ(getch(), kKeyEsc.code);
+    EXPECT_EQ(key_source_owner(), nullptr);
+}
 
 TEST(KeyQueue, KeysComeOutInTheOrderTheyWentIn) {
     KeyQueue q;

@@ -19,6 +19,8 @@ KeyScript parse_ok(const std::string& text) {
     return r.script;
 }
 
+// The codes written out as the key-script format gives them, not taken from the key table: a
+// code changed in the table would change what every script and record means.
 TEST(KeyScript, EveryNameReadsAsItsKey) {
     const struct {
         const char* name;
@@ -39,17 +41,20 @@ TEST(KeyScript, EveryNameReadsAsItsKey) {
     }
 }
 
-TEST(KeyScript, NamesRoundTripThroughKeyName) {
+TEST(KeyScript, KeysRoundTripThroughTheirScriptText) {
     for (int code = 1; code <= 255; ++code) {
         for (bool extended : {false, true}) {
             const Key key{extended, static_cast<uint8_t>(code)};
-            EXPECT_EQ(parse_key_name(key_name(key)), key) << key_name(key);
+            EXPECT_EQ(parse_key_name(key_text(key).c_str()), key) << key_text(key).c_str();
         }
     }
-    EXPECT_EQ(key_name(Key{true, 72}), "up");
-    EXPECT_EQ(key_name(Key{false, 32}), "space");
-    EXPECT_EQ(key_name(Key{false, 'K'}), "75");
-    EXPECT_EQ(key_name(Key{true, 59}), "ext:59");
+    EXPECT_EQ(parse_key_name(key_text(Key{true, 0}).c_str()), (Key{true, 0}));
+    EXPECT_STREQ(key_text(Key{true, 72}).c_str(), "up");
+    EXPECT_STREQ(key_text(Key{false, 32}).c_str(), "space");
+    EXPECT_STREQ(key_text(Key{false, 'K'}).c_str(), "75");
+    EXPECT_STREQ(key_text(Key{true, 59}).c_str(), "ext:59");
+    EXPECT_STREQ(key_text(Key{true, 255}).c_str(), "ext:255");
+    EXPECT_STREQ(key_text(Key{false, 255}).c_str(), "255");
 }
 
 TEST(KeyScript, CommentsBlankLinesSeedAndLineEnds) {

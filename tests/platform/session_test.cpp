@@ -43,7 +43,7 @@ struct ScriptedRun {
 };
 
 // Polls once in each of n passes, as the tick loop does; returns the key of each pass: -1 for
-// none, 256 + the scan code for an extended key.
+// none, else its key_number.
 std::vector<int> poll_passes(int n) {
     std::vector<int> read;
     for (int i = 0; i < n; ++i) {
@@ -53,7 +53,7 @@ std::vector<int> poll_passes(int n) {
             continue;
         }
         const int code = getch();
-        read.push_back(code != 0 ? code : 256 + getch());
+        read.push_back(code != 0 ? code : key_number(Key{true, static_cast<uint8_t>(getch())}));
     }
     return read;
 }
@@ -84,18 +84,18 @@ TEST(Session, BlockingReadsTakeTheNextEventWhateverItsPass) {
     ScriptedRun run({{0, {false, ' '}}, {500, kKeyDown}, {900, {false, 'q'}}});
     EXPECT_EQ(getch(), ' ');
     EXPECT_EQ(getch(), 0);
-    EXPECT_EQ(getch(), 80);
+    EXPECT_EQ(getch(), kKeyDown.code);
     EXPECT_EQ(getch(), 'q');
     EXPECT_FALSE(quit_requested());
     // Nothing left: a headless blocking read ends the run as Esc would.
-    EXPECT_EQ(getch(), 27);
+    EXPECT_EQ(getch(), kKeyEsc.code);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);
 }
 
 TEST(Session, ExhaustedScriptWithoutDayLimitEndsThePollingPass) {
     ScriptedRun run(std::vector<KeyEvent>{{1, Key{false, 'x'}}});
-    EXPECT_EQ(poll_passes(3), (std::vector<int>{-1, 'x', 27}));
+    EXPECT_EQ(poll_passes(3), (std::vector<int>{-1, 'x', kKeyEsc.code}));
     EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);
 }
 
@@ -125,7 +125,7 @@ TEST(Session, RecordsPollsAtTheirPassAndBlockingReadsAtTheNextPass) {
                         uint64_t{5}, &recorder);
         EXPECT_EQ(getch(), ' ');  // a title screen before play: recorded at pass 0
         EXPECT_EQ(getch(), ' ');
-        EXPECT_EQ(poll_passes(4), (std::vector<int>{-1, 256 + 77, '+', -1}));
+        EXPECT_EQ(poll_passes(4), (std::vector<int>{-1, key_number(kKeyRight), '+', -1}));
     }
     ASSERT_TRUE(recorder.close());
     std::ifstream in(path);
@@ -202,8 +202,8 @@ TEST(Session, AReplayGoesLiveAtItsResumePassUnseenAndUnrecordedUntilThen) {
             EXPECT_EQ(getch(), ' ');
             EXPECT_EQ(getch(), ' ');
             std::vector<int> want(static_cast<size_t>(c.live_pass) + 3, -1);
-            want[1] = 256 + 80;
-            want[3] = 256 + 77;
+            want[1] = key_number(kKeyDown);
+            want[3] = key_number(kKeyRight);
             want[static_cast<size_t>(c.live_pass) + 1] = 'x';
             EXPECT_EQ(poll_passes(c.live_pass + 3), want);
             EXPECT_EQ(run.window.lives, 1);
@@ -221,7 +221,7 @@ TEST(Session, AReplayGoesLiveAtItsResumePassUnseenAndUnrecordedUntilThen) {
 TEST(Session, AReplayThatRunsOutOnAScreenEndsTheRunNeverLive) {
     ReplayRun run({{0, {false, ' '}}}, 0, nullptr);
     EXPECT_EQ(getch(), ' ');
-    EXPECT_EQ(getch(), 27);  // the help screen finds no key: no window, no live key
+    EXPECT_EQ(getch(), kKeyEsc.code);  // the help screen finds no key: no window, no live key
     EXPECT_TRUE(quit_requested());
     EXPECT_TRUE(run.session->replaying());
     EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);

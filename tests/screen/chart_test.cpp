@@ -12,7 +12,7 @@ namespace {
 
 class ChartTest : public MainScreenTest {
   protected:
-    int height() const { return 479 - g.chart_top; }
+    int height() const { return kChartBottom - g.chart_top; }
 };
 
 TEST_F(ChartTest, PointsAtTheEdgesOfTheScale) {
@@ -24,17 +24,17 @@ TEST_F(ChartTest, PointsAtTheEdgesOfTheScale) {
     };
     const int h = height();
     const Case cases[] = {
-        {"below the scale", 49, false, 479},
-        {"one unit of the scale", 50, false, 478},
+        {"below the scale", 49, false, kChartBottom},
+        {"one unit of the scale", 50, false, kChartBottom - 1},
         {"q = H: the top edge", 50 * h, false, g.chart_top},
         {"just below H + 1", 50 * (h + 1) - 1, false, g.chart_top},
-        {"q = H + 1: halves first", 50 * (h + 1), true, 479 - 50 * (h + 1) / 100},
+        {"q = H + 1: halves first", 50 * (h + 1), true, kChartBottom - 50 * (h + 1) / 100},
         {"three times the reach: halves once, lands above the box", 150 * (h + 1), true,
-         479 - 150 * (h + 1) / 100},
+         kChartBottom - 150 * (h + 1) / 100},
     };
     for (const Case& c : cases) {
         SetUp();
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         g.company_price[3] = c.price;
         g.chart_last_y[0] = 300;  // shows whether the stored points were squeezed
         int16_t scale = 50;
@@ -43,11 +43,11 @@ TEST_F(ChartTest, PointsAtTheEdgesOfTheScale) {
         EXPECT_EQ(g.chart_last_y[3], c.y) << c.what;
         EXPECT_EQ(g.chart_last_y[0], c.halves ? 390 : 300) << c.what;
     }
-    EXPECT_LT(479 - 150 * (h + 1) / 100, g.chart_top);
+    EXPECT_LT(kChartBottom - 150 * (h + 1) / 100, g.chart_top);
 }
 
 TEST_F(ChartTest, SegmentsStartOnDayTwo) {
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     g.company_price[4] = 5000;  // y = 379
     int16_t scale = 50;
     screen.take_dirty();
@@ -70,12 +70,12 @@ TEST_F(ChartTest, SegmentsStartOnDayTwo) {
 }
 
 TEST_F(ChartTest, SqueezeKeepsNonBlackEvenRowsOverTheRowAbove) {
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     // A random pattern, half of it black, in columns 2..6; the squeeze of day 4 takes 1..5.
     Lcg rng;
     rng.state = 2024;
     for (int x = 2; x <= 6; ++x)
-        for (int y = g.chart_top + 1; y <= 478; ++y)
+        for (int y = g.chart_top + 1; y <= kChartBottom - 1; ++y)
             putpixel(x, y, rng.next() % 2 == 0 ? 0 : 1 + rng.next() % 15);
     const std::vector<uint8_t> before = snapshot();
     const auto old = [&](int x, int y) { return before[static_cast<size_t>(y * 640 + x)]; };
@@ -85,27 +85,30 @@ TEST_F(ChartTest, SqueezeKeepsNonBlackEvenRowsOverTheRowAbove) {
 
     // Distance D = 479 - y from the bottom edge: D = n takes D = 2n - 1 unless that is black,
     // else D = 2n, for every even source row below chart_top + 3.
-    int highest = 479;
+    int highest = kChartBottom;
     for (int x = 2; x <= 5; ++x) {
         int n = 1;
-        for (; 480 - 2 * n > g.chart_top + 2; ++n) {
-            const int odd_distance = old(x, 480 - 2 * n);
-            const int expected = odd_distance != 0 ? odd_distance : old(x, 479 - 2 * n);
-            ASSERT_EQ(screen.get(x, 479 - n), expected) << x << " distance " << n;
+        for (; kChartBottom + 1 - 2 * n > g.chart_top + 2; ++n) {
+            const int odd_distance = old(x, kChartBottom + 1 - 2 * n);
+            const int expected = odd_distance != 0 ? odd_distance : old(x, kChartBottom - 2 * n);
+            ASSERT_EQ(screen.get(x, kChartBottom - n), expected) << x << " distance " << n;
         }
-        highest = 479 - (n - 1);
+        highest = kChartBottom - (n - 1);
         for (int y = g.chart_top + 1; y < highest; ++y) ASSERT_EQ(screen.get(x, y), 0) << x;
     }
     // Column 6 lies past the day: its lower part is untouched, its upper part cleared.
-    for (int y = highest; y <= 478; ++y) EXPECT_EQ(screen.get(6, y), old(6, y)) << y;
+    for (int y = highest; y <= kChartBottom - 1; ++y) EXPECT_EQ(screen.get(6, y), old(6, y)) << y;
     for (int y = g.chart_top + 1; y < highest; ++y) EXPECT_EQ(screen.get(6, y), 0) << y;
     // The frame is whole again: bottom edge, left edge, a month line through the cleared part.
-    for (int x = 1; x <= 361; ++x) EXPECT_EQ(screen.get(x, 479), 9) << x;
-    for (int y = g.chart_top; y <= 479; ++y) EXPECT_EQ(screen.get(1, y), 9) << y;
-    for (int y = g.chart_top + 1; y <= 478; ++y) EXPECT_EQ(screen.get(31, y), 1) << y;
+    for (int x = kChartLeft; x <= kChartRight; ++x)
+        EXPECT_EQ(screen.get(x, kChartBottom), LIGHTBLUE) << x;
+    for (int y = g.chart_top; y <= kChartBottom; ++y)
+        EXPECT_EQ(screen.get(kChartLeft, y), LIGHTBLUE) << y;
+    for (int y = g.chart_top + 1; y <= kChartBottom - 1; ++y)
+        EXPECT_EQ(screen.get(kChartLeft + kMonthStep, y), BLUE) << y;
 
     // Stored points: the distance halved, rounded down.
-    const std::array<int32_t, 10> halved = {479, 479, 478, 390, 479 - height() / 2,
+    const std::array<int32_t, 10> halved = {479, 479, 478, 390, kChartBottom - height() / 2,
                                             282, 190, 240, 240, 240};
     EXPECT_EQ(g.chart_last_y, halved);
 }
@@ -115,7 +118,7 @@ TEST_F(ChartTest, YearStartClearsTheBoxAndDrawsTheFrame) {
     for (int y = g.chart_top - 5; y < 480; y += 3)
         for (int x = 0; x < 370; x += 2) putpixel(x, y, 1 + (x + y) % 15);
     const std::vector<uint8_t> before = snapshot();
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     const std::vector<uint8_t> drawn = snapshot();
 
     // The same by hand over the same leftovers.
@@ -124,16 +127,17 @@ TEST_F(ChartTest, YearStartClearsTheBoxAndDrawsTheFrame) {
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) putpixel(x, y, before[static_cast<size_t>(y * 640 + x)]);
-    setfillstyle(SOLID_FILL, 0);
-    bar(1, g.chart_top, 361, 479);
-    setcolor(9);
-    rectangle(1, g.chart_top, 361, 479);
-    setcolor(1);
+    setfillstyle(SOLID_FILL, BLACK);
+    bar(kChartLeft, g.chart_top, kChartRight, kChartBottom);
+    setcolor(LIGHTBLUE);
+    rectangle(kChartLeft, g.chart_top, kChartRight, kChartBottom);
+    setcolor(BLUE);
     const char* letters[12] = {"T", "H", "M", "H", "T", "K", "H", "E", "S", "L", "M", "J"};
     for (int i = 0; i < 12; ++i) {
-        if (i > 0) line(30 * i + 1, 478, 30 * i + 1, g.chart_top + 1);
-        draw_text(static_cast<int16_t>(30 * i + 13),
-                  static_cast<int16_t>(g.chart_top - g.row_height + 3), letters[i]);
+        const int x = kChartLeft + kMonthStep * i;
+        if (i > 0) line(x, kChartBottom - 1, x, g.chart_top + 1);
+        draw_text(static_cast<int16_t>(x + kMonthLetterX),
+                  static_cast<int16_t>(g.chart_top - g.row_height + kMonthLetterDrop), letters[i]);
     }
     int differing = 0;
     for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected.pixels()[i];
@@ -143,9 +147,9 @@ TEST_F(ChartTest, YearStartClearsTheBoxAndDrawsTheFrame) {
     initgraph(screen);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     putpixel(100, 400, 14);
-    draw_chart_frame(g, 0);
+    draw_chart_frame(g, ChartFrame::keep);
     EXPECT_EQ(screen.get(100, 400), 14);
-    EXPECT_EQ(screen.get(1, 400), 9);
+    EXPECT_EQ(screen.get(kChartLeft, 400), LIGHTBLUE);
 }
 
 TEST_F(ChartTest, LongRunStopsAtTheLargestScaleAndKeepsToTheBox) {
@@ -157,7 +161,7 @@ TEST_F(ChartTest, LongRunStopsAtTheLargestScaleAndKeepsToTheBox) {
     const Rect above{0, 0, 639, g.chart_top - g.row_height + 2};  // everything over the letters
     std::vector<uint8_t> outside;
     for (int year = 0; year < 6; ++year) {
-        draw_chart_frame(g, 1);
+        draw_chart_frame(g, ChartFrame::clear);
         if (year == 0) outside = snapshot();
         for (int16_t day = 0; day < 360; ++day) {
             // About 2.5 % a day: never twice the reach in one day.
@@ -168,14 +172,14 @@ TEST_F(ChartTest, LongRunStopsAtTheLargestScaleAndKeepsToTheBox) {
             ASSERT_GE(scale, last_scale);
             if (scale != last_scale) {
                 ASSERT_EQ(scale, last_scale * 2);
-                ASSERT_EQ(g.chart_last_y[5], (last_5 - 479) / 2 + 479);
+                ASSERT_EQ(g.chart_last_y[5], (last_5 - kChartBottom) / 2 + kChartBottom);
                 ++squeezes;
             } else {
                 ASSERT_EQ(g.chart_last_y[5], last_5);
             }
             last_scale = scale;
             ASSERT_GE(g.chart_last_y[0], g.chart_top);
-            ASSERT_LE(g.chart_last_y[0], 479);
+            ASSERT_LE(g.chart_last_y[0], kChartBottom);
         }
     }
     EXPECT_EQ(squeezes, 9);
@@ -190,7 +194,7 @@ TEST_F(ChartTest, LongRunStopsAtTheLargestScaleAndKeepsToTheBox) {
 }
 
 TEST_F(ChartTest, AtTheLargestScaleNothingIsSqueezed) {
-    draw_chart_frame(g, 1);
+    draw_chart_frame(g, ChartFrame::clear);
     g.company_price[2] = 1000000;
     int16_t scale = kMaxChartScale;
     plot_chart_point(g, 2, 10, scale);  // y = 479 - 39

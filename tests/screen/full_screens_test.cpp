@@ -17,11 +17,8 @@
 
 namespace {
 
-constexpr Key kSpace{false, ' '};
-constexpr Key kQ{false, 'q'};
 constexpr Key kCapitalQ{false, 'Q'};
-constexpr Key kF1{true, 59};
-constexpr Key kExtendedQ{true, 113};  // an extended key whose scan code is the code of "q"
+constexpr Key kExtendedQ{true, kKeyQ.code};  // an extended key whose scan code is the code of "q"
 
 class FullScreensTest : public ::testing::Test {
   protected:
@@ -116,7 +113,7 @@ TEST_F(FullScreensTest, TitleScreenGreetsThePlayerByName) {
 }
 
 TEST_F(FullScreensTest, HelpScreenFollowsOnACleanScreen) {
-    start({kSpace});  // the title takes the key, the run ends on the help screen
+    start({kKeySpace});  // the title takes the key, the run ends on the help screen
     title_screens(g);
     EXPECT_TRUE(quit_requested());
     const auto s = shot();
@@ -138,10 +135,10 @@ TEST_F(FullScreensTest, AnyKeyEndsEachScreenAndAnExtendedKeyOnlyOne) {
         std::vector<Key> keys;
         bool both_ended;
     } cases[] = {
-        {"two plain keys", {kSpace, kQ}, true},
+        {"two plain keys", {kKeySpace, kKeyQ}, true},
         {"Esc moves on twice", {kKeyEsc, kKeyEsc}, true},
-        {"an arrow, then a key", {kKeyUp, kSpace}, true},
-        {"two extended keys", {kF1, kKeyDown}, true},
+        {"an arrow, then a key", {kKeyUp, kKeySpace}, true},
+        {"two extended keys", {kKeyF1, kKeyDown}, true},
         {"one arrow ends only the title", {kKeyLeft}, false},
         {"one Esc ends only the title", {kKeyEsc}, false},
     };
@@ -173,7 +170,7 @@ TEST_F(FullScreensTest, WinnerBoxCoversOnlyItsPartOfTheMainScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.q);
-        start({kQ});
+        start({kKeyQ});
         screen->clear(2);  // stands for the main screen
         winner_screen(g, c.q);
         EXPECT_FALSE(quit_requested());
@@ -193,11 +190,12 @@ TEST_F(FullScreensTest, WinnerBoxCoversOnlyItsPartOfTheMainScreen) {
 
 TEST_F(FullScreensTest, OnlyLowerCaseQClosesTheWinnerBox) {
     // Every key before the "q" is read and dropped; without a "q" the script runs out on the box.
-    const std::vector<Key> others = {kCapitalQ, kKeyEsc, kSpace, kExtendedQ, kKeyUp, {false, 'k'}};
+    const std::vector<Key> others = {kCapitalQ,  kKeyEsc, kKeySpace,
+                                     kExtendedQ, kKeyUp,  {false, 'k'}};
     for (const bool with_q : {true, false}) {
         SCOPED_TRACE(with_q);
         std::vector<Key> keys = others;
-        if (with_q) keys.push_back(kQ);
+        if (with_q) keys.push_back(kKeyQ);
         start(keys);
         winner_screen(g, 7);
         EXPECT_EQ(quit_requested(), !with_q);
@@ -206,9 +204,9 @@ TEST_F(FullScreensTest, OnlyLowerCaseQClosesTheWinnerBox) {
 }
 
 TEST_F(FullScreensTest, WaitForAnyKeyTakesBothCodesOfAnExtendedKey) {
-    start({kKeyRight, kSpace});
+    start({kKeyRight, kKeySpace});
     wait_for_any_key();
-    EXPECT_EQ(getch(), ' ');  // the scan code 77 went with the wait
+    EXPECT_EQ(getch(), ' ');  // the right arrow's scan code went with the wait
 }
 
 }  // namespace

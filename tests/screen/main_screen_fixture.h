@@ -47,19 +47,32 @@ class MainScreenTest : public ::testing::Test {
 
     int rh() const { return g.row_height; }
 
-    // The four cells of the company table's row r (1..10) and the whole row.
-    Rect name_cell(int r) const { return {0, r * rh() + 25, 319, (r + 1) * rh() + 24}; }
-    Rect price_cell(int r) const { return {320, r * rh() + 25, 399, (r + 1) * rh() + 24}; }
-    Rect holdings_cell(int r) const { return {400, r * rh() + 25, 469, (r + 1) * rh() + 24}; }
-    Rect industry_cell(int r) const { return {470, r * rh() + 25, 639, (r + 1) * rh() + 24}; }
-    Rect table_row(int r) const { return {0, r * rh() + 25, 639, (r + 1) * rh() + 24}; }
+    // The cells of the company table's row r (1..10) and the whole row, which the screen's
+    // right edge ends.
+    Rect table_cell(const Column& c, int r) const {
+        return {c.left, r * rh() + kTableTop, std::min(c.right, kRightEdge),
+                (r + 1) * rh() + kTableTop - 1};
+    }
+    Rect name_cell(int r) const { return table_cell(kNameColumn, r); }
+    Rect price_cell(int r) const { return table_cell(kPriceColumn, r); }
+    Rect holdings_cell(int r) const { return table_cell(kHoldingsColumn, r); }
+    Rect industry_cell(int r) const { return table_cell(kIndustryColumn, r); }
+    Rect table_row(int r) const { return {0, name_cell(r).y0, kRightEdge, name_cell(r).y1}; }
     // The top-ten list's row p (0..9): the name and the wealth cells.
     Rect topten_name(int p) const {
-        return {g.topten_x, (p + 1) * rh() + g.topten_y, 584, (p + 2) * rh() + g.topten_y - 1};
+        return {g.topten_x, (p + 1) * rh() + g.topten_y, kToptenNameRight,
+                (p + 2) * rh() + g.topten_y - 1};
     }
     Rect topten_wealth(int p) const {
-        return {585, (p + 1) * rh() + g.topten_y, 639, (p + 2) * rh() + g.topten_y - 1};
+        return {kToptenWealth.left, topten_name(p).y0, kRightEdge, topten_name(p).y1};
     }
+    // The header row and its three fields.
+    Rect header_field(const Column& c) const {
+        return {c.left, 0, std::min(c.right, kRightEdge), rh()};
+    }
+    Rect header_row() const { return {0, 0, kRightEdge, rh()}; }
+
+    static constexpr int kRightEdge = Screen::kWidth - 1;
 
     std::vector<uint8_t> snapshot() const {
         return std::vector<uint8_t>(screen.pixels(), screen.pixels() + 640 * 480);

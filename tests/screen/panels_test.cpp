@@ -3,9 +3,11 @@
 #include "screen/panels.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "main_screen_fixture.h"
+#include "screen/layout.h"
 #include "screen/text.h"
 
 namespace {
@@ -42,40 +44,41 @@ TEST_F(PanelsTest, FirstRefreshDrawsTheLayoutFieldByField) {
     initgraph(expected);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     char text[80];
-    setfillstyle(SOLID_FILL, 1);
-    setcolor(15);
-    bar(0, 0, 179, rh());
-    draw_text(1, 1, "Rahat:1000");
-    bar(180, 0, 359, rh());
-    draw_text(180, 1, "Salkun arvo:2500");
-    bar(360, 0, 640, rh());
-    draw_text(360, 1, "Omaisuus:3500");
+    const auto at = [](int x) { return static_cast<int16_t>(x); };
+    setfillstyle(SOLID_FILL, BLUE);
+    setcolor(WHITE);
+    bar(0, 0, 640, rh());
+    draw_text(at(kCashField.text_x), kHeaderTextY, "Rahat:1000");
+    draw_text(at(kPortfolioField.text_x), kHeaderTextY, "Salkun arvo:2500");
+    draw_text(at(kTotalField.text_x), kHeaderTextY, "Omaisuus:3500");
     for (size_t k = 0; k < 10; ++k) {
-        const int y = rank_of(k) * rh() + 25;
-        const auto ty = static_cast<int16_t>(y);
-        setfillstyle(SOLID_FILL, k == 7 ? 1 : 0);
-        bar(0, y, 640, y + rh() - 1);
+        const Rect row = table_row(rank_of(k));
+        const auto ty = static_cast<int16_t>(row.y0);
+        setfillstyle(SOLID_FILL, k == 7 ? BLUE : BLACK);
+        bar(row.x0, row.y0, row.x1, row.y1);
         setcolor(static_cast<int>(k) + 2);
-        draw_text(1, ty, g.company_name[k].data());
+        draw_text(at(kNameColumn.text_x), ty, g.company_name[k].data());
         std::snprintf(text, sizeof text, "%d", g.company_price[k]);
-        draw_text(320, ty, text);
-        setcolor(k == 4 ? 15 : static_cast<int>(k) + 2);
+        draw_text(at(kPriceColumn.text_x), ty, text);
+        setcolor(k == 4 ? WHITE : static_cast<int>(k) + 2);
+        const int holdings_x = kHoldingsColumn.text_x;
         std::snprintf(text, sizeof text, "%d", g.holdings[k]);
-        draw_text(400, ty, text);
-        draw_text(static_cast<int16_t>(400 + 3 * g.char_width), ty, "/");
+        draw_text(at(holdings_x), ty, text);
+        draw_text(at(holdings_x + kSlashChars * g.char_width), ty, "/");
         std::snprintf(text, sizeof text, "%d", g.share_supply[k]);
-        draw_text(static_cast<int16_t>(400 + 4 * g.char_width), ty, text);
+        draw_text(at(holdings_x + kSupplyChars * g.char_width), ty, text);
         setcolor(static_cast<int>(k % 4) + 2);
-        draw_text(470, ty, g.industry_name[k % 4].data());
+        draw_text(at(kIndustryColumn.text_x), ty, g.industry_name[k % 4].data());
     }
     for (size_t q = 0; q < 10; ++q) {
-        const int y = (kEdgeRows[q] + 1) * rh() + g.topten_y;
-        setfillstyle(SOLID_FILL, 0);
-        bar(g.topten_x, y, 640, y + rh() - 1);
-        setcolor(q == 0 ? 14 : 2);
-        draw_text(g.topten_x, static_cast<int16_t>(y), g.investor_name[q].data());
+        const Rect name = topten_name(kEdgeRows[q]);
+        const auto ty = static_cast<int16_t>(name.y0);
+        setfillstyle(SOLID_FILL, BLACK);
+        bar(name.x0, name.y0, 640, name.y1);
+        setcolor(q == 0 ? YELLOW : GREEN);
+        draw_text(g.topten_x, ty, g.investor_name[q].data());
         std::snprintf(text, sizeof text, "%d", q == 0 ? 3500 : g.investor_cash[q]);
-        draw_text(585, static_cast<int16_t>(y), text);
+        draw_text(at(kToptenWealth.text_x), ty, text);
     }
     int differing = 0;
     for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected.pixels()[i];
@@ -115,9 +118,10 @@ TEST_F(PanelsTest, AChangeRedrawsExactlyItsFields) {
         std::function<void(GameState&, int16_t&)> change;
         std::vector<Rect> fields;
     };
-    const Rect cash{0, 0, 179, rh()}, portfolio{180, 0, 359, rh()}, total{360, 0, 639, rh()};
+    const Rect cash = header_field(kCashField), portfolio = header_field(kPortfolioField),
+               total = header_field(kTotalField);
     const auto topten_row = [this](int p) {
-        return Rect{g.topten_x, topten_name(p).y0, 639, topten_name(p).y1};
+        return Rect{g.topten_x, topten_name(p).y0, kRightEdge, topten_name(p).y1};
     };
     const Case cases[] = {
         {"one share less", [](GameState& s, int16_t&) { s.holdings[2] = 1; }, {holdings_cell(8)}},
@@ -241,7 +245,7 @@ TEST_F(PanelsTest, TopTenPlayerInYellowOthersInGreen) {
 TEST_F(PanelsTest, HeaderYieldsToTheBannerAndRedrawsWholeAfterTheAnswer) {
     draw_header(g);
     const std::vector<uint8_t> plain = snapshot();
-    const Rect header{0, 0, 639, rh()};
+    const Rect header = header_row();
     const auto header_equals = [&](const std::vector<uint8_t>& image) {
         int differing = 0;
         for (int y = header.y0; y <= header.y1; ++y)
@@ -249,9 +253,8 @@ TEST_F(PanelsTest, HeaderYieldsToTheBannerAndRedrawsWholeAfterTheAnswer) {
                 differing += image[static_cast<size_t>(y * 640 + x)] != screen.get(x, y);
         return differing == 0;
     };
-    for (int16_t pending : {1, 2}) {
-        setfillstyle(SOLID_FILL, 4);
-        bar(0, 0, 640, rh());  // the banner
+    for (int16_t pending : {kQuestionGood, kQuestionBad}) {
+        draw_question_banner(g, 0);  // with no text: the red bar alone
         const std::vector<uint8_t> banner = snapshot();
         g.question_state = pending;
         g.investor_cash[0] += 77;
@@ -262,13 +265,44 @@ TEST_F(PanelsTest, HeaderYieldsToTheBannerAndRedrawsWholeAfterTheAnswer) {
         g.investor_cash[0] -= 77;
     }
     // The answer: all three fields over the banner, although no value changed.
-    g.question_state = -1;
+    g.question_state = kQuestionAnswered;
     draw_header(g);
     EXPECT_TRUE(header_equals(plain));
-    EXPECT_EQ(g.question_state, 0);
+    EXPECT_EQ(g.question_state, kQuestionNone);
     screen.take_dirty();
     draw_header(g);
     EXPECT_TRUE(screen.take_dirty().empty());
+}
+
+TEST_F(PanelsTest, BannerShowsTheQuestionAndItsAskerByTurnsOfFourDays) {
+    std::strcpy(g.question_line1.data(), "Yhti\x94 A:n siivooja kysyy:");
+    std::strcpy(g.question_line2.data(), "'Vaihdetaanko firman logoa?' (Paina K/E)");
+    // The header row as a red bar with this text in white on it, and nothing else drawn.
+    const auto banner_with = [this](const char* text) {
+        Screen reference;
+        initgraph(reference);
+        settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+        setfillstyle(SOLID_FILL, RED);
+        bar(0, 0, kRightEdge, rh());
+        setcolor(WHITE);
+        draw_text(static_cast<int16_t>(kBanner.text_x), kHeaderTextY, text);
+        initgraph(screen);
+        return std::vector<uint8_t>(reference.pixels(), reference.pixels() + 640 * 480);
+    };
+    const std::vector<uint8_t> question = banner_with(g.question_line2.data());
+    const std::vector<uint8_t> asker = banner_with(g.question_line1.data());
+    ASSERT_NE(question, asker);
+    struct Case {
+        int16_t day;
+        bool shows_asker;
+    };
+    const Case cases[] = {{0, false}, {3, false},  {4, true},   {7, true},   {8, false},
+                          {12, true}, {16, false}, {356, true}, {359, true}, {352, false}};
+    for (const Case& c : cases) {
+        initgraph(screen);
+        draw_question_banner(g, c.day);
+        EXPECT_EQ(snapshot(), c.shows_asker ? asker : question) << c.day;
+    }
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kChartBottom = 479;
-
 bool is_permutation_of(std::array<int, 10> values, int first) {
     std::sort(values.begin(), values.end());
     for (int i = 0; i < 10; ++i)
@@ -88,7 +86,7 @@ void InvariantChecker::check_day(const GameState& g, const PlayState& play, cons
             fail(play, "holdings " + std::to_string(g.holdings[k]) + " of company " +
                            std::to_string(k) + " outside 0.." + std::to_string(g.share_supply[k]));
     }
-    if (g.question_state < -1 || g.question_state > 2)
+    if (g.question_state < kQuestionAnswered || g.question_state > kQuestionBad)
         fail(play, "question_state " + std::to_string(g.question_state));
     if (g.questions_owed < 0) fail(play, "questions_owed " + std::to_string(g.questions_owed));
     if (g.question_company < 0 || g.question_company >= kCompanies)
@@ -98,15 +96,17 @@ void InvariantChecker::check_day(const GameState& g, const PlayState& play, cons
     if (g.ticks_per_day < 50 || g.ticks_per_day > 32050 || g.ticks_per_day % 100 != 50)
         fail(play, "ticks_per_day " + std::to_string(g.ticks_per_day));
 
-    // The day's market step plotted every company whose new price is above 0, in index order;
-    // each plot doubles the scale once when the price is above the box and a doubling still fits.
+    // The day's market step plotted every company whose new price is above 0, in index order:
+    // the rules model's plots from the scale before the step give the scale after it.
     int16_t scale = scale_before_day_;
-    const int32_t height = kChartBottom - g.chart_top;
     if (after_market_step) {
-        for (const int32_t price : g.company_price) {
-            if (price > 0 && price / scale > height && scale <= kMaxChartScale / 2)
-                scale = static_cast<int16_t>(scale * 2);
-        }
+        // The one model is kept and given the state anew: the memory must stay flat.
+        plots_.g = g;
+        plots_.play = play;
+        plots_.play.chart_scale = scale_before_day_;
+        for (int k = 0; k < kCompanies; ++k)
+            if (g.company_price[static_cast<size_t>(k)] > 0) plots_.plot(k);
+        scale = plots_.play.chart_scale;
     }
     if (scale != play.chart_scale)
         fail(play, "chart scale " + std::to_string(play.chart_scale) + " where the rule gives " +

@@ -4,31 +4,24 @@
 
 namespace {
 
-constexpr Key kPlus{false, '+'};
-constexpr Key kMinus{false, '-'};
-constexpr Key kYes{false, 'k'};
-constexpr Key kNo{false, 'e'};
-constexpr Key kQuit{false, 'q'};
-constexpr Key kSpace{false, ' '};
-
 // The keys the game knows, and some it does not but that arrive from the keyboard.
 constexpr std::array<Key, 16> kKnown = {{
     kKeyUp,
     kKeyDown,
     kKeyLeft,
     kKeyRight,
-    kPlus,
-    kMinus,
-    kYes,
-    kNo,
+    kKeyPlus,
+    kKeyMinus,
+    kKeyK,
+    kKeyE,
     {false, 'K'},
     {false, 'E'},
-    kQuit,
-    kSpace,
-    {false, 13},
-    {false, 8},
-    {true, 71},
-    {true, 59},
+    kKeyQ,
+    kKeySpace,
+    kKeyEnter,
+    kKeyBackspace,
+    kKeyHome,
+    kKeyF1,
 }};
 
 }  // namespace
@@ -38,8 +31,8 @@ Key KeyStorm::random_key() {
         case 0:
         case 1: return kKnown[random_() % kKnown.size()];
         case 2: {
-            uint8_t code = 27;
-            while (code == 27) code = static_cast<uint8_t>(1 + random_() % 255);
+            uint8_t code = kKeyEsc.code;
+            while (code == kKeyEsc.code) code = static_cast<uint8_t>(1 + random_() % 255);
             return Key{false, code};
         }
         default: return Key{true, static_cast<uint8_t>(random_() % 256)};
@@ -65,7 +58,7 @@ void KeyStorm::on_pass(const GameState&, const PlayState&, KeyQueue& keys) {
     if (r < 4) {
         // A long run of one key: the speed to a bound, a supply bought up or sold off, answers.
         static constexpr std::array<Key, 8> kRuns = {
-            {kPlus, kMinus, kKeyRight, kKeyLeft, kYes, kNo, kKeyUp, kKeyDown}};
+            {kKeyPlus, kKeyMinus, kKeyRight, kKeyLeft, kKeyK, kKeyE, kKeyUp, kKeyDown}};
         run_key_ = kRuns[random_() % kRuns.size()];
         run_left_ = 50 + random_() % 800;
     } else if (r < 10) {
@@ -83,14 +76,14 @@ void KeyStorm::on_pass(const GameState&, const PlayState&, KeyQueue& keys) {
 
 Key KeyStorm::on_wait(const GameState&, const PlayState& play) {
     // On the winner box only "q" leaves; anything else is tried too.
-    if (play.winner >= 0 && random_() % 4 == 0) return kQuit;
+    if (play.winner >= 0 && random_() % 4 == 0) return kKeyQ;
     if (random_() % 8 == 0) return kKeyEsc;  // Esc on the title and help screens only moves on
     return random_key();
 }
 
 void TradingPlan::on_pass(const GameState& g, const PlayState& play, KeyQueue& keys) {
     if (g.ticks_per_day > 50) {
-        if (keys.empty()) keys.push(kMinus);
+        if (keys.empty()) keys.push(kKeyMinus);
         return;
     }
     if (play.tick != 1 || play.day == planned_day_) return;
@@ -102,9 +95,9 @@ void TradingPlan::on_pass(const GameState& g, const PlayState& play, KeyQueue& k
         g.company_price[k] > 0 && g.company_price[k] <= g.investor_cash[0] && random_() % 3 != 0;
     const int count = 1 + static_cast<int>(random_() % (buy ? 20 : 40));
     for (int i = 0; i < count; ++i) keys.push(buy ? kKeyRight : kKeyLeft);
-    if (g.question_state > 0) keys.push(random_() % 10 < 7 ? kYes : kNo);
+    if (question_pending(g.question_state)) keys.push(random_() % 10 < 7 ? kKeyK : kKeyE);
 }
 
 Key TradingPlan::on_wait(const GameState&, const PlayState& play) {
-    return play.winner >= 0 ? kQuit : kSpace;
+    return play.winner >= 0 ? kKeyQ : kKeySpace;
 }

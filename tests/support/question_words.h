@@ -1,13 +1,6 @@
-// The board questions' rules written out once more for tests, independently of the game's code:
-// the word tables as UTF-8, the composition of the two banner lines from the numbers drawn in
-// the rules' order, and the answer's effect in 64 bits, reduced where the game's integers wrap.
+// The board questions' word tables copied out once more for tests, as UTF-8: the game's own
+// tables are checked against these, so a wrong entry on either side shows.
 #pragma once
-
-#include <cstdint>
-#include <string>
-
-#include "state/game_state.h"
-#include "support/market_rules.h"
 
 namespace rules {
 
@@ -56,40 +49,5 @@ inline const char* const kBad[18] = {
     "Oletko sinä se kahvinvarastaja",
     "Harsitaanko muiden pomojen verkkarit yhdeksi sumpuksi",
 };
-
-inline bool majority(const GameState& g, int k) {
-    return 2 * int64_t{g.holdings[k]} >= g.share_supply[k];
-}
-
-// A posed question: its two lines (UTF-8) and its kind, 1 good or 2 bad.
-struct Posed {
-    std::string line1, line2;
-    int16_t kind = 0;
-};
-
-// Role, verb, kind, question: four numbers in that order.
-template <class Draw>
-Posed compose(const std::string& company_name, Draw draw) {
-    Posed p;
-    const char* role = kRoles[draw() % 19];
-    const char* verb = kVerbs[draw() % 13];
-    p.line1 = company_name + ":n " + role + " " + verb + ":";
-    p.kind = static_cast<int16_t>(draw() % 2 + 1);
-    const char* question = p.kind == 1 ? kGood[draw() % 13] : kBad[draw() % 18];
-    p.line2 = std::string("'") + question + "?' (Paina K/E)";
-    return p;
-}
-
-// An answer key for a pending question of this kind about company q; "k" draws f, then the flip.
-template <class Draw>
-void answer_effect(GameState& g, bool yes, int16_t kind, int q, Draw draw) {
-    if (!yes) return;
-    const int64_t s = kind == 1 ? 1 : -1;
-    const int64_t step = g.company_price[q] / 100;
-    const int64_t f = draw() % 10;
-    const int64_t flip = draw() % 10 == 1 ? -1 : 1;
-    g.company_price[q] = w32(int64_t{g.company_price[q]} + step * f * s * flip);
-    g.company_momentum[q] = w32(int64_t{g.company_momentum[q]} + 200 * s);
-}
 
 }  // namespace rules

@@ -1,26 +1,16 @@
-// The market's rules written out once more for tests, independently of the game's code: the
-// arithmetic in 64 bits, reduced to 32 or 16 bits where the game's integers wrap, the numbers
-// drawn from the caller's source in the order the rules give, and the ranks counted from above.
-#pragma once
-
-#include <cstdint>
-
-#include "state/game_state.h"
+// The market by its rules: the ranks, the daily step and the chart's scale and stored points.
+#include "support/rules_model.h"
 
 namespace rules {
 
-// v modulo 2^bits as a signed value of that width.
-inline int64_t reduce(int64_t v, int bits) {
+int64_t reduce(int64_t v, int bits) {
     const int64_t m = int64_t{1} << bits;
     int64_t r = v % m;
     if (r < 0) r += m;
     return r >= m / 2 ? r - m : r;
 }
-inline int32_t w32(int64_t v) { return static_cast<int32_t>(reduce(v, 32)); }
-inline int16_t w16(int64_t v) { return static_cast<int16_t>(reduce(v, 16)); }
 
-// 1 + the companies priced higher + those priced the same with a higher index.
-inline int16_t company_rank(const GameState& g, int k) {
+int16_t company_rank(const GameState& g, int k) {
     int rank = 1;
     for (int j = 0; j < 10; ++j) {
         const int32_t pj = g.company_price[j], pk = g.company_price[k];
@@ -29,8 +19,7 @@ inline int16_t company_rank(const GameState& g, int k) {
     return static_cast<int16_t>(rank);
 }
 
-// Each investor's row: the investors with a larger figure + those equal with a higher index.
-inline std::array<int16_t, 10> investor_rows(const std::array<int32_t, 10>& figure) {
+std::array<int16_t, 10> investor_rows(const std::array<int32_t, 10>& figure) {
     std::array<int16_t, 10> rows{};
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j)
@@ -38,10 +27,14 @@ inline std::array<int16_t, 10> investor_rows(const std::array<int32_t, 10>& figu
     return rows;
 }
 
-// One daily market step. draw() gives the next number 0..32767; offer(k) and plot(k) stand for
-// the question offer and the chart point. Returns the winner or -1.
-template <class Draw, class Offer, class Plot>
-int16_t market_day(GameState& g, Draw draw, Offer offer, Plot plot) {
+bool majority(const GameState& g, int k) { return 2 * int64_t{g.holdings[k]} >= g.share_supply[k]; }
+
+int16_t Model::market_step() {
+    return market_day([this](int k) { offer(k); }, [this](int k) { plot(k); });
+}
+
+int16_t Model::market_day(const std::function<void(int)>& offer,
+                          const std::function<void(int)>& plot) {
     for (int q = 0; q < 10; ++q) {
         if (g.shown_wealth[q] > 100000000) return static_cast<int16_t>(q);
         if (g.investor_cash[q] <= 0) {
@@ -81,6 +74,21 @@ int16_t market_day(GameState& g, Draw draw, Offer offer, Plot plot) {
             plot(k);
     }
     return -1;
+}
+
+void Model::plot(int k) {
+    // The box runs from chart_top down to row 479, the line of price 0.
+    const int32_t height = 479 - g.chart_top;
+    const int32_t price = g.company_price[k];
+    const bool above = price / play.chart_scale > height;
+    const bool can_double = 2 * play.chart_scale <= 32767;  // the scale is 16 bits wide
+    if (above && can_double) {
+        for (int32_t& y : g.chart_last_y) y = w32(w32(int64_t{y} - 479) / 2 + 479);
+        play.chart_scale = static_cast<int16_t>(play.chart_scale * 2);
+    }
+    int32_t y = 479 - price / play.chart_scale;
+    if (above && !can_double) y = g.chart_top;  // the largest scale keeps to the top edge
+    g.chart_last_y[k] = y;
 }
 
 }  // namespace rules

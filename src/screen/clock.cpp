@@ -1,10 +1,11 @@
-#include "game/clock.h"
+#include "screen/clock.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
 #include "platform/platform.h"
+#include "screen/layout.h"
 
 HandOffset clock_hand(int32_t t, int16_t ticks_per_day) {
     // Widened to 32 bits: five eighths of the longest day do not fit 16.
@@ -40,17 +41,41 @@ HandOffset kept_clock_hand(int32_t t, int16_t ticks_per_day) {
     return {kept.dx, kept.dy};
 }
 
-void draw_clock_hand(GameState& g, int32_t t) {
-    const int cx = g.clock_x + 20;
-    const int cy = g.clock_y + 20;
+namespace {
+
+constexpr int kFaceColour = RED;
+constexpr int kHandColour = LIGHTRED;
+
+// The hand for tick t in the current drawing colour.
+void stroke_hand(GameState& g, int32_t t) {
+    const int cx = clock_centre_x(g);
+    const int cy = clock_centre_y(g);
     const HandOffset h = kept_clock_hand(t, g.ticks_per_day);
     line(cx, cy, cx + h.dx, cy + h.dy);
     g.kept.hand_shown = false;
 }
 
+}  // namespace
+
+void draw_clock_face(const GameState& g) {
+    setcolor(kHandColour);
+    setfillstyle(SOLID_FILL, kFaceColour);
+    fillellipse(clock_centre_x(g), clock_centre_y(g), kClockRadius, kClockRadius);
+}
+
+void erase_clock_hand(GameState& g, int32_t t) {
+    setcolor(kFaceColour);
+    stroke_hand(g, t);
+}
+
+void draw_clock_hand(GameState& g, int32_t t) {
+    setcolor(kHandColour);
+    stroke_hand(g, t);
+}
+
 void turn_clock_hand(GameState& g, int32_t t) {
-    const int cx = g.clock_x + 20;
-    const int cy = g.clock_y + 20;
+    const int cx = clock_centre_x(g);
+    const int cy = clock_centre_y(g);
     const HandOffset erased = kept_clock_hand(t - 2, g.ticks_per_day);
     const HandOffset drawn = kept_clock_hand(t, g.ticks_per_day);
     KeptAnswers& kept = g.kept;
@@ -61,9 +86,9 @@ void turn_clock_hand(GameState& g, int32_t t) {
                            kept.hand_cx == cx && kept.hand_cy == cy &&
                            kept.hand_stamp == screen_stamp();
     if (!unchanged) {
-        setcolor(4);  // the face's colour
+        setcolor(kFaceColour);
         line(cx, cy, cx + erased.dx, cy + erased.dy);
-        setcolor(12);
+        setcolor(kHandColour);
         line(cx, cy, cx + drawn.dx, cy + drawn.dy);
         kept.hand_shown = true;
         kept.hand_cx = cx;
@@ -72,7 +97,7 @@ void turn_clock_hand(GameState& g, int32_t t) {
         kept.hand_dy = drawn.dy;
         kept.hand_stamp = screen_stamp();
     }
-    setcolor(12);
+    setcolor(kHandColour);
 }
 
 namespace {
@@ -82,9 +107,10 @@ char* append_number(char* out, char* end, int value) { return std::to_chars(out,
 }  // namespace
 
 void draw_date(const GameState& g, int16_t day, int16_t year) {
-    setfillstyle(SOLID_FILL, 0);
-    setcolor(12);
-    bar(g.clock_x, g.clock_y + 42, g.clock_x + 57, g.clock_y + g.row_height + 40);
+    setfillstyle(SOLID_FILL, BLACK);
+    setcolor(LIGHTRED);
+    bar(g.clock_x, g.clock_y + kDateTop, g.clock_x + kDateWidth,
+        g.clock_y + g.row_height + kDateBottom);
     char text[80];
     char* const end = text + sizeof text - 1;
     char* p = append_number(text, end, day % 30 + 1);
@@ -94,5 +120,5 @@ void draw_date(const GameState& g, int16_t day, int16_t year) {
     p = append_number(p, end, year);
     *p = '\0';
     // Digits and points only: drawn directly, without the dotted-vowel text routine.
-    outtextxy(g.clock_x, g.clock_y + 42, text);
+    outtextxy(g.clock_x, g.clock_y + kDateTop, text);
 }

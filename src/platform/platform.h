@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"        // Cp437 texts
-#include "platform/keyboard.h"     // the named keys, key_number, kbhit, getch
+#include "platform/keys.h"         // the named keys, key_number, kbhit, getch
 #include "platform/run_control.h"  // begin_pass, begin_day, quit_requested
 
 // --- drawing, over the screen the shell has bound (graphics.h) -------------------------------

@@ -8,6 +8,8 @@ root=${1:-.}
 cd "$root/src" || exit 2
 status=0
 breach() { echo "include rule: $*"; status=1; }
+# The code is read with perl (Debian's perl-base, always there): without it nothing could be checked.
+command -v perl >/dev/null || { echo "include rules: perl is needed to read the code"; exit 2; }
 
 # Folders each folder may include from (itself always allowed).
 declare -A allowed=(

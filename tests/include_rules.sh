@@ -77,6 +77,29 @@ for folder in "${!allowed[@]}"; do
   done < <(includes "$folder")
 done
 
+# What platform.h brings into the game is held to the same standard headers: platform.h and every
+# platform header it includes, on down.
+seen=" "
+todo="platform/platform.h"
+while [ -n "$todo" ]; do
+  set -- $todo
+  header=$1
+  shift
+  todo="$*"
+  [[ $seen == *" $header "* ]] && continue
+  seen+="$header "
+  [ -f "$header" ] || { breach "$header, which the game's platform headers include, is missing"; continue; }
+  while IFS=$'\t' read -r file what; do
+    inc=${what:1:${#what}-2}
+    case "$what" in
+      \"platform/*\") todo+=" $inc";;
+      \<*\>) [[ " "$std_allowed" " == *[[:space:]]"$inc"[[:space:]]* ]] ||
+        breach "$file includes $what, which reaches the game through platform.h (only: $(echo $std_allowed))";;
+      *) breach "$file includes $what (the game's platform headers include only <header> or \"platform/...\")";;
+    esac
+  done < <(grep -nE '^\s*#\s*include' "$header" | sed -E "s|^[0-9]+:\s*#\s*include\s*|$header\t|; s/\s*(\/\/.*|\/\*.*)?$//")
+done
+
 # The game folders know no target: only platform and shell know the web build.
 for folder in $game_side; do
   [ -d "$folder" ] || continue

@@ -32,6 +32,8 @@ cases=(
   'screen/layout.cpp|#ifdef __EMSCRIPTEN__|names the web toolchain'
   'game/table.inc|int table[4];|game folders hold only .h and .cpp files'
   'sound/beep.cpp|int beep;|sound/ is a folder the rules do not know'
+  'platform/keys.h|#include <cstdio>|platform/keys.h includes <cstdio>, which reaches the game'
+  'platform/run_control.h|#include "platform/cp437_text.h"|platform/cp437_text.h includes <string>, which reaches the game'
   'platform/platform.h|void initgraph(Screen& screen);|platform.h offers initgraph, which no game folder calls'
   'platform/platform.h|inline int32_t random_below(int32_t n) { return n; }|platform.h offers random_below'
   'game/clock.cpp|// new, malloc and throw belong to the shell /* throw */|'

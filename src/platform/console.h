@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"  // cp437_to_utf8, utf8_to_cp437
+#include "platform/cp437_text.h"  // cp437_to_utf8, utf8_to_cp437
 
 // Keeps descriptors 0, 1 and 2 taken for the whole run: one that was closed is held by /dev/null
 // opened the other way round, so that writes there fail (and are reported) instead of landing in

@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "platform/cp437_text.h"
 
 std::string cp437_to_utf8(const char* text) {
     std::string out;

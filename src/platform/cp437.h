@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // Unicode code points of the bytes 0x80..0xFF.
@@ -83,12 +82,6 @@ void utf8_append(String& out, uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-// Code page 437 bytes as UTF-8.
-std::string cp437_to_utf8(const char* text);
-// UTF-8 as code page 437 bytes; characters outside the code page, and malformed sequences,
-// become '?'.
-std::string utf8_to_cp437(std::string_view text);
 
 // Reached only at compile time, for a literal that code page 437 cannot hold: not constexpr,
 // so the constant's evaluation fails there.

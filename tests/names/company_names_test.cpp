@@ -7,6 +7,7 @@
 #include <string>
 
 #include "names/names_test_support.h"
+#include "platform/cp437_text.h"
 #include "platform/platform.h"
 
 namespace {

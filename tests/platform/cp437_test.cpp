@@ -1,7 +1,7 @@
 // The code page 437 codec: every byte's code point finds its byte again and what the code page
 // lacks finds none; UTF-8 read one code point at a time, malformed sequences as no character;
 // texts both ways.
-#include "platform/cp437.h"
+#include "platform/cp437_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "e2e_util.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/png_read.h"
 
 namespace fs = std::filesystem;
 
@@ -138,24 +139,5 @@ nlohmann::json read_json(const std::string& path) { return nlohmann::json::parse
 uint32_t palette_colour(uint8_t index) { return index < 16 ? kPalette[index] : 0xFFFFFFFFu; }
 
 std::vector<uint8_t> read_png_indexes(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (image.width != 640 || image.height != 480 ||
-        !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    std::vector<uint8_t> indexes(640 * 480);
-    for (size_t i = 0; i < indexes.size(); ++i) {
-        const uint32_t c =
-            (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
-        uint8_t index = 255;
-        for (size_t k = 0; k < kPalette.size(); ++k)
-            if (kPalette[k] == c) index = static_cast<uint8_t>(k);
-        indexes[i] = index;
-    }
-    return indexes;
+    return read_png_indexes(path, kPalette);
 }

@@ -40,6 +40,6 @@ std::vector<std::string> list_dir(const std::string& dir);
 nlohmann::json read_json(const std::string& path);
 // The colour of a palette index as 0xRRGGBB; 0xFFFFFFFF for an index outside the palette.
 uint32_t palette_colour(uint8_t index);
-// The 640x480 palette indexes of a PNG screenshot, as RGB triples turned back into indexes;
+// The 640x480 palette indexes of a PNG screenshot, by this file's own copy of the palette;
 // empty when the file is not a 640x480 image.
 std::vector<uint8_t> read_png_indexes(const std::string& path);

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/process_cpu.h"
 #include "window_util.h"
 
 namespace {
@@ -281,22 +282,6 @@ TEST_F(Window, AKeyFloodKeepsTheGameResponsive) {
     EXPECT_GT(ups, 0u);
     std::printf("flood: %zu of 4000 rights and %zu repeated ups reached the game\n", rights, ups);
 }
-
-double cpu_seconds(pid_t pid) {
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    // utime and stime are the 14th and 15th fields; the name in parentheses may hold blanks.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14 || i == 15) ticks += std::stol(field);
-        if (i == 15) break;
-    }
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // Hidden (unmapped; Xvfb has no window manager to minimise to), a game that waits for a key on
 // its title screen or in a pause wakes only to look at signals: no measurable processor time.
 TEST_F(Window, HiddenAWaitingGameUsesNoProcessor) {

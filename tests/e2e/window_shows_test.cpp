@@ -3,7 +3,6 @@
 // once a refresh; --scale and the fullscreen keys size it; its title shows the speed and the
 // date or the pause; it has the game's icon; the pointer hides while keys are used.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/png_read.h"
 #include "window_util.h"
 
 namespace {
@@ -255,18 +255,10 @@ TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
 
 // The pixels of a PNG as 0xAARRGGBB, with its size.
 Picture read_png_argb(const std::string& path) {
-    Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-    image.format = PNG_FORMAT_ARGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
-    p.width = static_cast<int>(image.width);
-    p.height = static_cast<int>(image.height);
-    for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-        p.pixels.push_back((uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) |
-                           (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3]);
+    const PngPixels png = read_png(path, PNG_FORMAT_ARGB);
+    Picture p{static_cast<int>(png.width), static_cast<int>(png.height), {}};
+    for (uint32_t y = 0; y < png.height; ++y)
+        for (uint32_t x = 0; x < png.width; ++x) p.pixels.push_back(png.at(x, y));
     return p;
 }
 

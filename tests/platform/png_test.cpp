@@ -11,32 +11,9 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/png_read.h"
 
 namespace {
-
-struct Rgba {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // 4 bytes a pixel
-    uint32_t at(uint32_t x, uint32_t y) const {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-    }
-};
-
-// The file as RGBA, through libpng's own reader; width 0 when it is no PNG.
-Rgba read_rgba(const std::string& path) {
-    Rgba out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return out;
-    out.width = image.width;
-    out.height = image.height;
-    out.pixels = std::move(pixels);
-    return out;
-}
 
 class PngWriter : public ::testing::Test {
   protected:
@@ -56,7 +33,7 @@ class PngWriter : public ::testing::Test {
 
 TEST_F(PngWriter, WritesTheWholeScreenOpaqueByDefault) {
     ASSERT_TRUE(write_png(screen, path));
-    const Rgba image = read_rgba(path);
+    const PngPixels image = read_png(path, PNG_FORMAT_RGBA);
     ASSERT_EQ(image.width, 640u);
     ASSERT_EQ(image.height, 480u);
     EXPECT_EQ(image.at(0, 0), 0x000000FFu);
@@ -66,7 +43,7 @@ TEST_F(PngWriter, WritesTheWholeScreenOpaqueByDefault) {
 
 TEST_F(PngWriter, WritesTheCornerOfAFrameWithAClearBackground) {
     ASSERT_TRUE(write_png(screen, path, PngFrame{3, 2, true}));
-    const Rgba image = read_rgba(path);
+    const PngPixels image = read_png(path, PNG_FORMAT_RGBA);
     ASSERT_EQ(image.width, 3u);
     ASSERT_EQ(image.height, 2u);
     EXPECT_EQ(image.at(0, 0) & 0xFF, 0u);  // colour 0: see-through

@@ -14,27 +14,15 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/png_read.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The file's pixels as palette indexes, through libpng's own reader; empty when it is no PNG.
+// The file's pixels as palette indexes.
 std::vector<uint8_t> read_indexes(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.string().c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<uint8_t> indexes;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        const uint32_t c = uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-        size_t index = 0;
-        while (index < kPalette.size() && kPalette[index] != c) ++index;
-        indexes.push_back(static_cast<uint8_t>(index));  // 16: no colour of the palette
-    }
-    return indexes;
+    return read_png_indexes(path.string(), kPalette);
 }
 
 std::vector<uint8_t> pixels_of(const Screen& screen) {

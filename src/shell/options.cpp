@@ -33,8 +33,6 @@ std::string read_number(const std::string& option, const std::string& text, T lo
 
 struct ValueOption {
     const char* name;
-    const char* kind;  // N or FILE, for the help text
-    const char* help;
     std::string value{};
     CLI::Option* option = nullptr;  // null when this build has no such option
 
@@ -43,7 +41,6 @@ struct ValueOption {
 
 struct Flag {
     const char* name;
-    const char* help;
     bool value = false;
     CLI::Option* option = nullptr;
 };
@@ -59,29 +56,23 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     // Unknown arguments are kept, so that the error can name the first of them.
     app.allow_extras(true);
     enum { seed, keys, record, max_days, dump, screenshot, scale, value_count };
-    std::array<ValueOption, value_count> values = {{
-        {"--seed", "N", "seed the generator with N (0..65535) instead of the time"},
-        {"--keys", "FILE", "play the key script FILE"},
-        {"--record", "FILE", "write the keys the game reads to FILE"},
-        {"--max-days", "N", "end after N whole days"},
-        {"--dump-state", "FILE", "write the game state as JSON to FILE at the end"},
-        {"--screenshot", "FILE", "write the screen as PNG to FILE at the end"},
-        {"--scale", "N", "window scale N (whole pixels)"},
-    }};
-    std::array<Flag, 2> flags = {{
-        {"--headless", "no window: draw into memory, no pacing, keys from --keys"},
-        {"--fullscreen", "start in fullscreen"},
-    }};
+    std::array<ValueOption, value_count> values = {{{"--seed"},
+                                                    {"--keys"},
+                                                    {"--record"},
+                                                    {"--max-days"},
+                                                    {"--dump-state"},
+                                                    {"--screenshot"},
+                                                    {"--scale"}}};
+    std::array<Flag, 2> flags = {{{"--headless"}, {"--fullscreen"}}};
     for (ValueOption& v : values) {
 #ifndef PORSSIPELI_HAVE_PNG
         // The web build has no PNG writer: its page saves the canvas instead.
         if (&v == &values[screenshot]) continue;
 #endif
-        v.option = app.add_option(v.name, v.value, v.help)
-                       ->type_name(v.kind)
-                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        v.option =
+            app.add_option(v.name, v.value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
-    for (Flag& f : flags) f.option = app.add_flag(f.name, f.value, f.help);
+    for (Flag& f : flags) f.option = app.add_flag(f.name, f.value);
     // --continue takes its file name or nothing (the last unfinished game).
     std::string continue_path;
     CLI::Option* continue_option = app.add_option("--continue", continue_path)

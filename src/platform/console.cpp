@@ -68,8 +68,6 @@ void console_read_locale() {
     std::setlocale(LC_CTYPE, "C");
 }
 
-Charset console_charset() { return g_charset; }
-
 std::string cp437_to_charset(const char* text, Charset charset) {
     if (charset == Charset::utf8) return cp437_to_utf8(text);
     std::string out;

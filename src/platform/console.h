@@ -20,8 +20,6 @@ Charset charset_of_codeset(const char* codeset);
 // start. The program itself stays in the C locale: the window's key input (SDL 2.26 on X11)
 // misreads typed letters in a UTF-8 locale.
 void console_read_locale();
-// The charset read at start; ASCII when it was never read.
-Charset console_charset();
 // Code page 437 bytes in a charset. Latin-1 turns a character it lacks into '?'; ASCII writes
 // letters with accents and dots as the plain letters (ä a, Ö O) and the rest as '?'.
 std::string cp437_to_charset(const char* text, Charset charset);

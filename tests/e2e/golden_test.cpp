@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e_util.h"
 #include "golden_pixels.h"
@@ -24,17 +26,28 @@
 namespace {
 
 struct Golden {
-    const char* name;
+    std::string name;
     std::optional<uint64_t> max_days;  // none: the script ends the run
 };
 
-const Golden kGoldens[] = {
-    {"quiet_start", 3},  // three days at the start speed, no keys
-    {"trading", 400},    // fast days, trades and cursor moves through a year
-    {"speed_esc", {}},   // speed keys both ways and cursor moves, then Esc mid-day
-    {"winner", 10800},   // fast days until a computer investor passes the mark
-    {"questions", 200},  // a majority holding and the board questions it brings
-};
+// The table beside the goldens (golden/replays.txt): "NAME<TAB>MAX_DAYS<TAB>what it plays", with
+// "-" for no --max-days; # begins a comment line.
+std::vector<Golden> read_goldens() {
+    std::vector<Golden> goldens;
+    std::istringstream lines(read_file(std::string(PORSSIPELI_GOLDEN_DIR) + "/replays.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Golden g;
+        std::string days;
+        fields >> g.name >> days;
+        if (days != "-") g.max_days = std::stoull(days);
+        goldens.push_back(g);
+    }
+    return goldens;
+}
+
+const std::vector<Golden> kGoldens = read_goldens();
 
 void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
 
@@ -45,7 +58,7 @@ TEST_P(GoldenReplay, FollowsTheRulesAndGivesTheCommittedDumpAndScreen) {
     const Golden& g = GetParam();
     const std::string base = std::string(PORSSIPELI_GOLDEN_DIR) + "/" + g.name;
     ASSERT_TRUE(file_exists(base + ".keys")) << base;
-    const std::string dir = temp_dir(std::string("golden-") + g.name);
+    const std::string dir = temp_dir("golden-" + g.name);
     std::vector<std::string> args = {"--headless",   "--keys",        base + ".keys",
                                      "--dump-state", dir + "/d.json", "--screenshot",
                                      dir + "/s.png"};
@@ -93,7 +106,7 @@ TEST_P(GoldenReplay, FollowsTheRulesAndGivesTheCommittedDumpAndScreen) {
                   << ", the run's screen is beside it";
 }
 
-// Every script in the folder is one of the replays above, so none is left unchecked, and every
+// Every script in the folder is one of the replays listed, so none is left unchecked, and every
 // replay has its script, dump and screen.
 TEST(GoldenFolder, HoldsExactlyTheListedReplays) {
     std::set<std::string> in_folder, scripts;
@@ -102,10 +115,10 @@ TEST(GoldenFolder, HoldsExactlyTheListedReplays) {
         in_folder.insert(path.filename().string());
         if (path.extension() == ".keys") scripts.insert(path.filename().string());
     }
-    std::set<std::string> expected;
+    std::set<std::string> expected = {"replays.txt"};
     for (const Golden& g : kGoldens)
         for (const char* ending : {".keys", ".dump.json", ".png"})
-            expected.insert(std::string(g.name) + ending);
+            expected.insert(g.name + ending);
     for (const std::string& keys : scripts)
         EXPECT_TRUE(expected.count(keys)) << keys << " is not among the replays run";
     EXPECT_EQ(in_folder, expected);
@@ -113,7 +126,7 @@ TEST(GoldenFolder, HoldsExactlyTheListedReplays) {
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(kGoldens),
                          [](const ::testing::TestParamInfo<Golden>& info) {
-                             return std::string(info.param.name);
+                             return info.param.name;
                          });
 
 }  // namespace

@@ -7,12 +7,14 @@ import {test} from 'node:test';
 
 import {goldenDir, runNative, runNode, tempDir} from './support.mjs';
 
+// The golden replays, with their --max-days from the table beside them.
+const goldens = readFileSync(path.join(goldenDir, 'replays.txt'), 'utf8').split('\n')
+  .filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'))
+  .map(([golden, days, what]) => ({name: what, golden, ...(days !== '-' ? {maxDays: Number(days)} : {})}));
+assert.ok(goldens.length > 0, 'replays.txt lists the golden replays');
+
 const cases = [
-  {name: 'three quiet days', golden: 'quiet_start', maxDays: 3},
-  {name: 'trading through a year', golden: 'trading', maxDays: 400},
-  {name: 'speed changes both ways, then Esc', golden: 'speed_esc'},
-  {name: 'a winner and its box closed', golden: 'winner', maxDays: 10800},
-  {name: 'board questions answered', golden: 'questions', maxDays: 200},
+  ...goldens,
   {name: 'keys run out on the title screen', script: 'seed 9\n'},
   {name: 'no day at all', script: 'seed 3\n0 space\n0 space\n', maxDays: 0},
   {name: 'the seed of the command line wins', script: 'seed 3\n0 space\n0 space\n', maxDays: 2,

@@ -15,7 +15,7 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "platform/session.h"
+#include "run/session.h"
 #include "screen/chart.h"
 #include "screen/clock.h"
 

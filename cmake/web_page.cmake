@@ -3,7 +3,7 @@
 # sleeps return to the browser's event loop.
 set(web_dir ${CMAKE_SOURCE_DIR}/src/shell/web)
 set_target_properties(porssipeli PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${web_dir}/pre.js;${CMAKE_SOURCE_DIR}/src/platform/web_display.js")
+  LINK_DEPENDS "${web_dir}/pre.js;${CMAKE_SOURCE_DIR}/src/display/web/web_display.js")
 # The libraries' code never reaches a sleep: left out of Asyncify's instrumentation, it makes the
 # .wasm a third smaller. (A sleep reached through it would abort the page: the browser tests play
 # every kind of sleep.)

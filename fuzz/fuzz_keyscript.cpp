@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyscript.h"
+#include "run/keyscript.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ breach() { echo "include rule: $*"; status=1; }
 # The code is read with perl (Debian's perl-base, always there): without it nothing could be checked.
 command -v perl >/dev/null || { echo "include rules: perl is needed to read the code"; exit 2; }
 
-# Folders each folder may include from (itself always allowed).
+# Folders each folder may include from (itself always allowed). A subfolder is a room of its own.
 declare -A allowed=(
   [platform]=""
   [state]="platform"
@@ -19,7 +19,12 @@ declare -A allowed=(
   [market]="state platform"
   [screen]="market state platform"
   [game]="screen market names state platform"
-  [shell]="game screen market names state platform"
+  [host]="platform"
+  [display]="platform host"
+  [display/sdl]="display platform host"
+  [display/web]="display platform host"
+  [run]="platform host display state"
+  [shell]="game screen market names state platform run host display display/sdl display/web"
 )
 # The folders of the game proper: the same code for every target, within the tick loop's reach.
 game_side="state names market screen game"
@@ -28,17 +33,33 @@ std_allowed="algorithm array charconv cmath cstddef cstdint cstring initializer_
   numeric optional string_view type_traits utility"
 # Tokens that allocate or throw, the allocating algorithms of <algorithm> among them.
 banned_tokens="new|malloc|calloc|realloc|aligned_alloc|strdup|throw|stable_sort|stable_partition|inplace_merge"
+# What the host takes of the platform: the code page 437 codec and the screen's pixels.
+host_takes="platform/cp437.h platform/cp437_text.h platform/screen.h"
+# The rooms that make no system call of their own (the host and the displays make them), and the
+# headers that would let them.
+no_system_calls="run shell"
+system_headers='^(unistd\.h|fcntl\.h|dirent\.h|sys/.*|csignal|signal\.h|fstream|filesystem|windows\.h)$'
 
-for folder in *; do
-  [ -d "$folder" ] || continue
-  [ -n "${allowed[$folder]+set}" ] || breach "$folder/ is a folder the rules do not know (add it to include_rules.sh)"
-done
+# Every folder holding code is a room the rules know; so is every folder at the top.
+while IFS= read -r folder; do
+  folder=${folder#./}
+  if [[ $folder != */* ]] || compgen -G "$folder/*.h" >/dev/null || compgen -G "$folder/*.cpp" >/dev/null; then
+    [ -n "${allowed[$folder]+set}" ] || breach "$folder/ is a folder the rules do not know (add it to include_rules.sh)"
+  fi
+done < <(find . -mindepth 1 -type d | sort)
 
-# Every #include of a folder as "file<TAB>what": what is <name>, "name", or the raw rest of the
-# line (a macro, #include_next).
+# Every #include of a folder's own files (not its subfolders') as "file<TAB>what": what is <name>,
+# "name", or the raw rest of the line (a macro, #include_next).
 includes() {
-  grep -rnE '^\s*#\s*include' "$1" --include='*.h' --include='*.cpp' |
+  find "$1" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+    xargs -0 -r grep -nE '^\s*#\s*include' /dev/null |
     sed -E 's/^([^:]+):[0-9]+:\s*#\s*include\s*/\1\t/; s/\s*(\/\/.*|\/\*.*)?$//'
+}
+
+# The room an include of the house belongs to: its folder where that is a room, else the top one.
+room_of() {
+  local dir=${1%/*}
+  if [ -n "${allowed[$dir]+set}" ]; then echo "$dir"; else echo "${1%%/*}"; fi
 }
 
 for folder in "${!allowed[@]}"; do
@@ -56,18 +77,24 @@ for folder in "${!allowed[@]}"; do
       *) $game && breach "$file includes $what (game code includes only <header> or \"file\")"; continue;;
     esac
     case "$inc" in
-      SDL*|SDL2/*) [[ $folder == shell || ( $folder == platform && $file == platform/sdl_* ) ]] || breach "$file includes $inc (SDL only in platform/sdl_* and shell)";;
-      png.h|libpng*) [[ $file == platform/png.cpp ]] || breach "$file includes $inc (libpng only in platform/png.cpp)";;
+      SDL*|SDL2/*) [[ $folder == display/sdl ]] || breach "$file includes $inc (SDL only in display/sdl)";;
+      png.h|libpng*) [[ $file == host/png.cpp ]] || breach "$file includes $inc (libpng only in host/png.cpp)";;
       nlohmann/*|CLI/*) [[ $folder == shell ]] || breach "$file includes $inc (JSON and option libraries only in shell)";;
-      emscripten*) [[ $file == platform/web_* ]] || breach "$file includes $inc (emscripten only in platform/web_*)";;
+      emscripten*) [[ $folder == display/web ]] || breach "$file includes $inc (emscripten only in display/web)";;
     esac
+    if [[ " $no_system_calls " == *" $folder "* && $what == \<*\> ]] && grep -qE "$system_headers" <<<"$inc"; then
+      breach "$file includes <$inc> ($folder makes no system call of its own: ask host/)"
+    fi
     top=${inc%%/*}
     if [[ $inc == */* && -d $top ]]; then  # a folder of the house: the arrows decide
-      [[ $top == "$folder" ]] && continue
-      if [[ " ${allowed[$folder]} " != *" $top "* ]]; then
-        breach "$file includes $inc ($folder may not include $top)"
-      elif $game && [[ $top == platform && $inc != platform/platform.h ]]; then
+      room=$(room_of "$inc")
+      [[ $room == "$folder" ]] && continue
+      if [[ " ${allowed[$folder]} " != *" $room "* ]]; then
+        breach "$file includes $inc ($folder may not include $room)"
+      elif $game && [[ $room == platform && $inc != platform/platform.h ]]; then
         breach "$file includes $inc (game code reaches the platform only through platform/platform.h)"
+      elif [[ $folder == host && $room == platform && " $host_takes " != *" $inc "* ]]; then
+        breach "$file includes $inc (host takes of the platform only: $host_takes)"
       fi
     elif $game; then
       [[ $what == \"* && $inc != */* && -f $(dirname "$file")/$inc ]] && continue  # a header beside it
@@ -100,11 +127,11 @@ while [ -n "$todo" ]; do
   done < <(grep -nE '^\s*#\s*include' "$header" | sed -E "s|^[0-9]+:\s*#\s*include\s*|$header\t|; s/\s*(\/\/.*|\/\*.*)?$//")
 done
 
-# The game folders know no target: only platform and shell know the web build.
+# The game folders know no target.
 for folder in $game_side; do
   [ -d "$folder" ] || continue
   while IFS= read -r hit; do
-    breach "${hit%%:*} names the web toolchain (only platform and shell know the target)"
+    breach "${hit%%:*} names the web toolchain (the game folders know no target)"
   done < <(grep -rnE '__EMSCRIPTEN__|emscripten' "$folder" --include='*.h' --include='*.cpp')
 done
 

@@ -1,6 +1,5 @@
 #include "shell/app.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,49 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "display/headless_display.h"
 #include "game/run_game.h"
-#include "platform/console.h"
+#include "host/console.h"
+#include "host/output_file.h"
 #include "platform/crt.h"
 #include "platform/graphics.h"
-#include "platform/headless_display.h"
-#include "platform/key_recorder.h"
-#include "platform/keyscript.h"
-#include "platform/output_file.h"
+#include "platform/runner.h"
+#include "run/key_recorder.h"
+#include "run/keyscript.h"
 #ifdef PORSSIPELI_HAVE_PNG
-#include "platform/png.h"
+#include "host/png.h"
 #endif
-#include "platform/quoting.h"
+#include "host/quoting.h"
+#include "host/signals.h"
+#include "host/state_folder.h"
 #include "platform/screen.h"
-#include "platform/session.h"
-#include "shell/continue_game.h"
+#include "run/continue_game.h"
+#include "run/run_record.h"
+#include "run/session.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"
-#include "shell/game_records.h"
 #include "shell/options.h"
 #include "shell/path_checks.h"
-#include "shell/run_record.h"
 #include "shell/window.h"
 
 namespace {
-
-void on_signal(int) { request_quit_from_signal(); }
-
-// A write to a pipe that nobody reads any more (stdout into `| head`) fails with EPIPE, which is
-// reported, instead of killing the run before its files are written.
-void ignore_broken_pipes() {
-    struct sigaction action {};
-    action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGPIPE, &action, nullptr);
-}
-
-// SIGINT, SIGTERM and SIGHUP end the game as closing the window does.
-void install_signal_handlers() {
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-}
 
 // One line on stderr, on a line of its own even after the farewell.
 void report(const std::string& what) { console_line("porssipeli: " + what); }
@@ -125,8 +107,8 @@ std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        display = open_window_display(
-            in.options, WindowDuties{&status, &record.recorder(), in.continuing}, screen, error);
+        display =
+            open_window_display(in.options, WindowDuties{&status, in.continuing}, screen, error);
         if (!display) {
             report(error);
             return 1;
@@ -134,8 +116,8 @@ std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
     }
     std::string error;
     int exit_status = 0;
-    if (!record.open(in.options, in.seed, in.continuing ? &in.continued : nullptr, error,
-                     exit_status)) {
+    if (!record.open(in.options.record_path, in.options.headless, in.seed,
+                     in.continuing ? &in.continued : nullptr, error, exit_status)) {
         report(error);
         return exit_status;
     }
@@ -143,8 +125,11 @@ std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
 }
 
 SessionOptions session_options(const RunInputs& in, Display& display, RunRecord& record) {
+    // A window's run hands the record's new lines to the file once a second.
+    static SystemClock clock;
     SessionOptions options;
     options.display = &display;
+    options.clock = in.options.headless ? nullptr : &clock;
     options.script = in.continuing || !in.options.keys_path.empty() ? &in.script : nullptr;
     options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
     options.max_days = in.options.max_days;
@@ -239,7 +224,7 @@ int run_program(int argc, const char* const* argv) {
         return *ended;
 
     // Play: from here on a signal ends the game as closing the window does.
-    install_signal_handlers();
+    install_quit_signals(request_quit_from_signal);
     Session session(screen, session_options(in, *display, record));
     initgraph(screen);
     random_seed(in.seed);

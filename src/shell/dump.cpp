@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/console.h"
+#include "host/console.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/session.h"
+#include "run/session.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 

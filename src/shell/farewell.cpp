@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/console.h"
+#include "host/console.h"
 #include "platform/cp437.h"
 
 namespace {

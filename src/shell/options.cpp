@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/quoting.h"
+#include "host/quoting.h"
 #include "shell/help.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/paths.h"
-#include "platform/quoting.h"
+#include "host/paths.h"
+#include "host/quoting.h"
 
 std::string check_paths(const Options& o) {
     std::vector<std::pair<const char*, const std::string*>> files;

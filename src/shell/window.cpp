@@ -2,17 +2,19 @@
 
 #include "platform/graphics.h"
 #include "screen/icon.h"
+#include "shell/window_title.h"
 
 #ifdef PORSSIPELI_HAVE_SDL
-#include "platform/sdl_display.h"
+#include "display/sdl/sdl_display.h"
 #endif
 #ifdef __EMSCRIPTEN__
-#include "platform/web_display.h"
+#include "display/web/web_display.h"
 #endif
 
-PlayStatus GameStatus::play_status() const {
+void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) const {
     // The year is set once the title and help screens are over.
-    return PlayStatus{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
+    const PlayStatus status{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
+    format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8);
 }
 
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
@@ -24,8 +26,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     SdlDisplayOptions window;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
-    window.status = duties.status;
-    window.recorder = duties.recorder;
+    window.title = duties.title;
     window.hidden = duties.hidden;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;

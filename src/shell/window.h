@@ -5,30 +5,29 @@
 #include <memory>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/key_recorder.h"
+#include "display/display.h"
+#include "display/window_title.h"
 #include "platform/screen.h"
-#include "platform/window_title.h"
 #include "shell/options.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 
-// The speed and the date of the game in play, read from its record when the title asks.
-class GameStatus final : public PlayStatusSource {
+// The window's title from the speed and the date of the game in play, read from its record when
+// the window asks.
+class GameStatus final : public WindowTitleSource {
   public:
     GameStatus(const GameState& g, const PlayState& play) : g_(g), play_(play) {}
-    PlayStatus play_status() const override;
+    void write_title(char* out, size_t size, const WindowFacts& facts) const override;
 
   private:
     const GameState& g_;
     const PlayState& play_;
 };
 
-// What the window does beside the picture: its title, the record's lines handed to the file,
-// and whether it waits hidden until a continued game's replay is over.
+// What the window does beside the picture: its title, and whether it waits hidden until a
+// continued game's replay is over.
 struct WindowDuties {
-    const PlayStatusSource* status = nullptr;
-    KeyRecorder* recorder = nullptr;
+    const WindowTitleSource* title = nullptr;
     bool hidden = false;
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "host/console.h"
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"

@@ -14,7 +14,7 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "platform/session.h"
+#include "run/session.h"
 #include "screen/clock.h"
 #include "screen/layout.h"
 #include "support/rules_model.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/console.h"
+#include "host/console.h"
 #include "platform/crt.h"
 #include "state/game_state.h"
 #include "support/rules_model.h"

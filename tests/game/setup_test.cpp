@@ -8,16 +8,16 @@
 #include <memory>
 #include <optional>
 
+#include "display/headless_display.h"
 #include "game/run_game.h"
 #include "names/company_names.h"
 #include "names/industry_names.h"
 #include "names/investor_names.h"
 #include "platform/crt.h"
 #include "platform/graphics.h"
-#include "platform/headless_display.h"
 #include "platform/run_control.h"
 #include "platform/screen.h"
-#include "platform/session.h"
+#include "run/session.h"
 #include "screen/layout.h"
 #include "screen/text.h"
 #include "support/rules_model.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "display/headless_display.h"
 #include "game/run_game.h"
 #include "platform/crt.h"
 #include "platform/graphics.h"
-#include "platform/headless_display.h"
 #include "platform/screen.h"
-#include "platform/session.h"
+#include "run/session.h"
 #include "screen/layout.h"
 #include "support/rules_model.h"
 

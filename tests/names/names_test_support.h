@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
+#include "host/console.h"
 #include "platform/crt.h"
 
 // The band of the shape draw (random mod 100) that a case is meant to reach.

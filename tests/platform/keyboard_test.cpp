@@ -1,4 +1,4 @@
-// The key table (one entry a key, the script names the key-script format knows), kbhit and getch
+// The key table (one entry a key, each script name once), kbhit and getch
 // reading keys as codes, and the key queue: first in, first out, bounded, and a key that does
 // not fit is dropped.
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/keyscript.h"
 
 namespace {
 
@@ -28,28 +27,6 @@ TEST(KeyTable, NoTwoEntriesAlike) {
             EXPECT_TRUE(names.insert(n.script_name).second) << n.script_name;
         }
     }
-}
-
-// Scripts and records name exactly the keys of their format; every other key is written as its
-// code, so a name added to the table would change what records say.
-TEST(KeyTable, ScriptNamesAreTheFormatsAndReadBackAsTheirKeys) {
-    std::vector<std::string> names;
-    for (const NamedKey& n : kNamedKeys) {
-        const std::string text = key_text(n.key).c_str();
-        EXPECT_EQ(parse_key_name(text), n.key) << text;
-        if (!n.script_name) {
-            EXPECT_EQ(key_script_name(n.key), nullptr) << text;
-            EXPECT_EQ(text.find_first_not_of("ext:0123456789"), std::string::npos) << text;
-            continue;
-        }
-        names.push_back(n.script_name);
-        EXPECT_EQ(text, n.script_name);
-        EXPECT_EQ(key_of_script_name(n.script_name), n.key) << n.script_name;
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"esc", "plus", "minus", "up", "down", "left",
-                                               "right", "k", "e", "q", "space", "enter"}));
-    EXPECT_FALSE(key_of_script_name("ESC"));
-    EXPECT_FALSE(key_of_script_name(""));
 }
 
 // Hands out the keys it was given, one at a time.

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "display/headless_display.h"
 #include "platform/graphics.h"
-#include "platform/headless_display.h"
 #include "platform/screen.h"
-#include "platform/session.h"
+#include "run/session.h"
 #include "screen/text.h"
 
 namespace {

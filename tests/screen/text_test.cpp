@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "host/console.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 

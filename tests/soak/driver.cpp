@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/display.h"
 #include "game/run_game.h"
 #include "invariants.h"
 #include "platform/crt.h"
-#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 

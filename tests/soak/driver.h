@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/session.h"
+#include "run/session.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 

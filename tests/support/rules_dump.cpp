@@ -1,6 +1,6 @@
 // The game record and the model's end state in the form of the program's state dump, field by
 // field, and the fields in which two such differ.
-#include "platform/console.h"
+#include "host/console.h"
 #include "support/rules_model.h"
 
 namespace rules {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/crt.h"
-#include "platform/keyscript.h"
+#include "run/keyscript.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 

@@ -2,7 +2,7 @@
 // speed, the cursor, trading, the panels' caches and the winner's box.
 #include "game/controls.h"
 #include "game/questions.h"
-#include "platform/console.h"
+#include "host/console.h"
 #include "support/rules_model.h"
 
 namespace rules {

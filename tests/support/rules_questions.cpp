@@ -1,6 +1,6 @@
 // The board questions by their rules: the daily trigger, the two lines of a question from the
 // copied word tables, the day-start search and the effect of an answer.
-#include "platform/console.h"
+#include "host/console.h"
 #include "support/question_words.h"
 #include "support/rules_model.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/png.h"
 #include "platform/graphics.h"
-#include "platform/png.h"
 #include "platform/screen.h"
 #include "screen/icon.h"
 

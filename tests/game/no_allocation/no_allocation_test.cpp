@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "display/headless_display.h"
 #include "game/run_game.h"
 #include "market/rankings.h"
 #include "platform/crt.h"
 #include "platform/graphics.h"
-#include "platform/headless_display.h"
 #include "platform/screen.h"
-#include "platform/session.h"
+#include "run/session.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PORSSIPELI_COUNT_MALLOC 1

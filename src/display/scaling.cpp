@@ -1,0 +1,134 @@
+#include "display/scaling.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/screen.h"
+
+namespace {
+
+// The first output pixel (of `size`) that shows screen pixel c (of `n`): ceil(c * size / n).
+int first_shown(int c, int size, int n) {
+    return static_cast<int>((int64_t{c} * size + n - 1) / n);
+}
+
+}  // namespace
+
+int default_window_scale(int usable_w, int usable_h) {
+    const int by_width = (usable_w - kFrameWidth) / Screen::kWidth;
+    const int by_height = (usable_h - kFrameHeight) / Screen::kHeight;
+    return std::max(1, std::min(by_width, by_height));
+}
+
+int scale_within(int scale, int display_w, int display_h) {
+    if (display_w <= 0 || display_h <= 0) return scale;
+    const int fitting = std::min(display_w / Screen::kWidth, display_h / Screen::kHeight);
+    return std::max(1, std::min(scale, fitting));
+}
+
+PictureRect fit_picture(int out_w, int out_h) {
+    if (out_w <= 0 || out_h <= 0) return {};
+    const int scale = std::min(out_w / Screen::kWidth, out_h / Screen::kHeight);
+    int w = Screen::kWidth * scale;
+    int h = Screen::kHeight * scale;
+    if (scale == 0) {
+        // Too small for whole pixels: the picture is shrunk to the narrower side, 4:3 kept.
+        const int64_t by_width = static_cast<int64_t>(out_w) * Screen::kHeight;
+        const int64_t by_height = static_cast<int64_t>(out_h) * Screen::kWidth;
+        if (by_width <= by_height) {
+            w = out_w;
+            h = static_cast<int>(by_width / Screen::kWidth);
+        } else {
+            h = out_h;
+            w = static_cast<int>(by_height / Screen::kHeight);
+        }
+    }
+    return PictureRect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+PictureRect scaled_rect(const DirtyRect& r, const PictureRect& picture) {
+    if (r.empty() || picture.empty()) return {};
+    const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+    const int right = std::min(r.right, Screen::kWidth - 1);
+    const int bottom = std::min(r.bottom, Screen::kHeight - 1);
+    if (left > right || top > bottom) return {};
+    const int x0 = first_shown(left, picture.w, Screen::kWidth);
+    const int x1 = first_shown(right + 1, picture.w, Screen::kWidth);
+    const int y0 = first_shown(top, picture.h, Screen::kHeight);
+    const int y1 = first_shown(bottom + 1, picture.h, Screen::kHeight);
+    if (x0 >= x1 || y0 >= y1) return {};
+    return PictureRect{picture.x + x0, picture.y + y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// One output row of the screen's pixels src[left..right], each `scale` output pixels wide.
+template <int kScale>
+void paint_row(const uint8_t* src, int left, int right, const OutputColours& colours,
+               uint32_t* dst) {
+    for (int sx = left; sx <= right; ++sx) {
+        const uint32_t c = colours[src[sx] & 15];
+        for (int i = 0; i < kScale; ++i) *dst++ = c;
+    }
+}
+
+}  // namespace
+
+PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const PictureRect& picture,
+                         const OutputColours& colours, void* out, int pitch) {
+    const PictureRect area = scaled_rect(r, picture);
+    if (area.empty()) return area;
+    auto* const base = static_cast<uint8_t*>(out);
+    const auto row_at = [&](int y) {
+        return reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + area.x;
+    };
+    const int left = std::max(r.left, 0);
+    const int right = std::min(r.right, Screen::kWidth - 1);
+    const size_t row_bytes = static_cast<size_t>(area.w) * sizeof(uint32_t);
+    const int scale = picture.w / Screen::kWidth;
+    if (scale * Screen::kWidth == picture.w && scale * Screen::kHeight == picture.h) {
+        // A whole scale: each screen row is one output row painted and scale - 1 copies of it.
+        int y = area.y;
+        for (int sy = std::max(r.top, 0); y < area.y + area.h; ++sy) {
+            const uint8_t* src = screen.pixels() + static_cast<size_t>(sy) * Screen::kWidth;
+            uint32_t* const first_row = row_at(y);
+            switch (scale) {
+                case 1: paint_row<1>(src, left, right, colours, first_row); break;
+                case 2: paint_row<2>(src, left, right, colours, first_row); break;
+                case 3: paint_row<3>(src, left, right, colours, first_row); break;
+                case 4: paint_row<4>(src, left, right, colours, first_row); break;
+                default: {
+                    uint32_t* dst = first_row;
+                    for (int sx = left; sx <= right; ++sx)
+                        dst = std::fill_n(dst, scale, colours[src[sx] & 15]);
+                }
+            }
+            for (int i = 1; i < scale; ++i) std::memcpy(row_at(y + i), first_row, row_bytes);
+            y += scale;
+        }
+        return area;
+    }
+    // Shrunk below the screen's size: output column X shows screen column X * 640 / w. Where
+    // the output columns of each screen column of r end:
+    std::array<int, Screen::kWidth> columns_end;
+    for (int sx = left; sx <= right; ++sx)
+        columns_end[static_cast<size_t>(sx)] =
+            picture.x + first_shown(sx + 1, picture.w, Screen::kWidth);
+    int y = area.y;
+    for (int sy = std::max(r.top, 0); y < area.y + area.h; ++sy) {
+        // The output rows that show screen row sy: the first is painted, the others copied.
+        const int rows_end = picture.y + first_shown(sy + 1, picture.h, Screen::kHeight);
+        if (rows_end <= y) continue;  // this screen row shows nowhere
+        const uint8_t* src = screen.pixels() + static_cast<size_t>(sy) * Screen::kWidth;
+        uint32_t* const first_row = row_at(y);
+        uint32_t* dst = first_row;
+        int x = area.x;
+        for (int sx = left; sx <= right; ++sx) {
+            const uint32_t c = colours[src[sx] & 15];
+            for (const int end = columns_end[static_cast<size_t>(sx)]; x < end; ++x) *dst++ = c;
+        }
+        for (++y; y < rows_end; ++y) std::memcpy(row_at(y), first_row, row_bytes);
+    }
+    return area;
+}

@@ -1,0 +1,126 @@
+// The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
+// scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
+// into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
+// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause holds the
+// game until the next key. The title bar shows the speed and the date, or the pause, refreshed at
+// most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
+// header names SDL types, and only as declarations.
+//
+// Presenting: at most once per display refresh and only when the screen changed, the changed
+// rectangles alone, scaled, are painted into the window's surface and handed to the system.
+// Where no such surface can be had (or it is not in the window's pixels, as on a HiDPI display
+// of some systems), or PORSSIPELI_PRESENT=renderer asks for it, SDL's renderer shows the whole
+// picture through a streaming texture instead. With PORSSIPELI_STATS set, the window prints
+// one line of figures on stderr when it closes (docs/automation.md).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/pacing.h"
+#include "display/present_schedule.h"
+#include "display/scaling.h"
+#include "display/sdl/screenshots.h"
+#include "display/window_title.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+struct SdlDisplayOptions {
+    std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
+    bool fullscreen = false;
+    const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
+    // Opened hidden, shown by begin_live: a continued game replays unseen.
+    bool hidden = false;
+    // The window's icon: the top-left icon_size x icon_size pixels of this screen, colour 0
+    // see-through; none without it.
+    const Screen* icon = nullptr;
+    int icon_size = 0;
+};
+
+class SdlDisplay final : public Display {
+  public:
+    // Opens the window; null with the reason in error when there is no display to open it on.
+    static std::unique_ptr<SdlDisplay> open(const SdlDisplayOptions& options, std::string& error);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    void on_pass(Screen& screen, KeyQueue& keys) override;
+    void wait_for_input(Screen& screen, KeyQueue& keys) override;
+    bool has_live_keys() const override { return true; }
+    bool closed() const override { return closed_ || connection_lost_; }
+    void begin_live(Screen& screen) override;
+
+  private:
+    SdlDisplay() : pacer_(clock_) {}
+
+    void pump(Screen& screen, KeyQueue& keys);
+    // Sleeps until an event comes (or a while, for signals) and takes it with the rest.
+    void wait_for_events(Screen& screen, KeyQueue& keys);
+    void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
+    void hold_while_paused(Screen& screen, KeyQueue& keys);
+    // Presents when the schedule says so and the window is visible.
+    void present_if_due(Screen& screen);
+    void present(Screen& screen);
+    // The window surface's way: false when the surface cannot be had or is not fit for it.
+    bool present_to_surface(const Screen& screen, const DirtyRects& changed, bool whole);
+    void present_by_renderer(const Screen& screen, const DirtyRects& changed);
+    // Whether the window surface covers the window pixel for pixel.
+    bool surface_fits() const;
+    bool open_renderer();
+    // The surface's way is over (no surface, or not in pixels): the renderer takes over, if it
+    // can be had; false when it cannot.
+    bool leave_surface();
+    void toggle_fullscreen();
+    void set_icon(const Screen& icon, int size);
+    // The title set anew when its text changed, at most once a second.
+    void refresh_title();
+    void show_pointer(bool shown);
+    void read_refresh_period();
+    // Minimised or hidden, nothing is drawn.
+    bool visible() const;
+    bool fullscreen() const;
+    void print_stats();
+
+    SystemClock clock_;
+    Pacer pacer_;
+    PresentSchedule schedule_;
+    SDL_Window* window_ = nullptr;
+    // The window surface's way, and the surface last painted: its size, format and colours.
+    bool use_surface_ = false;
+    int surface_w_ = 0, surface_h_ = 0;
+    uint32_t surface_format_ = 0;
+    OutputColours surface_colours_{};
+    // The renderer's way.
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    const WindowTitleSource* title_source_ = nullptr;
+    char title_[kWindowTitleSize] = "porssipeli";
+    uint64_t title_changed_ns_ = 0;
+    bool utf8_title_ = false;
+    bool pointer_shown_ = true;
+    std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
+    bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)
+
+    bool closed_ = false;
+    bool connection_lost_ = false;  // the X server went away: the run ends as when closed
+    bool paused_ = false;
+    bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
+    int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
+    int windowed_x_ = 0, windowed_y_ = 0;
+    // F12's screenshots, written off the tick loop; the last one is waited for at the close.
+    ScreenshotWriter screenshots_;
+    // PORSSIPELI_STATS: figures of the run.
+    bool stats_ = false;
+    uint64_t opened_ns_ = 0;
+    uint64_t first_present_ns_ = 0;
+    uint64_t first_pass_ns_ = 0;
+    uint64_t passes_ = 0;
+};

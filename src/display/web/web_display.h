@@ -1,0 +1,61 @@
+// The page's display (web build): the 640x480 screen on the page's canvas through the 16-colour
+// palette, keys from the page's key events into the key queue, and the tick loop's pace, kept by
+// sleeping in the browser's event loop (the blocking game loop runs under Asyncify). Its own keys
+// never reach the game: F11 and Alt+Enter toggle fullscreen, Pause holds the game until the next
+// key; a hidden tab holds it too, without using up a key. The page side is web_display.js.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "display/display.h"
+#include "display/pacing.h"
+#include "display/present_schedule.h"
+
+class WebDisplay final : public Display {
+  public:
+    // Opens on the page's canvas; null with the reason in error where there is no page (node).
+    static std::unique_ptr<WebDisplay> open(std::string& error);
+    // Shows the last screen, which the canvas keeps, and leaves the page's keys to the page.
+    ~WebDisplay() override;
+    WebDisplay(const WebDisplay&) = delete;
+    WebDisplay& operator=(const WebDisplay&) = delete;
+
+    void on_pass(Screen& screen, KeyQueue& keys) override;
+    void wait_for_input(Screen& screen, KeyQueue& keys) override;
+    bool has_live_keys() const override { return true; }
+    // A page is never closed under the game: closing the tab ends everything at once.
+    bool closed() const override { return false; }
+
+  private:
+    // The pacer's clock. Its sleeps are the browser's turns: the screen is presented first.
+    class PageClock final : public Clock {
+      public:
+        explicit PageClock(WebDisplay& display) : display_(display) {}
+        uint64_t now_ns() override { return system_.now_ns(); }
+        void sleep_ns(uint64_t ns) override;
+
+      private:
+        WebDisplay& display_;
+        SystemClock system_;
+    };
+
+    WebDisplay();
+    // Presents, lets the browser run for about ms milliseconds and takes the keys that came.
+    void yield(uint32_t ms);
+    // Draws what changed on the canvas. It runs only at a yield, which comes at most once a
+    // refresh, so the schedule keeps only what there is to show.
+    void present();
+    void take_keys();
+    // Sleeps while the game is paused or the tab is hidden.
+    void hold();
+
+    PageClock clock_;
+    Pacer pacer_;
+    Screen* screen_ = nullptr;  // the run's screen and key queue, as last handed in
+    KeyQueue* keys_ = nullptr;
+    PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
+    bool yielded_ = false;      // the browser had a turn in this batch
+    uint64_t passes_ = 0;
+};

@@ -1,0 +1,167 @@
+#include "run/keyscript.h"
+
+#include <charconv>
+#include <cstdio>
+#include <new>
+
+#include "host/bounded_read.h"
+#include "host/quoting.h"
+
+namespace {
+
+template <typename T>
+bool parse_number(std::string_view s, T& value) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+KeyScriptResult unreadable(const std::string& path, const std::string& why) {
+    KeyScriptResult r;
+    r.error = printable(path) + ": cannot read the key script: " + why;
+    return r;
+}
+
+}  // namespace
+
+std::optional<Key> parse_key_name(std::string_view name) {
+    if (const std::optional<Key> named = key_of_script_name(name)) return named;
+    if (name.substr(0, 4) == "ext:") {
+        unsigned code = 0;
+        if (parse_number(name.substr(4), code) && code <= 255)
+            return Key{true, static_cast<uint8_t>(code)};
+        return std::nullopt;
+    }
+    unsigned code = 0;
+    if (parse_number(name, code) && code >= 1 && code <= 255)
+        return Key{false, static_cast<uint8_t>(code)};
+    return std::nullopt;
+}
+
+KeyText key_text(Key key) {
+    KeyText t;
+    if (const char* name = key_script_name(key))
+        std::snprintf(t.text, sizeof t.text, "%s", name);
+    else
+        std::snprintf(t.text, sizeof t.text, key.extended ? "ext:%u" : "%u",
+                      static_cast<unsigned>(key.code));
+    return t;
+}
+
+KeyScriptParser::KeyScriptParser(std::string_view file_name, Kind kind)
+    : file_name_(printable(file_name)), kind_(kind) {}
+
+bool KeyScriptParser::feed(std::string_view chunk) {
+    if (!result_.error.empty()) return false;
+    bool too_long = false;
+    if (chunk.size() > kMaxKeyScriptBytes - bytes_) {
+        chunk = chunk.substr(0, kMaxKeyScriptBytes - bytes_);
+        too_long = true;
+    }
+    bytes_ += chunk.size();
+    while (!chunk.empty()) {
+        const size_t end = chunk.find('\n');
+        const std::string_view piece = chunk.substr(0, end);
+        if (partial_.size() + piece.size() > kMaxKeyScriptLine)
+            return fail(line_number_ + 1,
+                        "a line longer than " + std::to_string(kMaxKeyScriptLine) + " bytes");
+        if (end == std::string_view::npos) {
+            partial_.append(piece);
+            break;
+        }
+        chunk.remove_prefix(end + 1);
+        bool ok = true;
+        if (partial_.empty()) {
+            ok = line(piece);
+        } else {
+            partial_.append(piece);
+            ok = line(partial_);
+            partial_.clear();
+        }
+        if (!ok) return false;
+    }
+    if (too_long)
+        return fail(line_number_ + 1, "the key script is longer than " +
+                                          std::to_string(kMaxKeyScriptBytes >> 20) + " MB");
+    return true;
+}
+
+KeyScriptResult KeyScriptParser::finish() {
+    if (result_.error.empty() && !partial_.empty() && kind_ == kScript) line(partial_);
+    if (kind_ == kRecord) {
+        result_.lines = line_number_;
+        result_.bytes = line_start_;
+    }
+    result_.ok = result_.error.empty();
+    return std::move(result_);
+}
+
+bool KeyScriptParser::fail(int line_number, const std::string& what) {
+    result_.error = file_name_ + ":" + std::to_string(line_number) + ": " + what;
+    return false;
+}
+
+bool KeyScriptParser::line(std::string_view line) {
+    ++line_number_;
+    const uint64_t start = line_start_;
+    line_start_ += line.size() + 1;
+    if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t hash = line.find('#');
+    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> words = split_words(line);
+    if (words.empty()) return true;
+    KeyScript& script = result_.script;
+    if (words.size() != 2) return fail(line_number_, "expected 'PASS KEY' or 'seed N'");
+    if (words[0] == "seed") {
+        if (script.seed) return fail(line_number_, "a second seed line");
+        if (!script.events.empty())
+            return fail(line_number_, "the seed line must come before the first key");
+        unsigned seed = 0;
+        if (!parse_number(words[1], seed) || seed > 65535)
+            return fail(line_number_, "the seed must be 0..65535");
+        script.seed = static_cast<uint16_t>(seed);
+        return true;
+    }
+    uint64_t pass = 0;
+    if (!parse_number(words[0], pass))
+        return fail(line_number_, "the pass must be a whole number of 64 bits");
+    if (!script.events.empty() && pass < script.events.back().pass)
+        return fail(line_number_, "passes must not decrease");
+    const std::optional<Key> key = parse_key_name(words[1]);
+    if (!key) return fail(line_number_, "unknown key " + quote_token(words[1]));
+    script.events.push_back({pass, *key});
+    if (kind_ == kRecord) result_.places.push_back({line_number_, start});
+    return true;
+}
+
+KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name,
+                                 KeyScriptParser::Kind kind) {
+    KeyScriptParser parser(file_name, kind);
+    parser.feed(text);
+    return parser.finish();
+}
+
+KeyScriptResult read_key_script(const std::string& path) {
+    KeyScriptParser parser(path);
+    std::string why;
+    if (!read_bounded(
+            path, [&](std::string_view piece) { return parser.feed(piece); }, why))
+        return unreadable(path, why);
+    return parser.finish();
+}

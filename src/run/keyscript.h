@@ -1,0 +1,87 @@
+// Key scripts: scripted key input for replays and tests ("PASS KEY" per line). A script is read
+// with bounds: more than kMaxKeyScriptBytes in all, or a line longer than kMaxKeyScriptLine, is
+// malformed and reported at its line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/bounded_read.h"
+#include "platform/keyboard.h"
+
+struct KeyEvent {
+    uint64_t pass = 0;  // tick-loop passes since play began
+    Key key;
+};
+
+struct KeyScript {
+    std::optional<uint16_t> seed;
+    std::vector<KeyEvent> events;
+};
+
+// Where a key stands in its script: its line (from 1) and the byte its line begins at.
+struct KeyPlace {
+    int line = 0;
+    uint64_t offset = 0;
+};
+
+struct KeyScriptResult {
+    bool ok = false;
+    KeyScript script;
+    std::string error;  // "FILE:LINE: what is wrong" (or "FILE: why" when unreadable) when not ok
+    // For a record (KeyScriptParser::kRecord): the place of each key, the whole lines read and
+    // their bytes.
+    std::vector<KeyPlace> places;
+    int lines = 0;
+    uint64_t bytes = 0;
+};
+
+inline constexpr size_t kMaxKeyScriptBytes = kMaxInputBytes;
+inline constexpr size_t kMaxKeyScriptLine = 4096;
+
+// A script taken in pieces as they come (a pipe may give a byte at a time) and parsed a line at
+// a time; it holds at most one line of the text.
+class KeyScriptParser {
+  public:
+    // A record of a game is read as a script with two differences: a last line without its line
+    // end was cut short and is left out (a cut "seed 4242" must not become "seed 42"), and the
+    // place of every key is kept.
+    enum Kind { kScript, kRecord };
+    explicit KeyScriptParser(std::string_view file_name, Kind kind = kScript);
+    // False once the script is found malformed; later pieces are ignored.
+    bool feed(std::string_view chunk);
+    // The script, or the first error; the last line may lack its line end.
+    KeyScriptResult finish();
+
+  private:
+    bool line(std::string_view line);
+    bool fail(int line_number, const std::string& what);
+
+    std::string file_name_;
+    Kind kind_;
+    std::string partial_;
+    size_t bytes_ = 0;
+    uint64_t line_start_ = 0;  // where the line being read begins
+    int line_number_ = 0;
+    KeyScriptResult result_;
+};
+
+KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name,
+                                 KeyScriptParser::Kind kind = KeyScriptParser::kScript);
+// Reads the file through the bounded reader (a pipe or FIFO too), holding one line of it at a
+// time; a directory is refused.
+KeyScriptResult read_key_script(const std::string& path);
+
+// A key as a script writes it: its name where it has one (esc, up, ...), else its decimal code,
+// or ext:N for an extended key. Allocates nothing.
+struct KeyText {
+    char text[8]{};  // the longest is "ext:255"
+    const char* c_str() const { return text; }
+};
+KeyText key_text(Key key);
+// Reads a key as a script writes it; nothing when it is not a key.
+std::optional<Key> parse_key_name(std::string_view name);

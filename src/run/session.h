@@ -1,0 +1,79 @@
+// One run of the game on a display: where keys come from (the script, then live keys), what is
+// recorded, how many passes and days have run and why the run ended. A continued game first
+// replays its record: unpaced, unseen and unrecorded, up to the pass where it goes on live.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "display/display.h"
+#include "display/pacing.h"
+#include "platform/keyboard.h"
+#include "run/key_recorder.h"
+#include "run/keyscript.h"
+
+class Screen;
+
+enum class EndReason { none, esc, winner, max_days, keys_exhausted, closed };
+const char* end_reason_name(EndReason reason);
+
+struct SessionOptions {
+    Display* display = nullptr;
+    const KeyScript* script = nullptr;
+    KeyRecorder* recorder = nullptr;
+    // The time by which the record's new lines are handed to its file, at most once a second (a
+    // window's run); none: only when its buffer fills and at the end.
+    Clock* clock = nullptr;
+    std::optional<uint64_t> max_days;
+    // A continued game: the script is its record. The display sees no pass until play goes live,
+    // at pass resume_pass or once the script has run out, whichever is later; the recorder gets
+    // only the keys from then on. A blocking read that finds the script run out before then
+    // ends the run (as keys_exhausted): the replay stopped on a screen, not in play.
+    bool replay = false;
+    uint64_t resume_pass = 0;
+};
+
+// While it lives, the session is the keyboard's key source and the runner that answers the game's
+// begin_pass, begin_day and quit_requested (platform/runner.h). One session at a time.
+class Session final {
+  public:
+    Session(Screen& screen, SessionOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool key_waiting();
+    Key next_key();
+    void begin_pass();
+    bool begin_day();
+    bool quit_requested();
+
+    uint64_t passes() const { return passes_; }
+    uint64_t days_run() const { return days_run_; }
+    // Set by the run's platform side (closed, keys exhausted, max days); none after Esc or a
+    // winner.
+    EndReason end_reason() const { return end_; }
+    // Whether a continued game's replay is still running (so, at the end, whether it never went
+    // live), and how many of the script's events were read.
+    bool replaying() const { return replaying_; }
+    size_t script_events_read() const { return next_event_; }
+
+  private:
+    uint64_t current_pass() const { return passes_ == 0 ? 0 : passes_ - 1; }
+    bool script_left() const;
+    Key deliver(Key key, uint64_t pass, bool from_script);
+    void hand_record_on();
+    void end(EndReason reason);
+
+    Screen& screen_;
+    SessionOptions options_;
+    KeyQueue live_;
+    size_t next_event_ = 0;
+    uint64_t last_script_pass_ = UINT64_MAX;
+    uint64_t passes_ = 0;
+    uint64_t days_run_ = 0;
+    bool polled_ = false;
+    bool quit_ = false;
+    bool replaying_ = false;
+    EndReason end_ = EndReason::none;
+};

@@ -1,0 +1,22 @@
+#include "shell/window_title.h"
+
+#include <cstdio>
+
+void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
+                         unsigned passes_per_second, bool utf8) {
+    if (size == 0) return;
+    const char* const kDash = utf8 ? " \xE2\x80\x93 " : " - ";
+    if (paused) {
+        std::snprintf(out, size, "porssipeli%stauko", kDash);
+        return;
+    }
+    if (!status.in_play || status.ticks_per_day <= 0) {
+        std::snprintf(out, size, "porssipeli");
+        return;
+    }
+    // Tenths of a game day a second, rounded to the nearest.
+    const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
+                        status.ticks_per_day;
+    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", kDash, tenths / 10, tenths % 10,
+                  kDash, status.day % 30 + 1, status.day / 30 + 1, status.year);
+}

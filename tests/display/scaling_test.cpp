@@ -1,0 +1,203 @@
+// The window's scaling arithmetic: the starting scale for a desktop, where the picture goes in a
+// window or on a fullscreen desktop, and the painting of changed rectangles, scaled, into it.
+#include "display/scaling.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace {
+
+TEST(Scaling, DefaultScaleIsTheLargestWholeScaleThatFitsWithItsFrame) {
+    struct Case {
+        int usable_w, usable_h, scale;
+    };
+    const std::vector<Case> cases = {
+        {1920, 1050, 2},                 // a full-HD desktop under a panel
+        {1366, 738, 1},                  // a small laptop: 960 lines do not fit
+        {2560, 1410, 2},                 // 1440 lines plus the frame are more than 1410
+        {3840, 2130, 4},                 // 4K: width and height both allow 4
+        {1296, 1008, 2},                 // exactly 2 with the frame: 1280 + 16, 960 + 48
+        {1295, 1008, 1},                 // one column short
+        {1296, 1007, 1},                 // one row short
+        {800, 600, 1},   {640, 480, 1},  // not even 1 fits with the frame: still 1
+        {0, 0, 1},       {-5, -5, 1},    // unknown desktop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usable_w << "x" << c.usable_h);
+        EXPECT_EQ(default_window_scale(c.usable_w, c.usable_h), c.scale);
+    }
+}
+
+TEST(Scaling, AScaleAskedForIsHeldToTheDisplaysWholeBounds) {
+    struct Case {
+        int scale, display_w, display_h, held;
+    };
+    const std::vector<Case> cases = {
+        {2, 1280, 1024, 2},   // fits exactly in width, no room left for a frame
+        {3, 1280, 1024, 2},   // 1920 x 1440 does not
+        {20, 1920, 1080, 2},  // 12800 x 9600: the case that took a gigabyte
+        {64, 3840, 2160, 4}, {4, 3840, 2160, 4},
+        {5, 3840, 2160, 4},                       // 2400 lines are more than 2160
+        {3, 1920, 1440, 3},  {2, 1279, 1440, 1},  // a column short of 2
+        {2, 800, 600, 1},                         // not even 1 fits: still 1
+        {1, 320, 200, 1},    {7, 0, 0, 7},        // an unknown display holds nothing back
+        {7, -1, 1080, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " on " << c.display_w << "x" << c.display_h);
+        EXPECT_EQ(scale_within(c.scale, c.display_w, c.display_h), c.held);
+    }
+}
+
+TEST(Scaling, PictureIsWholeScaledAndCentredWithBlackBars) {
+    struct Case {
+        int out_w, out_h;
+        PictureRect picture;
+    };
+    const std::vector<Case> cases = {
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1279, 960, {319, 240, 640, 480}},   // a pixel short of 2: back to 1, centred
+        {1920, 1080, {320, 60, 1280, 960}},  // bars on all sides
+        {2560, 1440, {320, 0, 1920, 1440}},  // 3 fills the height
+        {3840, 2160, {640, 120, 2560, 1920}},
+        {1000, 2000, {180, 760, 640, 480}},  // a tall window: bars above and below
+        {641, 481, {0, 0, 640, 480}},        // an odd pixel left over goes right and down
+        {320, 240, {0, 0, 320, 240}},        // smaller than the screen: shrunk, 4:3 kept
+        {500, 100, {183, 0, 133, 100}},
+        {100, 500, {0, 212, 100, 75}},
+        {0, 480, {}},
+        {640, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.out_w << "x" << c.out_h);
+        const PictureRect r = fit_picture(c.out_w, c.out_h);
+        EXPECT_EQ(r, c.picture) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}
+
+// --- painting changed rectangles -------------------------------------------------------------
+
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+// An output of w x h 32-bit pixels, rows padded as a window surface's may be.
+struct Output {
+    int w, h, pitch_pixels;
+    std::vector<uint32_t> pixels;
+    Output(int width, int height)
+        : w(width),
+          h(height),
+          pitch_pixels(width + 3),
+          pixels(static_cast<size_t>(pitch_pixels) * static_cast<size_t>(height), kUntouched) {}
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch_pixels) +
+                      static_cast<size_t>(x)];
+    }
+    int pitch() const { return pitch_pixels * static_cast<int>(sizeof(uint32_t)); }
+};
+
+// Each colour index shows as a value of its own, so that a wrong pixel cannot pass.
+OutputColours test_colours() {
+    OutputColours c{};
+    for (size_t i = 0; i < c.size(); ++i) c[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x111111);
+    return c;
+}
+
+// A screen in which neighbouring pixels differ, so that a shift by one shows.
+void fill_pattern(Screen& screen) {
+    for (int y = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x)
+            screen.put(x, y, static_cast<uint8_t>((x * 7 + y * 3 + x / 5) % 16));
+}
+
+// Every output pixel inside `area` shows screen pixel (X * 640 / w, Y * 480 / h) of the picture,
+// and every pixel outside it is untouched.
+::testing::AssertionResult painted_exactly(const Output& out, const Screen& screen,
+                                           const PictureRect& picture, const PictureRect& area) {
+    const OutputColours colours = test_colours();
+    for (int y = 0; y < out.h; ++y) {
+        for (int x = 0; x < out.w; ++x) {
+            const bool inside =
+                x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+            uint32_t want = kUntouched;
+            if (inside) {
+                const int sx = (x - picture.x) * Screen::kWidth / picture.w;
+                const int sy = (y - picture.y) * Screen::kHeight / picture.h;
+                want = colours[screen.get(sx, sy)];
+            }
+            if (out.at(x, y) != want)
+                return ::testing::AssertionFailure()
+                       << "output (" << x << ", " << y << ") is " << std::hex << out.at(x, y)
+                       << ", expected " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Scaling, ScaledRectCoversTheOutputPixelsOfItsScreenPixels) {
+    struct Case {
+        const char* what;
+        DirtyRect r;
+        PictureRect picture, area;
+    };
+    const std::vector<Case> cases = {
+        {"scale 1", {10, 20, 29, 24}, {0, 0, 640, 480}, {10, 20, 20, 5}},
+        {"scale 2, centred", {10, 20, 29, 24}, {320, 60, 1280, 960}, {340, 100, 40, 10}},
+        {"one pixel at scale 3", {639, 479, 639, 479}, {0, 0, 1920, 1440}, {1917, 1437, 3, 3}},
+        {"the whole screen", {0, 0, 639, 479}, {320, 60, 1280, 960}, {320, 60, 1280, 960}},
+        {"clipped to the screen", {-5, -5, 700, 2}, {0, 0, 1280, 960}, {0, 0, 1280, 6}},
+        {"shrunk to half", {2, 2, 5, 5}, {0, 0, 320, 240}, {1, 1, 2, 2}},
+        {"shrunk: an odd pixel shows nowhere", {1, 1, 1, 1}, {0, 0, 320, 240}, {}},
+        {"off the screen", {700, 10, 710, 20}, {0, 0, 640, 480}, {}},
+        {"an empty picture", {0, 0, 9, 9}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureRect a = scaled_rect(c.r, c.picture);
+        EXPECT_EQ(a, c.area) << a.x << "," << a.y << " " << a.w << "x" << a.h;
+    }
+}
+
+TEST(Scaling, PaintingTheWholeScreenFillsThePictureAndNothingElse) {
+    Screen screen;
+    fill_pattern(screen);
+    struct Case {
+        int out_w, out_h;
+    };
+    // Whole scales with bars, scale 1, and a shrunk picture.
+    for (const Case& c : std::vector<Case>{{1920, 1080}, {640, 480}, {1300, 1000}, {500, 400}}) {
+        SCOPED_TRACE(testing::Message() << c.out_w << "x" << c.out_h);
+        Output out(c.out_w, c.out_h);
+        const PictureRect picture = fit_picture(c.out_w, c.out_h);
+        const PictureRect painted = paint_scaled(screen, {0, 0, 639, 479}, picture, test_colours(),
+                                                 out.pixels.data(), out.pitch());
+        EXPECT_EQ(painted, picture);
+        EXPECT_TRUE(painted_exactly(out, screen, picture, picture));
+    }
+}
+
+TEST(Scaling, PaintingAChangedRectangleTouchesOnlyItsOwnOutputPixels) {
+    Screen screen;
+    fill_pattern(screen);
+    const DirtyRect rects[] = {{0, 0, 0, 0},         {639, 479, 639, 479}, {100, 37, 163, 52},
+                               {391, 225, 404, 238}, {1, 0, 638, 0},       {-3, 470, 12, 600}};
+    for (const int scale : {1, 2, 3, 5}) {
+        const PictureRect picture{7, 5, Screen::kWidth * scale, Screen::kHeight * scale};
+        for (const DirtyRect& r : rects) {
+            if (scale == 5 && r.left != 100) continue;  // the largest output: one rectangle
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", rect " << r.left << ","
+                                            << r.top << " " << r.right << "," << r.bottom);
+            Output out(picture.w + 14, picture.h + 10);
+            const PictureRect painted =
+                paint_scaled(screen, r, picture, test_colours(), out.pixels.data(), out.pitch());
+            EXPECT_EQ(painted, scaled_rect(r, picture));
+            EXPECT_TRUE(painted_exactly(out, screen, picture, painted));
+        }
+    }
+}
+
+}  // namespace

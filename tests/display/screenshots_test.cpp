@@ -1,0 +1,125 @@
+// The window's screenshots: numbered past the files already there, each file the screen as it
+// was when it was taken (whatever is drawn while it is written), every one written before the
+// writer goes, the whole path told on stderr, and a folder that cannot be written told so.
+#include "display/sdl/screenshots.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "support/png_read.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's pixels as palette indexes.
+std::vector<uint8_t> read_indexes(const fs::path& path) {
+    return read_png_indexes(path.string(), kPalette);
+}
+
+std::vector<uint8_t> pixels_of(const Screen& screen) {
+    return {screen.pixels(), screen.pixels() + Screen::kWidth * Screen::kHeight};
+}
+
+class Screenshots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // A folder of each test's own: ctest runs the tests side by side.
+    const fs::path folder = fs::path(::testing::TempDir()) /
+                            (std::string("screenshots_test_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(Screenshots, EachFileIsTheScreenAsTakenNumberedPastTheFilesThere) {
+    // 002 is taken already: the writer goes past it and leaves it alone.
+    std::ofstream(folder / "porssipeli-002.png") << "not ours";
+    Screen screen;
+    std::vector<std::vector<uint8_t>> taken;
+    testing::internal::CaptureStderr();
+    {
+        ScreenshotWriter writer(folder.string());
+        for (int shot = 0; shot < 3; ++shot) {
+            screen.fill_rect(10 * shot, 5, 10 * shot + 30, 400, static_cast<uint8_t>(9 + shot));
+            taken.push_back(pixels_of(screen));
+            writer.save(screen);
+            // Drawn on at once, while the file is being written: the file keeps what was taken.
+            screen.clear(static_cast<uint8_t>(shot + 1));
+        }
+    }  // the writer writes what is pending before it goes
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    const char* names[] = {"porssipeli-001.png", "porssipeli-003.png", "porssipeli-004.png"};
+    for (size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(read_indexes(folder / names[i]), taken[i]) << names[i];
+        EXPECT_NE(
+            told.find("porssipeli: screenshot saved to " + (folder / names[i]).string() + "\n"),
+            std::string::npos)
+            << told;
+    }
+    std::ifstream kept(folder / "porssipeli-002.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not ours");
+    EXPECT_FALSE(fs::exists(folder / "porssipeli-005.png"));
+}
+
+TEST_F(Screenshots, WaitReturnsOnceTheFileIsWritten) {
+    Screen screen;
+    screen.fill_rect(0, 0, 639, 479, 14);
+    testing::internal::CaptureStderr();
+    ScreenshotWriter writer(folder.string());
+    writer.save(screen);
+    writer.wait();
+    EXPECT_EQ(read_indexes(folder / "porssipeli-001.png"), pixels_of(screen));
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Screenshots, AFolderThatCannotBeWrittenIsToldAndTheWriterGoesOn) {
+    const fs::path missing = folder / "gone";
+    Screen screen;
+    testing::internal::CaptureStderr();
+    {
+        ScreenshotWriter writer(missing.string());
+        writer.save(screen);
+        writer.save(screen);  // returns: the failed write is over
+        writer.wait();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("porssipeli: cannot write the screenshot " +
+                        (missing / "porssipeli-001.png").string() + "\n"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("porssipeli: cannot write the screenshot " +
+                        (missing / "porssipeli-002.png").string() + "\n"),
+              std::string::npos)
+        << told;
+}
+
+TEST_F(Screenshots, WithoutAFolderTheyGoToTheCurrentDirectoryToldWhole) {
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    Screen screen;
+    testing::internal::CaptureStderr();
+    {
+        ScreenshotWriter writer;
+        writer.save(screen);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    fs::current_path(before);
+    EXPECT_EQ(read_indexes(folder / "porssipeli-001.png"), pixels_of(screen));
+    EXPECT_NE(told.find((fs::canonical(folder) / "porssipeli-001.png").string()), std::string::npos)
+        << told;
+}
+
+}  // namespace

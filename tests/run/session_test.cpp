@@ -1,0 +1,262 @@
+// Key delivery of a run: script events by pass, one per pass, blocking reads at once, the end of
+// a headless script, the day limit and recording; a continued game's replay, unseen and
+// unrecorded until play goes live.
+#include "run/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "display/headless_display.h"
+#include "platform/keyboard.h"
+#include "platform/run_control.h"
+#include "platform/screen.h"
+
+namespace {
+
+KeyScript script_of(std::vector<KeyEvent> events) {
+    KeyScript s;
+    s.events = std::move(events);
+    return s;
+}
+
+struct ScriptedRun {
+    Screen screen;
+    HeadlessDisplay display;
+    KeyScript script;
+    std::optional<Session> session;
+
+    explicit ScriptedRun(std::vector<KeyEvent> events,
+                         std::optional<uint64_t> max_days = std::nullopt,
+                         KeyRecorder* recorder = nullptr)
+        : script(script_of(std::move(events))) {
+        SessionOptions o;
+        o.display = &display;
+        o.script = &script;
+        o.max_days = max_days;
+        o.recorder = recorder;
+        session.emplace(screen, o);
+    }
+};
+
+// Polls once in each of n passes, as the tick loop does; returns the key of each pass: -1 for
+// none, else its key_number.
+std::vector<int> poll_passes(int n) {
+    std::vector<int> read;
+    for (int i = 0; i < n; ++i) {
+        begin_pass();
+        if (!kbhit()) {
+            read.push_back(-1);
+            continue;
+        }
+        const int code = getch();
+        read.push_back(code != 0 ? code : key_number(Key{true, static_cast<uint8_t>(getch())}));
+    }
+    return read;
+}
+
+TEST(Session, EventsArriveAtTheirPassOnePerPass) {
+    ScriptedRun run({{2, {false, 'a'}}, {2, {false, 'b'}}, {3, {false, 'c'}}, {7, {false, 'd'}}},
+                    uint64_t{100});
+    // 'b' and 'c' pile up behind 'a' and come one per pass, in order.
+    EXPECT_EQ(poll_passes(9), (std::vector<int>{-1, -1, 'a', 'b', 'c', -1, -1, 'd', -1}));
+    EXPECT_EQ(run.session->passes(), 9u);
+    EXPECT_EQ(run.session->end_reason(), EndReason::none);
+}
+
+TEST(Session, ExtendedKeyReadsAsZeroThenScanCodeInOnePass) {
+    ScriptedRun run({{0, kKeyUp}, {0, {false, 'k'}}}, uint64_t{1});
+    begin_pass();
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 0);
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 72);
+    EXPECT_FALSE(kbhit());  // the next event waits for the next pass
+    begin_pass();
+    ASSERT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'k');
+}
+
+TEST(Session, BlockingReadsTakeTheNextEventWhateverItsPass) {
+    ScriptedRun run({{0, {false, ' '}}, {500, kKeyDown}, {900, {false, 'q'}}});
+    EXPECT_EQ(getch(), ' ');
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getch(), kKeyDown.code);
+    EXPECT_EQ(getch(), 'q');
+    EXPECT_FALSE(quit_requested());
+    // Nothing left: a headless blocking read ends the run as Esc would.
+    EXPECT_EQ(getch(), kKeyEsc.code);
+    EXPECT_TRUE(quit_requested());
+    EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);
+}
+
+TEST(Session, ExhaustedScriptWithoutDayLimitEndsThePollingPass) {
+    ScriptedRun run(std::vector<KeyEvent>{{1, Key{false, 'x'}}});
+    EXPECT_EQ(poll_passes(3), (std::vector<int>{-1, 'x', kKeyEsc.code}));
+    EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);
+}
+
+TEST(Session, ExhaustedScriptWithDayLimitFindsNoKey) {
+    ScriptedRun run({}, uint64_t{2});
+    EXPECT_EQ(poll_passes(4), (std::vector<int>{-1, -1, -1, -1}));
+    EXPECT_FALSE(quit_requested());
+    EXPECT_TRUE(begin_day());
+    EXPECT_TRUE(begin_day());
+    EXPECT_FALSE(begin_day());
+    EXPECT_EQ(run.session->days_run(), 2u);
+    EXPECT_EQ(run.session->end_reason(), EndReason::max_days);
+}
+
+TEST(Session, ZeroDaysEndsBeforeTheFirstDay) {
+    ScriptedRun run({}, uint64_t{0});
+    EXPECT_FALSE(begin_day());
+    EXPECT_EQ(run.session->days_run(), 0u);
+}
+
+TEST(Session, RecordsPollsAtTheirPassAndBlockingReadsAtTheNextPass) {
+    const std::string path = ::testing::TempDir() + "session_record.txt";
+    KeyRecorder recorder;
+    ASSERT_TRUE(recorder.open(path, 9));
+    {
+        ScriptedRun run({{0, {false, ' '}}, {0, {false, ' '}}, {1, kKeyRight}, {1, {false, '+'}}},
+                        uint64_t{5}, &recorder);
+        EXPECT_EQ(getch(), ' ');  // a title screen before play: recorded at pass 0
+        EXPECT_EQ(getch(), ' ');
+        EXPECT_EQ(poll_passes(4), (std::vector<int>{-1, key_number(kKeyRight), '+', -1}));
+    }
+    ASSERT_TRUE(recorder.close());
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "seed 9\n0 space\n0 space\n1 right\n2 plus\n");
+    std::remove(path.c_str());
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A window as the session sees it: live keys typed in at a given pass, the passes it was shown
+// and when it went live.
+class FakeWindow final : public Display {
+  public:
+    void on_pass(Screen&, KeyQueue& keys) override {
+        ++passes_seen;
+        if (passes_seen == type_at_seen_pass) keys.push(typed);
+    }
+    void wait_for_input(Screen&, KeyQueue&) override {}
+    bool has_live_keys() const override { return true; }
+    bool closed() const override { return false; }
+    void begin_live(Screen&) override {
+        live_at_pass = passes_seen;
+        ++lives;
+    }
+
+    int passes_seen = 0;
+    int type_at_seen_pass = -1;
+    Key typed{false, 'x'};
+    int live_at_pass = -1;
+    int lives = 0;
+};
+
+struct ReplayRun {
+    Screen screen;
+    FakeWindow window;
+    KeyScript script;
+    std::optional<Session> session;
+
+    ReplayRun(std::vector<KeyEvent> events, uint64_t resume_pass, KeyRecorder* recorder) {
+        script.events = std::move(events);
+        SessionOptions o;
+        o.display = &window;
+        o.script = &script;
+        o.recorder = recorder;
+        o.replay = true;
+        o.resume_pass = resume_pass;
+        session.emplace(screen, o);
+    }
+};
+
+TEST(Session, AReplayGoesLiveAtItsResumePassUnseenAndUnrecordedUntilThen) {
+    const std::string path = ::testing::TempDir() + "session_replay.txt";
+    struct Case {
+        uint64_t resume_pass;
+        int live_pass;  // the first pass the window sees
+    };
+    // The last key at pass 3; a dropped Esc at pass 6 holds the replay until then, and without
+    // one play goes live once the keys have run out.
+    for (const Case& c : {Case{6, 6}, Case{0, 4}, Case{3, 4}}) {
+        SCOPED_TRACE(c.resume_pass);
+        KeyRecorder recorder;
+        ASSERT_TRUE(recorder.open(path, 5));
+        {
+            ReplayRun run({{0, {false, ' '}}, {0, {false, ' '}}, {1, kKeyDown}, {3, kKeyRight}},
+                          c.resume_pass, &recorder);
+            run.window.type_at_seen_pass = 2;  // a live key in the second pass live
+            EXPECT_EQ(getch(), ' ');
+            EXPECT_EQ(getch(), ' ');
+            std::vector<int> want(static_cast<size_t>(c.live_pass) + 3, -1);
+            want[1] = key_number(kKeyDown);
+            want[3] = key_number(kKeyRight);
+            want[static_cast<size_t>(c.live_pass) + 1] = 'x';
+            EXPECT_EQ(poll_passes(c.live_pass + 3), want);
+            EXPECT_EQ(run.window.lives, 1);
+            EXPECT_EQ(run.window.live_at_pass, 0);  // before the first pass it saw
+            EXPECT_EQ(run.window.passes_seen, 3);
+            EXPECT_FALSE(run.session->replaying());
+            EXPECT_EQ(run.session->end_reason(), EndReason::none);
+        }
+        ASSERT_TRUE(recorder.close());
+        EXPECT_EQ(read_text(path), "seed 5\n" + std::to_string(c.live_pass + 1) + " 120\n");
+    }
+    std::remove(path.c_str());
+}
+
+TEST(Session, AReplayThatRunsOutOnAScreenEndsTheRunNeverLive) {
+    ReplayRun run({{0, {false, ' '}}}, 0, nullptr);
+    EXPECT_EQ(getch(), ' ');
+    EXPECT_EQ(getch(), kKeyEsc.code);  // the help screen finds no key: no window, no live key
+    EXPECT_TRUE(quit_requested());
+    EXPECT_TRUE(run.session->replaying());
+    EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);
+    EXPECT_EQ(run.session->script_events_read(), 1u);
+    EXPECT_EQ(run.window.lives, 0);
+}
+
+TEST(Session, ARecorderGoingOnInARecordCutsItsDroppedTailOnlyWithTheFirstNewLine) {
+    const std::string path = ::testing::TempDir() + "session_continue.txt";
+    const std::string old = "seed 5\n0 space\n0 space\n7 esc\n";
+    const size_t kept = old.size() - std::string("7 esc\n").size();
+    {
+        std::ofstream(path) << old;
+        KeyRecorder recorder;
+        ASSERT_TRUE(recorder.open_to_continue(path, kept));
+        // A second run cannot write the same record while this one holds it.
+        KeyRecorder second;
+        EXPECT_FALSE(second.open_to_continue(path, kept));
+        EXPECT_TRUE(second.locked());
+        recorder.flush();
+        ASSERT_TRUE(recorder.close());
+        EXPECT_EQ(read_text(path), old);  // nothing new: the record is as it was
+    }
+    KeyRecorder recorder;
+    ASSERT_TRUE(recorder.open_to_continue(path, kept));
+    EXPECT_FALSE(recorder.has_new_lines());
+    recorder.write(7, kKeyUp);
+    EXPECT_TRUE(recorder.has_new_lines());
+    recorder.flush();
+    EXPECT_FALSE(recorder.has_new_lines());
+    EXPECT_EQ(read_text(path), "seed 5\n0 space\n0 space\n7 up\n");
+    recorder.write(9, kKeyEsc);
+    ASSERT_TRUE(recorder.close());
+    EXPECT_EQ(read_text(path), "seed 5\n0 space\n0 space\n7 up\n9 esc\n");
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The window's title: the speed to a tenth with a decimal comma, the date as under the clock, the
+// pause, nothing but the name before play, and a hyphen for the dash outside UTF-8.
+#include "shell/window_title.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string title(const PlayStatus& status, bool paused = false, size_t size = kWindowTitleSize,
+                  bool utf8 = true) {
+    char out[kWindowTitleSize];
+    format_window_title(out, size, status, paused, 3450, utf8);
+    return out;
+}
+
+TEST(WindowTitle, ShowsTheSpeedAndTheDateInPlay) {
+    struct Case {
+        int ticks_per_day, day, year;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {3450, 0, 2000, "porssipeli – 1,0 pv/s – 1.1.2000"},
+        {3450, 71, 2001, "porssipeli – 1,0 pv/s – 12.3.2001"},
+        {3450, 359, 2000, "porssipeli – 1,0 pv/s – 30.12.2000"},
+        {3550, 30, 2000, "porssipeli – 1,0 pv/s – 1.2.2000"},  // 0.97 rounds to 1.0
+        {3850, 0, 2000, "porssipeli – 0,9 pv/s – 1.1.2000"},   // 0.896
+        {6900, 0, 2000, "porssipeli – 0,5 pv/s – 1.1.2000"},
+        {100, 0, 2000, "porssipeli – 34,5 pv/s – 1.1.2000"},
+        {50, 0, 2000, "porssipeli – 69,0 pv/s – 1.1.2000"},    // the fastest
+        {32050, 0, 2000, "porssipeli – 0,1 pv/s – 1.1.2000"},  // the slowest
+        {3450, 319, 32767, "porssipeli – 1,0 pv/s – 20.11.32767"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(title({true, c.ticks_per_day, c.day, c.year}), c.want);
+    }
+}
+
+TEST(WindowTitle, ThePauseAndTheScreensBeforePlay) {
+    EXPECT_EQ(title({true, 3450, 5, 2000}, true), "porssipeli – tauko");
+    EXPECT_EQ(title({false, 3450, 0, 0}, true), "porssipeli – tauko");
+    EXPECT_EQ(title({false, 3450, 0, 0}), "porssipeli");
+    EXPECT_EQ(title({true, 0, 0, 2000}), "porssipeli");  // no speed to show
+}
+
+TEST(WindowTitle, WithoutUtf8AHyphenSetsThePartsApart) {
+    EXPECT_EQ(title({true, 3450, 71, 2001}, false, kWindowTitleSize, false),
+              "porssipeli - 1,0 pv/s - 12.3.2001");
+    EXPECT_EQ(title({true, 3450, 71, 2001}, true, kWindowTitleSize, false), "porssipeli - tauko");
+}
+
+TEST(WindowTitle, TheLongestTitleFitsAndAShortBufferIsCutNotOverrun) {
+    EXPECT_LT(title({true, 50, 359, -32768}).size(), kWindowTitleSize);
+    EXPECT_EQ(title({true, 3450, 0, 2000}, false, 11), "porssipeli");
+}
+
+}  // namespace

@@ -72,7 +72,8 @@ bool Session::key_waiting() {
 
 Key Session::deliver(Key key, uint64_t pass, bool from_script) {
     // A replayed record's keys are in the record already.
-    if (options_.recorder && !(from_script && options_.replay)) options_.recorder->write(pass, key);
+    if (options_.recorder && !(from_script && options_.replay))
+        options_.recorder->write(pass, key, !from_script);
     return key;
 }
 
@@ -109,13 +110,13 @@ void Session::begin_pass() {
         replaying_ = false;
         if (options_.display) options_.display->begin_live(screen_);
     }
+    if (options_.recorder) options_.recorder->reached(current_pass());
     if (options_.display) options_.display->on_pass(screen_, live_);
     hand_record_on();
 }
 
 void Session::hand_record_on() {
-    if (options_.clock && options_.recorder && options_.recorder->has_new_lines())
-        options_.recorder->flush_if_due(options_.clock->now_ns());
+    if (options_.clock && options_.recorder) options_.recorder->flush_if_due(options_.clock->now_ns());
 }
 
 bool Session::begin_day() {

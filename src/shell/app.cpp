@@ -42,18 +42,19 @@ EndReason final_end_reason(const Session& session, const PlayState& play) {
     return play.winner >= 0 ? EndReason::winner : EndReason::esc;
 }
 
-// What the command line asks for: the options, the keys to play and the seed.
+// What the command line asks for: the options, the keys to play and the seed; the game to
+// continue, or the --record file, held under its lock from here to the run's end.
 struct RunInputs {
     Options options;
     KeyScript script;
-    GameToContinue continued;
-    bool continuing = false;
+    std::optional<GameToContinue> game;
+    RecordFile named_record;
     uint16_t seed = 0;
 };
 
-// Reads the options and the keys (a continued game's record, or the key script) and settles the
-// seed. Empty when the run goes on; otherwise the exit status, its line already told: --help and
-// --version end here too.
+// Reads the options and the keys (a continued game's record, or the key script), takes the
+// record's lock and settles the seed. Empty when the run goes on; otherwise the exit status, its
+// line already told: --help and --version end here too.
 std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunInputs& in) {
     OptionsResult parsed = parse_options(argc, argv);
     if (parsed.exit_status) {
@@ -72,14 +73,19 @@ std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunI
         return 2;
     }
 
-    in.continuing = options.continue_path.has_value();
-    if (in.continuing) {
+    if (options.continue_path) {
         std::string error;
-        if (!find_game_to_continue(*options.continue_path, in.continued, error)) {
+        in.game = find_game_to_continue(*options.continue_path, error);
+        if (!in.game) {
             report(error);
             return 2;
         }
-        in.script = in.continued.record.script;
+        // The record, now found, must be no output of the run.
+        if (const std::string problem = check_paths(options, in.game->path); !problem.empty()) {
+            report(problem);
+            return 2;
+        }
+        in.script = in.game->record.script;
     } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) {
@@ -87,6 +93,11 @@ std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunI
             return 2;
         }
         in.script = std::move(read.script);
+    }
+    if (std::string error; !options.record_path.empty() &&
+                           !claim_named_record(options.record_path, in.named_record, error)) {
+        report(error);
+        return 2;
     }
 
     // The seed: the command line's, else the script's, else the low 16 bits of the time.
@@ -99,25 +110,26 @@ std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunI
 // Opens the display (the window, or none) and then the key record: only once the game can start
 // is the record emptied, so a run that cannot start leaves an old record as it was. Empty when
 // the game can start; otherwise the exit status, its line already told.
-std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
-                                           const GameStatus& status, RunRecord& record,
-                                           std::unique_ptr<Display>& display) {
+std::optional<int> open_display_and_record(RunInputs& in, Screen& screen, const GameStatus& status,
+                                           RunRecord& record, std::unique_ptr<Display>& display) {
     if (in.options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        display =
-            open_window_display(in.options, WindowDuties{&status, in.continuing}, screen, error);
+        display = open_window_display(in.options, WindowDuties{&status, in.game.has_value()},
+                                      screen, error);
         if (!display) {
+            release_named_record(in.options.record_path, in.named_record);
             report(error);
             return 1;
         }
     }
     std::string error;
     int exit_status = 0;
-    if (!record.open(in.options.record_path, in.options.headless, in.seed,
-                     in.continuing ? &in.continued : nullptr, error, exit_status)) {
+    const RecordedRun run{in.options.headless, !in.options.keys_path.empty(), in.seed};
+    if (!record.open(in.options.record_path, std::move(in.named_record), in.game, run, error,
+                     exit_status)) {
         report(error);
         return exit_status;
     }
@@ -130,11 +142,11 @@ SessionOptions session_options(const RunInputs& in, Display& display, RunRecord&
     SessionOptions options;
     options.display = &display;
     options.clock = in.options.headless ? nullptr : &clock;
-    options.script = in.continuing || !in.options.keys_path.empty() ? &in.script : nullptr;
+    options.script = in.game || !in.options.keys_path.empty() ? &in.script : nullptr;
     options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
     options.max_days = in.options.max_days;
-    options.replay = in.continuing;
-    options.resume_pass = in.continued.record.resume_pass;
+    options.replay = in.game.has_value();
+    options.resume_pass = in.game ? in.game->record.resume_pass : 0;
     return options;
 }
 
@@ -154,8 +166,8 @@ std::optional<int> refuse_unfinished_replay(const RunInputs& in, const Session& 
                         play.year};
     std::string ignored;
     record.close(false, true, ignored);  // nothing was written to it
-    if (end.won && in.continued.in_state_folder) mark_record_finished(in.continued.path);
-    report(replay_refusal(in.continued.record, in.continued.path, end));
+    if (end.won && in.game->in_state_folder) mark_record_finished(in.game->path);
+    report(replay_refusal(in.game->record, in.game->path, end));
     return 2;
 }
 
@@ -207,6 +219,8 @@ int say_farewell(std::vector<std::string>& problems) {
 int run_program(int argc, const char* const* argv) {
     hold_standard_descriptors();
     ignore_broken_pipes();
+    // From here on a signal ends the game as closing the window does; before play, at its start.
+    install_quit_signals(request_quit_from_signal);
     console_read_locale();
 
     RunInputs in;
@@ -216,15 +230,13 @@ int run_program(int argc, const char* const* argv) {
     static Screen screen;
     static GameState g;
     PlayState play;
-    const GameStatus status(g, play);
     RunRecord record;
+    const GameStatus status(g, play, &record);
     std::unique_ptr<Display> display;
     if (const std::optional<int> ended =
             open_display_and_record(in, screen, status, record, display))
         return *ended;
 
-    // Play: from here on a signal ends the game as closing the window does.
-    install_quit_signals(request_quit_from_signal);
     Session session(screen, session_options(in, *display, record));
     initgraph(screen);
     random_seed(in.seed);

@@ -1,13 +1,14 @@
 #include "shell/window_title.h"
 
 #include <cstdio>
+#include <cstring>
 
-void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
-                         unsigned passes_per_second, bool utf8) {
-    if (size == 0) return;
-    const char* const kDash = utf8 ? " \xE2\x80\x93 " : " - ";
+namespace {
+
+void write_title(char* out, size_t size, const PlayStatus& status, bool paused,
+                 unsigned passes_per_second, const char* dash) {
     if (paused) {
-        std::snprintf(out, size, "porssipeli%stauko", kDash);
+        std::snprintf(out, size, "porssipeli%stauko", dash);
         return;
     }
     if (!status.in_play || status.ticks_per_day <= 0) {
@@ -17,6 +18,17 @@ void format_window_title(char* out, size_t size, const PlayStatus& status, bool 
     // Tenths of a game day a second, rounded to the nearest.
     const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
                         status.ticks_per_day;
-    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", kDash, tenths / 10, tenths % 10,
-                  kDash, status.day % 30 + 1, status.day / 30 + 1, status.year);
+    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", dash, tenths / 10, tenths % 10,
+                  dash, status.day % 30 + 1, status.day / 30 + 1, status.year);
+}
+
+}  // namespace
+
+void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
+                         unsigned passes_per_second, bool utf8) {
+    if (size == 0) return;
+    const char* const dash = utf8 ? " \xE2\x80\x93 " : " - ";
+    write_title(out, size, status, paused, passes_per_second, dash);
+    const size_t used = std::strlen(out);
+    if (status.unsaved) std::snprintf(out + used, size - used, "%sei tallennusta", dash);
 }

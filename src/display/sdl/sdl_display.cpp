@@ -334,7 +334,10 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         case SDL_MOUSEMOTION:
             if (!fullscreen()) show_pointer(true);
             return;
-        case SDL_KEYUP: swallow_text_ = false; return;
+        case SDL_KEYUP:
+            swallow_text_ = false;
+            if (event.key.keysym.sym == SDLK_F12) f12_down_ = false;
+            return;
         case SDL_TEXTINPUT:
             if (swallow_text_ || paused_) {
                 swallow_text_ = false;
@@ -358,7 +361,10 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         return;
     }
     if (sym == SDLK_F12) {
-        if (!repeat) screenshots_.save(screen);
+        // One screenshot a press: taps however fast each count (the window system may call a
+        // quick one a repeat), a key held down makes one.
+        if (!f12_down_) screenshots_.save(screen);
+        f12_down_ = true;
         return;
     }
     if (sym == SDLK_PAUSE) {

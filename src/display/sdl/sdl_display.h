@@ -113,6 +113,7 @@ class SdlDisplay final : public Display {
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool paused_ = false;
     bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
+    bool f12_down_ = false;                // F12 is held: its repeats make no screenshot
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.

@@ -207,4 +207,6 @@ int open_for_writing_in_place(const std::string& path, std::string& error) {
     return fd;
 }
 
-bool written_in_place(const std::string& path) { return find_target(path).kind == Target::in_place; }
+bool written_in_place(const std::string& path) {
+    return find_target(path).kind == Target::in_place;
+}

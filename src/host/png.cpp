@@ -78,8 +78,7 @@ bool write_png(const Screen& screen, const std::string& path, const PngFrame& fr
     return write_frame(screen, file, frame, error);
 }
 
-bool write_new_png(const Screen& screen, const std::string& path, bool& taken,
-                   std::string* error) {
+bool write_new_png(const Screen& screen, const std::string& path, bool& taken, std::string* error) {
     OutputFile file(path, OutputFile::Mode::create_new);
     taken = file.exists();
     return write_frame(screen, file, {}, error);

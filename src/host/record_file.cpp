@@ -63,8 +63,8 @@ bool RecordFile::open_existing(const std::string& path, Links links, std::string
 
 bool RecordFile::create_new(const std::string& path, std::string& error) {
     close();
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     exists_ = fd < 0 && errno == EEXIST;
     created_ = fd >= 0;
     return opened(fd, error);
@@ -104,8 +104,8 @@ bool RecordFile::cut(uint64_t size, std::string& error) {
 bool RecordFile::overwrite(uint64_t at, std::string_view bytes, std::string& error) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(at + done));
+        const ssize_t n =
+            pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = std::strerror(n < 0 ? errno : EIO);

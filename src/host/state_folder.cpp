@@ -39,9 +39,9 @@ std::string state_folder_for(const char* xdg_state_home, const char* home) {
 
 std::string no_state_folder_for(const char* xdg_state_home, const char* home) {
     const auto told = [](const char* name, const char* value) {
-        return !value || !value[0] ? std::string(name) + " is not set"
-                                   : std::string(name) + " (" + quote_token(value) +
-                                         ") is not an absolute path";
+        return !value || !value[0]
+                   ? std::string(name) + " is not set"
+                   : std::string(name) + " (" + quote_token(value) + ") is not an absolute path";
     };
     return "no state folder: " + told("XDG_STATE_HOME", xdg_state_home) + " and " +
            told("HOME", home);
@@ -73,7 +73,8 @@ bool make_state_folder(const std::string& folder, std::string& why) {
 
 FolderCheck check_state_folder(const std::string& folder, std::string& why) {
     const std::string name = printable(folder);
-    struct stat link {}, st {};
+    struct stat link {
+    }, st{};
     if (lstat(folder.c_str(), &link) != 0 || stat(folder.c_str(), &st) != 0) {
         why = name + ": " + std::strerror(errno);
         return errno == ENOENT ? FolderCheck::missing : FolderCheck::unfit;
@@ -88,8 +89,9 @@ FolderCheck check_state_folder(const std::string& folder, std::string& why) {
         return FolderCheck::unfit;
     }
     if (st.st_uid != me) {
-        why = name + " belongs to another user: remove it, or set XDG_STATE_HOME to a folder of "
-                     "your own";
+        why = name +
+              " belongs to another user: remove it, or set XDG_STATE_HOME to a folder of "
+              "your own";
         return FolderCheck::unfit;
     }
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {

@@ -17,10 +17,10 @@
 
 struct ContinuedRecord {
     bool ok = false;
-    std::string error;             // "FILE:LINE: what is wrong" (or "FILE: why") when not ok
-    KeyScript script;              // the seed and the keys to replay
-    uint64_t resume_pass = 0;      // where play goes live at the earliest (the Esc's, the mark's)
-    uint64_t whole_bytes = 0;      // the record's whole lines; a part line after them goes
+    std::string error;         // "FILE:LINE: what is wrong" (or "FILE: why") when not ok
+    KeyScript script;          // the seed and the keys to replay
+    uint64_t resume_pass = 0;  // where play goes live at the earliest (the Esc's, the mark's)
+    uint64_t whole_bytes = 0;  // the record's whole lines; a part line after them goes
     std::optional<KeyPlace> final_esc;  // the dropped Esc's line, put out of play by new lines
     bool marked_after_esc = false;      // a progress mark after that line keeps its pass
     std::vector<int> event_lines;       // the line of each key of the script

@@ -111,7 +111,8 @@ bool KeyRecorder::mend() {
                                     mend.esc_pass);
         ok = file_.append(line, static_cast<size_t>(n), why) && file_.sync(why);
     }
-    if (ok && mend.esc) ok = file_.overwrite(mend.esc->offset, esc_comment_, why) && file_.sync(why);
+    if (ok && mend.esc)
+        ok = file_.overwrite(mend.esc->offset, esc_comment_, why) && file_.sync(why);
     if (!ok) {
         fail(why);
         return false;

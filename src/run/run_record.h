@@ -39,8 +39,8 @@ class RunRecord {
     // in error and the exit status in status. A record of its own that cannot be made only costs
     // the game its continuation: the game goes on, told so in one line, with no record.
     bool open(const std::string& record_path, RecordFile named,
-              std::optional<GameToContinue>& continued, const RecordedRun& run,
-              std::string& error, int& status);
+              std::optional<GameToContinue>& continued, const RecordedRun& run, std::string& error,
+              int& status);
     // The recorder, open or not: the window hands its lines to the file.
     KeyRecorder& recorder() { return recorder_; }
     // A record in the state folder stopped being written: the game plays on, but cannot be

@@ -26,7 +26,8 @@ Survey survey(const std::string& folder, int64_t now, bool take_newest) {
         if (!game.file.open_existing(saved.path, RecordFile::Links::refuse, why)) continue;
         const bool held = !game.file.lock();
         if (saved.finished) {
-            const bool kept = ++finished <= kKeptFinished && now - saved.modified <= kFinishedKeptSeconds;
+            const bool kept =
+                ++finished <= kKeptFinished && now - saved.modified <= kFinishedKeptSeconds;
             if (!kept && !held) remove_record(saved.path);
             continue;
         }

@@ -116,7 +116,8 @@ void Session::begin_pass() {
 }
 
 void Session::hand_record_on() {
-    if (options_.clock && options_.recorder) options_.recorder->flush_if_due(options_.clock->now_ns());
+    if (options_.clock && options_.recorder)
+        options_.recorder->flush_if_due(options_.clock->now_ns());
 }
 
 bool Session::begin_day() {

@@ -1,7 +1,8 @@
 // The window's title: the state of the game outside the picture, "porssipeli – 1,0 pv/s
 // – 12.3.2001" in play (the speed in game days a second, the date) and "porssipeli – tauko" while
-// paused; "– ei tallennusta" after either once the game's record can no longer be written. The window knows no game: the shell writes its title from the game's record and the
-// window's facts (display/window_title.h).
+// paused; "– ei tallennusta" after either once the game's record can no longer be written. The
+// window knows no game: the shell writes its title from the game's record and the window's facts
+// (display/window_title.h).
 #pragma once
 
 #include <cstddef>

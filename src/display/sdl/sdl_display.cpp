@@ -334,10 +334,7 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         case SDL_MOUSEMOTION:
             if (!fullscreen()) show_pointer(true);
             return;
-        case SDL_KEYUP:
-            swallow_text_ = false;
-            if (event.key.keysym.sym == SDLK_F12) f12_down_ = false;
-            return;
+        case SDL_KEYUP: swallow_text_ = false; return;
         case SDL_TEXTINPUT:
             if (swallow_text_ || paused_) {
                 swallow_text_ = false;
@@ -361,10 +358,14 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         return;
     }
     if (sym == SDLK_F12) {
-        // One screenshot a press: taps however fast each count (the window system may call a
-        // quick one a repeat), a key held down makes one.
-        if (!f12_down_) screenshots_.save(screen);
-        f12_down_ = true;
+        // One screenshot a press, a key held down making one. A tap that follows the last one too
+        // closely reaches us as a repeat (X11 drops the key-up between): a repeat that comes
+        // sooner after a counted press than any key's own repeating begins is such a tap.
+        const uint32_t at = event.key.timestamp;
+        if (!repeat || at - f12_counted_at_ < kTapWithinMs) {
+            screenshots_.save(screen);
+            f12_counted_at_ = at;
+        }
         return;
     }
     if (sym == SDLK_PAUSE) {

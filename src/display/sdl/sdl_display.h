@@ -112,9 +112,10 @@ class SdlDisplay final : public Display {
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool paused_ = false;
-    bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
-    bool f12_down_ = false;                // F12 is held: its repeats make no screenshot
-    int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
+    bool swallow_text_ = false;  // the text of the key that ended a pause is consumed too
+    static constexpr uint32_t kTapWithinMs = 150;  // below the shortest key repeat delay in use
+    uint32_t f12_counted_at_ = 0;                  // the last F12 press that made a screenshot
+    int windowed_w_ = 0, windowed_h_ = 0;          // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.
     ScreenshotWriter screenshots_;

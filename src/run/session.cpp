@@ -98,6 +98,9 @@ Key Session::next_key() {
             continue;
         }
         if (!live_.empty()) return deliver(live_.pop(), pass, false);
+        // A screen after play (the winner box) stands past the last pass begun: a record that
+        // ends here replays through that pass to this screen.
+        if (options_.recorder && passes_ > 0) options_.recorder->reached(passes_);
         options_.display->wait_for_input(screen_, live_);
         hand_record_on();
     }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -231,6 +232,112 @@ TEST_F(Window, F12MakesOneScreenshotAPressAndFollowsNoLink) {
     for (const std::string& name : list_dir(dir))
         shots += name.rfind("porssipeli-", 0) == 0 && name != "porssipeli-001.png";
     EXPECT_EQ(shots, 5) << g.err();
+}
+
+// A disk that fills at any write of a continued game (a small file system of the test's own, in
+// a mount namespace of its own): the game plays on, tells at once that it can no longer be
+// continued (on stderr and in the window's title), exits 0, and its record still continues where
+// it stood.
+TEST_F(Window, AFullDiskAtAnyWriteOfAContinueLeavesTheRecordWhole) {
+    if (std::system("unshare -rm true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (unshare -rm): the full disk is not "
+                        "tried";
+    const std::string dir = temp_dir("window-full");
+    ASSERT_EQ(mkdir((dir + "/disk").c_str(), 0700), 0);
+    // The disk's one record, its folder, and no page left free; the game stopped after 3 s.
+    const char* const kScript =
+        "m=\"$1\"; shift; mount -t tmpfs -o size=64k tmpfs \"$m\" || exit 99; "
+        "mkdir -m 700 \"$m/porssipeli\" && cp in.keys \"$m/porssipeli/game-a.keys\" || exit 99; "
+        "dd if=/dev/zero of=\"$m/fill\" bs=4096 2>/dev/null; "
+        "XDG_STATE_HOME=\"$m\" timeout --preserve-status -s TERM 3 \"$@\"; status=$?; "
+        "cp \"$m/porssipeli/game-a.keys\" out.keys; exit $status";
+    const std::string tail = "0 space\n0 space\n# at 0\n40 down\n300 right\n# at 3450\n5300 esc\n";
+    // The record ends this many bytes before its page does: the first write to fail is the
+    // mark that keeps the Esc's pass, part of it, the first new lines, a later mark, or the last
+    // lines at the end (then told on stderr only, the window gone).
+    const char* soak = std::getenv("PORSSIPELI_SOAK");
+    const std::vector<size_t> rooms = soak && std::string(soak) == "long"
+                                          ? std::vector<size_t>{0, 3, 5, 9, 10, 15, 20, 25, 45, 60}
+                                          : std::vector<size_t>{0, 10, 25, 45};
+    for (const size_t room : rooms) {
+        const bool in_play = room < 40;
+        SCOPED_TRACE(room);
+        const size_t pad = 4096 - room - tail.size() - std::string("seed 4242\n# \n").size();
+        write_file(dir + "/in.keys", "seed 4242\n# " + std::string(pad, 'x') + "\n" + tail);
+        GameOptions options;
+        options.wrapper = {"unshare", "-rm", "sh", "-c", kScript, "sh", dir + "/disk"};
+        Game g = start_game(dir, {"--continue"}, options);
+        bool warned = false;
+        for (int i = 0; i < 100 && !warned; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            warned = !command_output("xdotool search --name 'ei tallennusta' 2>/dev/null").empty();
+        }
+        wait_for_end(g);
+        EXPECT_EQ(warned, in_play) << "the title tells the record is lost while the game goes on";
+        ASSERT_TRUE(g.status.has_value());
+        ASSERT_NE(*g.status, 99) << "the small disk could not be made: " << g.err();
+        EXPECT_EQ(*g.status, 0) << g.err();
+        EXPECT_NE(g.err().find("this game can no longer be continued: cannot write the key "
+                               "record"),
+                  std::string::npos)
+            << g.err();
+        const std::pair<int, int64_t> continued = continue_headless(dir, dir + "/out.keys");
+        EXPECT_EQ(continued.first, 0) << read_file(dir + "/out.keys");
+        EXPECT_GE(continued.second, 5301) << read_file(dir + "/out.keys");
+    }
+}
+
+// Killed again and again, in its unseen replay, in play and at its winner box, and continued
+// each time, a game ends in the win of its keys played without a stop (the golden winner game).
+// Under the soak (PORSSIPELI_SOAK=long) the kills come at random moments over a longer stretch.
+TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
+    const char* soak_env = std::getenv("PORSSIPELI_SOAK");
+    const bool soak = soak_env && std::string(soak_env) == "long";
+    const std::string dir = temp_dir("window-kill-again");
+    const StateHome home(dir + "/state");
+    const std::string folder = state_folder_in(dir + "/state");
+    std::string text = read_file(PORSSIPELI_GOLDEN_DIR "/winner.keys");
+    text =
+        text.substr(0, text.find("# The winner box")) + (soak ? "# at 150000\n" : "# at 184000\n");
+    write_file(folder + "/game-a.keys", text);
+    std::mt19937 random(soak ? std::random_device()() : 1);
+    bool won = false;
+    for (int round = 0; round < (soak ? 200 : 10) && !won; ++round) {
+        SCOPED_TRACE(round);
+        Game g = start_game(dir, {"--continue"});
+        // The first kill in the replay; then at moments in play, at random in the soak.
+        const int after_ms = soak         ? std::uniform_int_distribution<int>(0, 4000)(random)
+                             : round == 0 ? 100
+                                          : 3000;
+        int raw = 0;
+        pid_t ended = 0;
+        for (int ms = 0; ms < after_ms && ended == 0; ms += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended = waitpid(g.pid, &raw, WNOHANG);
+        }
+        if (ended == g.pid) {
+            // The replay reached the winner box: the game is finished, and refused.
+            won = WIFEXITED(raw) && WEXITSTATUS(raw) == 2 &&
+                  g.err().find("this game was won") != std::string::npos;
+            ASSERT_TRUE(won) << g.err();
+            break;
+        }
+        kill(g.pid, SIGKILL);
+        wait_for_end(g);
+    }
+    ASSERT_TRUE(won);
+    const std::string finished = folder + "/game-a.finished.keys";
+    ASSERT_TRUE(file_exists(finished));
+    Game replay = start_game(
+        dir, {"--headless", "--keys", finished, "--max-days", "10800", "--dump-state", "won.json"});
+    wait_for_end(replay);
+    expect_clean_end(replay);
+    nlohmann::json dump = read_json(dir + "/won.json");
+    nlohmann::json golden = read_json(PORSSIPELI_GOLDEN_DIR "/winner.dump.json");
+    // The golden game's last key closes its winner box; this one's keys run out there.
+    dump.erase("end");
+    golden.erase("end");
+    EXPECT_EQ(dump, golden);
 }
 
 }  // namespace

@@ -67,10 +67,12 @@ Game start_game(const std::string& dir, const std::vector<std::string>& args,
         }
         set_game_environment(options.renderer, options.screenless);
         if (!options.display.empty()) setenv("DISPLAY", options.display.c_str(), 1);
-        std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
+        std::vector<char*> argv;
+        for (const std::string& a : options.wrapper) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(PORSSIPELI_BINARY));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(PORSSIPELI_BINARY, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     if (options.broken_stderr) {

@@ -32,6 +32,9 @@ struct GameOptions {
     Screenless screenless = Screenless::no;
     bool broken_stderr = false;  // stderr a pipe that nothing reads any more
     std::string display;         // the X display of this run; the test program's when empty
+    // A command the game runs under: its name (looked up in PATH) and arguments, then the
+    // program's path and arguments.
+    std::vector<std::string> wrapper;
 };
 
 // The test program's X server, started once for all its tests.

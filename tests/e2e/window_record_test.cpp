@@ -110,16 +110,19 @@ TEST_F(Window, AContinueStartedAsItsWindowClosesLosesNothing) {
 TEST_F(Window, AKillInTheUnseenReplayOrInPlayLeavesTheRecordWhole) {
     const std::string dir = temp_dir("window-kill-replay");
     const std::string record = dir + "/game.keys";
-    // The winner game's keys, closed long before its win: a replay of some seconds unseen.
-    std::string text = read_file(PORSSIPELI_GOLDEN_DIR "/winner.keys");
-    text = text.substr(0, text.find("# The winner box")) + "# at 150000\n";
-    write_file(record, text);
+    // A game of no keys but the title screens', closed years on: a replay of many seconds unseen.
+    const std::string years = "seed 4242\n0 space\n0 space\n# at 0\n# at 30000000\n";
+    write_file(record, years);
     Game replaying = start_game(dir, {"--continue", "game.keys"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(replaying.pid, SIGKILL);
     wait_for_end(replaying);
-    EXPECT_EQ(read_file(record), text);
+    EXPECT_EQ(read_file(record), years);
 
+    // The winner game's keys, closed long before its win.
+    std::string text = read_file(PORSSIPELI_GOLDEN_DIR "/winner.keys");
+    text = text.substr(0, text.find("# The winner box")) + "# at 150000\n";
+    write_file(record, text);
     Game playing = start_game(dir, {"--continue", "game.keys"});
     ASSERT_FALSE(find_window(playing).empty()) << playing.err();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -3,7 +3,7 @@
 set -eu
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev hershey-fonts-data
+  libsdl2-dev libpng-dev nlohmann-json3-dev hershey-fonts-data
   googletest libgtest-dev libbenchmark-dev clang-format
   xvfb xdotool libx11-dev libxfixes-dev locales
   lintian desktop-file-utils appstream man-db fakeroot dpkg-dev file

@@ -147,6 +147,9 @@ TEST(Options, AValueIsTheNextArgumentOrWhatFollowsTheEqualsSign) {
         {{"--continue", "--"}, "continue=[]"},
         {{"--continue", "a", "--"}, "continue=[a]"},
         {{"--continue", "--", "--max-days", "3"}, "continue=[] max-days=3"},
+        // As for the others, an empty "=" value is the next word, and a name is read as it is.
+        {{"--continue=", "a"}, "continue=[a]"},
+        {{"--continue=--seed=3"}, "continue=[--seed=3]"},
     };
     for (const auto& c : cases) {
         const OptionsResult r = parse(c.args);
@@ -273,6 +276,38 @@ TEST(Options, TheFirstFaultInAFixedOrderIsTheOneTold) {
     }
 }
 
+TEST(Options, ContinueTakesAFileNameOrNothingButNeverAnEmptyOneOrAnOption) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--continue", ""}, "--continue needs a file name"},
+        {{"--continue="}, "--continue needs a file name"},
+        {{"--continue=", ""}, "--continue needs a file name"},
+        {{"--continue=", "--"}, "--continue needs a file name"},
+        {{"--continue=", "--headless"}, "--continue needs a file name"},
+        {{"--max-days", "3", "--continue", ""}, "--continue needs a file name"},
+        {{"--continue=--seed"}, "--continue needs a value"},
+        {{"--continue=--seed", "3"}, "--continue needs a value"},
+        {{"--continue=--help"}, "--continue needs a value"},
+        {{"--continue=--version"}, "--continue needs a value"},
+        {{"--continue=--continue"}, "--continue needs a value"},
+        {{"--continue=--headless", "--keys", "k"}, "--continue needs a value"},
+        // The other faults keep their turn.
+        {{"--continue", "", "--bogus"}, "unknown option '--bogus'"},
+        {{"--continue", "", "--keys", "a", "--keys", "b"}, "--keys is given twice"},
+        {{"--keys", "", "--continue", ""}, "--keys needs a file name"},
+        {{"--continue", "a", "--continue", ""}, "--continue is given twice"},
+        {{"--continue=--seed", "--keys", "--record"}, "--keys needs a value"},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_TRUE(r.exit_status) << c.message;
+        EXPECT_EQ(*r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.message, "porssipeli: " + c.message + " (try --help)");
+    }
+}
+
 TEST(Options, HelpAndVersionWinWhereverTheyStand) {
     const struct {
         std::vector<std::string> args;
@@ -297,6 +332,8 @@ TEST(Options, HelpAndVersionWinWhereverTheyStand) {
         {{"--continue", "--", "--help"}, false},
         {{"--bogus", "--continue", "--help"}, false},
         {{"--version=1"}, true},
+        {{"--version=0"}, true},  // no flag takes a value, but these two end the run anyway
+        {{"--version=a", "--help"}, true},
         {{"--version", "--version"}, true},
         {{"--help", "--version"}, true},
         {{"--version", "--help"}, true},

@@ -13,19 +13,21 @@
 
 namespace {
 
-constexpr uint64_t kMostDays = std::numeric_limits<uint64_t>::max();
+// The top of a range that has none: "0 or more".
+constexpr uint64_t kEndless = std::numeric_limits<uint64_t>::max();
 
-// A whole-number option: its range, and the field it goes to.
+// A whole-number option: its range, and how a number in it is stored.
 struct Number {
     uint64_t lowest;
     uint64_t highest;
     void (*store)(Options&, uint64_t);
 };
 
-template <auto field>
-void store_number(Options& o, uint64_t n) {
-    using T = typename std::remove_reference_t<decltype(o.*field)>::value_type;
-    o.*field = static_cast<T>(n);
+template <auto field, uint64_t lowest, uint64_t highest>
+constexpr Number number() {
+    using T = typename std::remove_reference_t<decltype(Options{}.*field)>::value_type;
+    static_assert(lowest <= highest && highest <= std::numeric_limits<T>::max());
+    return {lowest, highest, [](Options& o, uint64_t n) { o.*field = static_cast<T>(n); }};
 }
 
 // Where an option's value goes, which also says what it takes: a flag (bool) nothing, a file name
@@ -41,18 +43,18 @@ struct Row {
 // The options, in the order of the help; when several are wrong, each kind of fault is told for
 // the first of them in this order. (--help and --version end the run and are no row.)
 const std::array kRows = {
-    Row{"--seed", Number{0, 65535, store_number<&Options::seed>}},
+    Row{"--seed", number<&Options::seed, 0, 65535>()},
     Row{"--headless", &Options::headless},
     Row{"--keys", &Options::keys_path},
     Row{"--record", &Options::record_path},
     Row{"--continue", &Options::continue_path},
-    Row{"--max-days", Number{0, kMostDays, store_number<&Options::max_days>}},
+    Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--dump-state", &Options::dump_path},
 #ifdef PORSSIPELI_HAVE_PNG
     // The web build has no PNG writer: its page saves the canvas instead.
     Row{"--screenshot", &Options::screenshot_path},
 #endif
-    Row{"--scale", Number{1, 64, store_number<&Options::scale>}},
+    Row{"--scale", number<&Options::scale, 1, 64>()},
     Row{"--fullscreen", &Options::fullscreen},
 };
 
@@ -109,7 +111,7 @@ std::string read_number(std::string_view option, std::string_view text, const Nu
     if (!all_digits) return name + ": " + quote_token(text) + " is not a number";
     // "0..65535" where the range has an end; "0 or more" and "at most N" where it has none.
     const std::string span = std::to_string(range.lowest) + ".." + std::to_string(range.highest);
-    const bool endless = range.highest == kMostDays;
+    const bool endless = range.highest == kEndless;
     const std::string not_this = ", not " + quote_token(text);
     if (negative)
         return name + " must be " + (endless ? std::to_string(range.lowest) + " or more" : span) +

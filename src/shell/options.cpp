@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "host/quoting.h"
@@ -78,7 +79,12 @@ const Row* find_row(std::string_view name) {
     return nullptr;
 }
 
+// A word that names an option, and so is never an option's value: in every build the same
+// words, so that "--keys --screenshot" reads alike where there is no --screenshot.
 bool is_option_name(std::string_view word) {
+#ifndef PORSSIPELI_HAVE_PNG
+    if (word == "--screenshot") return true;
+#endif
     return word == "--help" || word == "--version" || find_row(word) != nullptr;
 }
 
@@ -226,18 +232,17 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     }
     const Scan scan = scan_words(argc, argv);
     if (scan.missing_value) return usage_error(name_of(*scan.missing_value) + " needs a value");
-    if (scan.version) {
-        result.message = std::string("porssipeli ") + PORSSIPELI_VERSION + "\n";
+    // --version and --help end the run wherever they stand (--version first).
+    const auto ends_the_run = [&result](std::string text) {
         result.exit_status = 0;
+        result.message = std::move(text);
         return result;
-    }
-    if (scan.help) {
-        result.message = help_text();
-        result.exit_status = 0;
-        return result;
-    }
+    };
+    if (scan.version) return ends_the_run(std::string("porssipeli ") + PORSSIPELI_VERSION + "\n");
+    if (scan.help) return ends_the_run(help_text());
 
-    // Then the faults, each kind in its turn, and each for the first row that has it.
+    // Then the faults in a fixed order (a flag given twice before a stray word, a value given
+    // twice after it, --continue given twice after the numbers), each for the first row with it.
     const auto& given = scan.given;
     // "--keys --seed 3": the value left out, the next option taken in its place.
     for (size_t r = 0; r < kRows.size(); ++r)

@@ -16,6 +16,7 @@
 #include "platform/runner.h"
 #include "run/key_recorder.h"
 #include "run/keyscript.h"
+#include "run/play_game.h"
 #ifdef PORSSIPELI_HAVE_PNG
 #include "host/png.h"
 #endif
@@ -31,16 +32,12 @@
 #include "shell/options.h"
 #include "shell/path_checks.h"
 #include "shell/window.h"
+#include "state/calendar.h"
 
 namespace {
 
 // One line on stderr, on a line of its own even after the farewell.
 void report(const std::string& what) { console_line("porssipeli: " + what); }
-
-EndReason final_end_reason(const Session& session, const PlayState& play) {
-    if (session.end_reason() != EndReason::none) return session.end_reason();
-    return play.winner >= 0 ? EndReason::winner : EndReason::esc;
-}
 
 // What the command line asks for: the options, the keys to play and the seed.
 struct RunInputs {
@@ -141,17 +138,17 @@ SessionOptions session_options(const RunInputs& in, Display& display, RunRecord&
 // A continued game whose replay never went live (unless a signal or --max-days ended it):
 // nothing was shown, and the record is left as it was. Its refusal is told and the run ends
 // with status 2; empty when play went live.
-std::optional<int> refuse_unfinished_replay(const RunInputs& in, const Session& session,
+std::optional<int> refuse_unfinished_replay(const RunInputs& in, const PlayedGame& played,
                                             const PlayState& play, RunRecord& record,
                                             std::unique_ptr<Display>& display) {
-    const EndReason replay_end = session.end_reason();
-    if (!session.replaying() || replay_end == EndReason::closed ||
-        replay_end == EndReason::max_days)
+    if (!played.replay_unfinished || played.end == EndReason::closed ||
+        played.end == EndReason::max_days)
         return std::nullopt;
     restorecrtmode();
     display.reset();
-    const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0, play.day,
-                        play.year};
+    char date[kDateTextSize];
+    write_date(date, date_of(play.day, play.year));
+    const ReplayEnd end{played.script_events_read, play.won(), play.in_play(), date};
     std::string ignored;
     record.close(false, true, ignored);  // nothing was written to it
     if (end.won && in.continued.in_state_folder) mark_record_finished(in.continued.path);
@@ -164,7 +161,7 @@ std::optional<int> refuse_unfinished_replay(const RunInputs& in, const Session& 
 // after the farewell, whose clearing of the terminal would wipe them.
 std::vector<std::string> write_run_files(const RunInputs& in, const Screen& screen,
                                          const GameState& g, const PlayState& play,
-                                         const Session& session, RunRecord& record) {
+                                         const PlayedGame& played, RunRecord& record) {
     std::vector<std::string> problems;
     std::string why;
     const auto unwritten = [&](const char* what, const std::string& path) {
@@ -179,11 +176,10 @@ std::vector<std::string> write_run_files(const RunInputs& in, const Screen& scre
     (void)screen;
 #endif
     restorecrtmode();
-    if (std::string error; !record.close(play.winner >= 0, play.year != 0, error))
+    if (std::string error; !record.close(play.won(), play.in_play(), error))
         problems.push_back(error);
     if (!in.options.dump_path.empty()) {
-        const RunOutcome outcome{session.passes(), session.days_run(), in.seed,
-                                 final_end_reason(session, play)};
+        const RunOutcome outcome{played.passes, played.days_run, in.seed, played.end};
         if (!write_output_file(in.options.dump_path, state_dump_json(g, play, outcome), why))
             unwritten("the state dump", in.options.dump_path);
     }
@@ -225,17 +221,15 @@ int run_program(int argc, const char* const* argv) {
 
     // Play: from here on a signal ends the game as closing the window does.
     install_quit_signals(request_quit_from_signal);
-    Session session(screen, session_options(in, *display, record));
-    initgraph(screen);
-    random_seed(in.seed);
-    run_game(g, play);
+    const PlayedGame played =
+        play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);
 
     if (const std::optional<int> refused =
-            refuse_unfinished_replay(in, session, play, record, display))
+            refuse_unfinished_replay(in, played, play, record, display))
         return *refused;
     // The run's files first, then the console: a console that cannot be written (a closed
     // stdout, a broken pipe) loses nothing else.
-    std::vector<std::string> problems = write_run_files(in, screen, g, play, session, record);
+    std::vector<std::string> problems = write_run_files(in, screen, g, play, played, record);
     // The window closes only now: whatever its closing meets, the files are written.
     display.reset();
     return say_farewell(problems);

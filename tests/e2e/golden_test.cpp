@@ -117,8 +117,7 @@ TEST(GoldenFolder, HoldsExactlyTheListedReplays) {
     }
     std::set<std::string> expected = {"replays.txt"};
     for (const Golden& g : kGoldens)
-        for (const char* ending : {".keys", ".dump.json", ".png"})
-            expected.insert(g.name + ending);
+        for (const char* ending : {".keys", ".dump.json", ".png"}) expected.insert(g.name + ending);
     for (const std::string& keys : scripts)
         EXPECT_TRUE(expected.count(keys)) << keys << " is not among the replays run";
     EXPECT_EQ(in_folder, expected);

@@ -71,7 +71,7 @@ package: build
 # bytes (the .deb, the binary, the .wasm), and the binary's hardening.
 package-check: deps-test deps-web package
 	bash tests/install/package_test.sh build/porssipeli_*.deb
-	bash tests/install/reproducible_test.sh $(CURDIR)/build/tools/fontgen/fontgen
+	bash tests/install/reproducible_test.sh $(CURDIR)
 
 # The Debian source package and its binary packages (dpkg-buildpackage in a copy, as a user who is
 # not root, without HOME or network; tools/make-deb.sh). DEB_BUILD_OPTIONS=nocheck skips the tests.

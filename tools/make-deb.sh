@@ -23,6 +23,7 @@ git archive --format=tar --prefix="porssipeli-$upstream/" HEAD -- . ':(exclude)d
 work=$(mktemp -d /tmp/porssipeli-deb.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
+mkdir "$work/tmp"
 cp "$orig" "$work/"
 tar -xzf "$orig" -C "$work"
 git archive --format=tar HEAD debian | tar -x -C "$work/porssipeli-$upstream"
@@ -47,7 +48,7 @@ jobs=$(nproc 2>/dev/null || echo 1)
 build_options="${DEB_BUILD_OPTIONS:-} parallel=$jobs"
 (cd "$work/porssipeli-$upstream" &&
   "${no_network[@]}" "${as_builder[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-    DEB_BUILD_OPTIONS="${build_options# }" dpkg-buildpackage -us -uc)
+    TMPDIR="$work/tmp" DEB_BUILD_OPTIONS="${build_options# }" dpkg-buildpackage -us -uc)
 
 for f in "$work"/porssipeli[_-]*; do
   [ -f "$f" ] && [ "$(basename "$f")" != "$(basename "$orig")" ] && cp "$f" "$out/"

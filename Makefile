@@ -71,6 +71,7 @@ package: build
 # bytes (the .deb, the binary, the .wasm), and the binary's hardening.
 package-check: deps-test deps-web package
 	bash tests/install/package_test.sh build/porssipeli_*.deb
+	@if [ -d debian ]; then PORSSIPELI=build/porssipeli sh debian/tests/golden-replays; fi
 	bash tests/install/reproducible_test.sh $(CURDIR)
 
 # The Debian source package and its binary packages (dpkg-buildpackage in a copy, as a user who is

@@ -61,10 +61,10 @@ changes=$out/porssipeli_${version}_$arch.changes
 deb=$out/porssipeli_${version}_$arch.deb
 dsc=$out/porssipeli_$version.dsc
 # lintian: no error and no warning but that an initial upload closes no bug (there is none).
-lintian --info --display-info --pedantic "$dsc" "$changes" "$deb" | sort -u >"$work/lintian.out" || true
+lintian --display-info --pedantic "$dsc" "$changes" "$deb" >"$work/lintian.out" || true
 echo "lintian:"
 sed 's/^/    /' "$work/lintian.out"
-if grep -E '^[EW]: ' "$work/lintian.out" | grep -v ' initial-upload-closes-no-bugs$' | grep -q .; then
+if grep -E '^[EW]: ' "$work/lintian.out" | grep -Ev ' initial-upload-closes-no-bugs( |$)' | grep -q .; then
   echo "make deb: lintian reports errors or warnings" >&2
   exit 1
 fi

@@ -64,7 +64,7 @@ uninstall:
 
 package: build
 	rm -f build/porssipeli_*.deb
-	cd build && cpack -G DEB
+	cd build && umask 022 && cpack -G DEB
 
 # The .deb's files, computed dependencies and fields, and lintian's verdict; then two more
 # builds, in other folders, at another time, umask and time zone, which must give the same

@@ -5,6 +5,8 @@
 # left empty. A file that a Debian package owns (dpkg-query -S) is never overwritten or removed.
 #   install.sh install|uninstall BUILD_DIR PREFIX      (DESTDIR from the environment)
 set -eu
+# What it makes is for every user to read, whatever the caller's umask.
+umask 022
 action=$1
 build=$2
 prefix=$3

@@ -173,7 +173,10 @@ before=$(find "$stage" | sort)
 staged() { expected_files | sed "s|^|$stage/usr/local/|"; }
 left() { staged | while IFS= read -r f; do [ -e "$f" ] && echo "$f"; done; }
 
-if run_installer install "$build" /usr/local >"$work/inst.out" 2>&1; then
+# Under a umask of 077 (root's on some systems) too, what it makes is for every user to read.
+if (umask 077 && run_installer install "$build" /usr/local >"$work/inst.out" 2>&1); then
+  hidden=$(find "$stage/usr/local" \( -type d ! -perm 755 \) -o \( -type f ! -perm -444 \))
+  [ -z "$hidden" ] || fail "make install under umask 077 made what users cannot read: $hidden"
   [ -z "$(comm -13 <(find "$stage" -type f | sort) <(staged | sort))" ] ||
     fail "make install left out files: $(comm -13 <(find "$stage" -type f | sort) <(staged | sort))"
   [ ! -e "$build/install_manifest.txt" ] || fail "make install left install_manifest.txt in the build"

@@ -55,8 +55,8 @@ done
 [ "$(field Package)" = porssipeli ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)', not games"
 [ "$(field Priority)" = optional ] || fail "Priority is '$(field Priority)', not optional"
-grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' <<<"$(field Maintainer)" ||
-  fail "Maintainer is '$(field Maintainer)', not a name and an address"
+contact="$(identity name) <$(identity email)>"
+[ "$(field Maintainer)" = "$contact" ] || fail "Maintainer is '$(field Maintainer)', not packaging/identity's '$contact'"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the description has no extended part"
 
 # lintian refuses nothing at error level; warnings and infos are shown for the record.

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <utility>
 
-#include "host/console.h"
 #include "host/quoting.h"
 #include "host/state_folder.h"
 #include "run/saved_games.h"
@@ -66,14 +65,15 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
         remove_record(path_);
     }
     path_.clear();
-    console_line("porssipeli: this game cannot be continued later: " + why);
+    warning_ = "this game cannot be continued later: " + why;
     return true;
 }
 
 void RunRecord::tell_lost(void* self) {
     auto* record = static_cast<RunRecord*>(self);
     record->lost_ = true;
-    console_line("porssipeli: this game can no longer be continued: " + record->unwritten());
+    if (record->tell_)
+        record->tell_("this game can no longer be continued: " + record->unwritten());
 }
 
 std::string RunRecord::unwritten() const {

@@ -37,14 +37,18 @@ class RunRecord {
     // else for a game in the window (not headless) the continued game's record (taken from
     // continued) or a new one in the state folder. False when the run must end: the line why is
     // in error and the exit status in status. A record of its own that cannot be made only costs
-    // the game its continuation: the game goes on, told so in one line, with no record.
+    // the game its continuation: the game goes on with no record, and warning() says so.
     bool open(const std::string& record_path, RecordFile named,
               std::optional<GameToContinue>& continued, const RecordedRun& run, std::string& error,
               int& status);
     // The recorder, open or not: the window hands its lines to the file.
     KeyRecorder& recorder() { return recorder_; }
+    // The line that warns of a game going on without its record of its own; empty when none.
+    const std::string& warning() const { return warning_; }
     // A record in the state folder stopped being written: the game plays on, but cannot be
-    // continued later (told on stderr at once, and shown in the window's title).
+    // continued later. The line saying so goes to tell at once (the shell's teller of lines);
+    // the window's title shows it too.
+    void tell_loss_by(void (*tell)(const std::string& line)) { tell_ = tell; }
     bool continuation_lost() const { return lost_; }
     // At the end of the game: closes the record; one in the state folder is renamed finished
     // when the game was won, and a new one goes when it holds no game to continue (play never
@@ -62,4 +66,6 @@ class RunRecord {
     bool in_state_folder_ = false;
     bool new_in_state_folder_ = false;
     bool lost_ = false;
+    std::string warning_;
+    void (*tell_)(const std::string& line) = nullptr;
 };

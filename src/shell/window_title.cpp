@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "state/calendar.h"
+
 namespace {
 
 void write_title(char* out, size_t size, const PlayStatus& status, bool paused,
@@ -18,8 +20,10 @@ void write_title(char* out, size_t size, const PlayStatus& status, bool paused,
     // Tenths of a game day a second, rounded to the nearest.
     const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
                         status.ticks_per_day;
-    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", dash, tenths / 10, tenths % 10,
-                  dash, status.day % 30 + 1, status.day / 30 + 1, status.year);
+    char date[kDateTextSize];
+    write_date(date, date_of(status.day, status.year));
+    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%s", dash, tenths / 10, tenths % 10, dash,
+                  date);
 }
 
 }  // namespace

@@ -157,4 +157,21 @@ TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
     EXPECT_LE(passes, played_s * kPassesPerSecond * 1.1) << played_s;
 }
 
+// A state folder that cannot be made costs the game only its continuation: the game plays, the
+// one line on stderr says why, and it ends as always.
+TEST_F(Window, AGameWhoseRecordCannotBeMadePlaysWarnedInOneLine) {
+    const std::string dir = temp_dir("window-no-record");
+    write_file(dir + "/file", "");
+    const StateHome home(dir + "/file/state");  // under a file: no folder can be made there
+    Game g = start_game(dir, {"--seed", "3"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    const std::string warned = "porssipeli: this game cannot be continued later: ";
+    EXPECT_EQ(g.err().rfind(warned, 0), 0u) << g.err();
+    EXPECT_EQ(g.err().find('\n'), g.err().size() - 1) << g.err();
+    EXPECT_FALSE(file_exists(dir + "/file/state"));
+}
+
 }  // namespace

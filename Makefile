@@ -15,7 +15,7 @@ ifeq ($(CI),true)
 endif
 
 .PHONY: all deps build run test install package package-check web web-serve web-test bench format clean \
-        soak fuzz fuzz-build fuzz-check
+        soak fuzz fuzz-build fuzz-check windows
 
 all: build
 
@@ -74,6 +74,19 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: web tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
+# The game for Windows: build-windows/porssipeli-VERSION-win64.zip, cross-built with Debian's
+# mingw-w64 (posix flavour). SDL2, zlib and libpng are built once from Debian's source packages into
+# build-windows/deps; the font table, the icon's PNGs and the icon packer come from the native build.
+WINDOWS_DEPS = $(CURDIR)/build-windows/deps
+windows: build
+	cmake --build build -j $(JOBS) --target icons icopack hand_table
+	JOBS=$(JOBS) bash tools/windows/build-deps.sh $(WINDOWS_DEPS)
+	cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DPORSSIPELI_WINDOWS_PREFIX=$(WINDOWS_DEPS)/prefix \
+	  -DPORSSIPELI_WINDOWS_DEPS_SOURCES=$(WINDOWS_DEPS)/src -DPORSSIPELI_NATIVE_BUILD=$(CURDIR)/build \
+	  -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-windows -j $(JOBS)
+
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
 # from states forced to the edges, all under the sanitizers, and the winner box of a windowed
 # game ended by every signal and by its close button (the short forms run in make test).
@@ -110,4 +123,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-web build-fuzz
+	rm -rf build build-asan build-web build-fuzz build-windows

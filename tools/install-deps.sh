@@ -9,6 +9,7 @@ packages=(
   lintian desktop-file-utils appstream man-db fakeroot dpkg-dev file
   emscripten chromium
   clang-14 libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 # Node.js and npm run the web build's tests: Debian's, unless the machine has its own already.
 command -v node >/dev/null || packages+=(nodejs)

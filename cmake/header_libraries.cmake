@@ -1,6 +1,7 @@
-# The header-only libraries of the shell for the web build. The emscripten toolchain looks only in
-# its own sysroot, and the machine's /usr/include cannot be added whole (its C library would shadow
-# emscripten's), so the two libraries' header folders are copied into a folder of their own.
+# The header-only libraries of the shell for the cross builds (the web and Windows). Their
+# toolchains look only in their own sysroots, and the machine's /usr/include cannot be added whole
+# (its C library would shadow theirs), so the two libraries' header folders are copied into a
+# folder of their own.
 set(PORSSIPELI_HOST_INCLUDE /usr/include CACHE PATH "Where the machine's nlohmann/ and CLI/ headers are")
 set(web_include ${CMAKE_BINARY_DIR}/third_party/include)
 foreach(dir nlohmann CLI)

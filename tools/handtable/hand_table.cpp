@@ -3,12 +3,20 @@
 // two systems, or two C libraries' cos and sin) turn the hand alike when their tables are equal.
 #include <cstdint>
 #include <cstdio>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "screen/clock.h"
 
 int main() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);  // the same bytes as elsewhere: no "\r" before "\n"
+#endif
     uint64_t hands = 0;
-    // The speeds are 50 to 32050 ticks a day in steps of 100; the erase at tick 0 draws tick -2.
+    // The speeds are 50 to 32050 ticks a day in steps of 100; the ticks run from -2 (the erase at
+    // tick 0 draws tick -2) to two past the day's length, a margin beyond every tick drawn.
     for (int speed = 50; speed <= 32050; speed += 100) {
         uint64_t hash = 14695981039346656037ull;
         const auto mix = [&hash](int v) {
@@ -18,7 +26,7 @@ int main() {
             }
         };
         int count = 0;
-        for (int32_t t = -2; t < speed; ++t, ++count) {
+        for (int32_t t = -2; t <= speed + 2; ++t, ++count) {
             const HandOffset h = clock_hand(t, static_cast<int16_t>(speed));
             mix(h.dx);
             mix(h.dy);

@@ -62,7 +62,7 @@ BothRuns run_both(const std::string& script, std::vector<std::string> args) {
 }
 
 TEST(Wine, EveryGoldenReplayGivesTheNativeAndCommittedDumpAndScreen) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::vector<Golden> goldens = read_goldens();
     ASSERT_GE(goldens.size(), 5u);
     for (const Golden& g : goldens) {
@@ -88,7 +88,7 @@ TEST(Wine, EveryGoldenReplayGivesTheNativeAndCommittedDumpAndScreen) {
 }
 
 TEST(Wine, YearsOfTradingFollowTheRulesAsTheNativeRunDoes) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     std::vector<Event> events;
     for (uint64_t i = 0; i < 34; ++i) events.push_back({2 + i, "minus"});
     uint64_t pass = 40;
@@ -117,7 +117,7 @@ struct BadInput {
 };
 
 TEST(Wine, BadInputEndsWithTheNativeStatusAndLine) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::vector<BadInput> rows = {
         {{"--headless", "--seed", "65536"}, "", "", 2},
         {{"--headless", "--seed", "-3"}, "", "", 2},
@@ -159,8 +159,6 @@ TEST(Wine, BadInputEndsWithTheNativeStatusAndLine) {
         WineRun run;
         run.args = row.args;
         run.dir = b.windows_dir;
-        // No game of the tests' own state folder is ever numbered: an empty one of its own.
-        run.env = {"LOCALAPPDATA=Z:" + b.windows_dir};
         b.windows = run_wine(run);
         EXPECT_EQ(b.native.status, row.status) << shown << ": " << b.native.err;
         EXPECT_EQ(b.windows.status, b.native.status) << shown << ": " << b.windows.err;
@@ -170,7 +168,7 @@ TEST(Wine, BadInputEndsWithTheNativeStatusAndLine) {
 }
 
 TEST(Wine, TheFarewellReachesAPipeInUtf8) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::string dir = temp_dir("farewell");
     write_file(dir + "/keys", "0 space\n0 space\n5 esc\n");
     WineRun run;
@@ -183,7 +181,7 @@ TEST(Wine, TheFarewellReachesAPipeInUtf8) {
 }
 
 TEST(Wine, TheClockHandTurnsAsNativelyAtEverySpeedAndTick) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::string native = native_output(PORSSIPELI_HAND_TABLE);
     WineRun run;
     run.program = "hand_table.exe";
@@ -203,7 +201,7 @@ TEST(Wine, TheClockHandTurnsAsNativelyAtEverySpeedAndTick) {
 }
 
 TEST(Wine, AnEndFileIsReplacedWholeOrNotAtAll) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::string dir = temp_dir("replace");
     // A file far longer than the dump: replaced, nothing of it may be left at the end.
     const std::string old(100000, 'x');
@@ -235,7 +233,7 @@ TEST(Wine, AnEndFileIsReplacedWholeOrNotAtAll) {
 }
 
 TEST(Wine, TwoOutputsInOneFileAreRefusedHoweverTheyAreSpelt) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::string dir = temp_dir("same-file");
     fs::create_directory(dir + "/sub");
     write_file(dir + "/old.json", "{}");
@@ -258,7 +256,7 @@ TEST(Wine, TwoOutputsInOneFileAreRefusedHoweverTheyAreSpelt) {
 }
 
 TEST(Wine, NamesWithDottedLettersAndSpacesWork) {
-    SKIP_WITHOUT_WINE();
+    SKIP_WITHOUT_WINE(WineRun{});
     const std::string dir = temp_dir("names");
     const std::string folder = dir + "/pörssi peli";
     fs::create_directory(folder);

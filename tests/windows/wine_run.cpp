@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <thread>
 
+const char* const kHeadlessPrefix = PORSSIPELI_WINE_PREFIX;
+const char* const kWindowPrefix = PORSSIPELI_WINE_PREFIX "-window";
+
 namespace {
 
-// The wine prefix of the tests, in the build folder: made by the first run (some seconds), kept.
+// The wine prefixes are made before the tests (wine_prefix.sh) and kept.
 void set_wine_environment(const WineRun& run) {
-    setenv("WINEPREFIX", PORSSIPELI_WINE_PREFIX, 1);
+    setenv("WINEPREFIX", run.prefix, 1);
     setenv("WINEDEBUG", "-all", 1);
     // No installer of wine's .NET or HTML engines is offered: the game needs neither.
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
@@ -57,7 +60,7 @@ std::string windows_program(const std::string& name) {
     return std::string(PORSSIPELI_WINDOWS_BUILD) + "/" + name;
 }
 
-bool wine_ready(std::string& why) {
+bool wine_ready(const WineRun& way, std::string& why) {
     static int ready = -1;
     static std::string reason;
     if (ready < 0) {
@@ -66,7 +69,9 @@ bool wine_ready(std::string& why) {
             if (std::getenv("PORSSIPELI_WINDOWS_REQUIRED")) ADD_FAILURE() << reason;
             ready = 0;
         } else {
-            WineRun version;
+            WineRun version = way;
+            version.program = "porssipeli-cli.exe";
+            version.dir.clear();
             version.args = {"--version"};
             const RunResult r = run_wine(version);
             ready = r.status == 0 && r.out.rfind("porssipeli ", 0) == 0;
@@ -82,10 +87,9 @@ bool wine_ready(std::string& why) {
 RunResult run_wine(const WineRun& run) {
     const std::string dir = run.dir.empty() ? temp_dir("wine") : run.dir;
     RunResult r;
-    const pid_t pid = spawn(run, dir);
-    int raw = 0;
-    if (pid < 0 || waitpid(pid, &raw, 0) != pid) return r;
-    r.status = exit_status(raw);
+    WineGame game{spawn(run, dir), dir};
+    if (game.pid < 0 || !wait_wine(game, run.timeout_s)) return r;
+    r.status = game.status;
     r.out = read_file(dir + "/out");
     r.err = read_file(dir + "/err");
     return r;

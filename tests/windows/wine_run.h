@@ -13,26 +13,36 @@
 // The Windows program and tools, under PORSSIPELI_WINDOWS_BUILD.
 std::string windows_program(const std::string& name);
 
-// Whether wine starts the Windows build here; when not, why (the tests then skip, saying so).
-// A missing Windows build fails the tests when PORSSIPELI_WINDOWS_REQUIRED is set (make test).
-bool wine_ready(std::string& why);
+struct WineRun;
+// Whether wine starts the Windows build here (in the way of this run: its prefix and display);
+// when not, why (the tests then skip, saying so). A missing Windows build fails the tests when
+// PORSSIPELI_WINDOWS_REQUIRED is set (make test).
+bool wine_ready(const WineRun& way, std::string& why);
 
 // Skips the test, with the reason, where wine cannot start the Windows build.
-#define SKIP_WITHOUT_WINE()                                \
-    do {                                                   \
-        std::string why_not;                               \
-        if (!wine_ready(why_not)) GTEST_SKIP() << why_not; \
+#define SKIP_WITHOUT_WINE(way)                                  \
+    do {                                                        \
+        std::string why_not;                                    \
+        if (!wine_ready(way, why_not)) GTEST_SKIP() << why_not; \
     } while (0)
+
+// The tests' two wine prefixes, in the build folder: one for the runs without a display, one for
+// the windows (a prefix's desktop process keeps the display it was first started with).
+extern const char* const kHeadlessPrefix;
+extern const char* const kWindowPrefix;
 
 struct WineRun {
     std::string program = "porssipeli-cli.exe";
+    const char* prefix = kHeadlessPrefix;
     std::vector<std::string> args;
     std::string dir;               // where it runs; a fresh folder when empty
     std::string display;           // the X display of a windowed run; none when empty
     std::vector<std::string> env;  // more NAME=VALUE settings
+    int timeout_s = 120;           // run_wine kills a run that has not ended by then
 };
 
-// Runs to the end; the result's out and err are the program's stdout and stderr.
+// Runs to the end; the result's out and err are the program's stdout and stderr. A run killed
+// for its time has status -1.
 RunResult run_wine(const WineRun& run);
 
 // What a native command prints on stdout.

@@ -29,11 +29,12 @@ build: deps
 run: build
 	./build/porssipeli $(ARGS)
 
-# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
-test: deps build
+# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors; the
+# Windows build first, which the tests run under wine (and must find).
+test: deps build windows
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && PORSSIPELI_WINDOWS_REQUIRED=1 ctest --output-on-failure -j $(JOBS)
 	$(MAKE) package-check
 	$(MAKE) web-test
 	$(MAKE) fuzz-check

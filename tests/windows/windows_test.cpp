@@ -282,3 +282,36 @@ TEST(Wine, NamesWithDottedLettersAndSpacesWork) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t little(const std::string& bytes, size_t at, int width) {
+    uint32_t v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<size_t>(i)));
+    return v;
+}
+
+TEST(WindowsBuild, TheProgramsIconHoldsDrawIconsPngsAtEverySize) {
+    const std::string ico = read_file(windows_program("windows/porssipeli.ico"));
+    if (ico.empty()) GTEST_SKIP() << "no Windows build in " PORSSIPELI_WINDOWS_BUILD;
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(little(ico, 0, 2), 0u);
+    EXPECT_EQ(little(ico, 2, 2), 1u);  // an icon, not a cursor
+    const std::vector<int> sizes = {32, 48, 64, 128, 256};
+    ASSERT_EQ(little(ico, 4, 2), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const size_t entry = 6 + 16 * i;
+        const int side = sizes[i] == 256 ? 0 : sizes[i];
+        EXPECT_EQ(little(ico, entry, 1), static_cast<uint32_t>(side)) << sizes[i];
+        EXPECT_EQ(little(ico, entry + 1, 1), static_cast<uint32_t>(side)) << sizes[i];
+        const uint32_t size = little(ico, entry + 8, 4), offset = little(ico, entry + 12, 4);
+        ASSERT_LE(size_t{offset} + size, ico.size()) << sizes[i];
+        const std::string name = std::to_string(sizes[i]) + "x" + std::to_string(sizes[i]);
+        const std::string png = read_file(std::string(PORSSIPELI_ICON_DIR) + "/hicolor/" + name +
+                                          "/apps/porssipeli.png");
+        EXPECT_TRUE(ico.substr(offset, size) == png) << name;
+    }
+}
+
+}  // namespace

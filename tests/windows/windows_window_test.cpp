@@ -194,6 +194,14 @@ TEST_F(WineWindow, ARecordBeingPlayedIsLockedAgainstASecondWriterButRead) {
     EXPECT_EQ(reader.status, 0) << reader.err;
     EXPECT_EQ(read_json(dir + "/r.json")["seed"], seed);
 
+    // The search for the newest game to continue reads the lock and passes the game by.
+    second.args = {"--continue", "--headless", "--dump-state", "newest.json"};
+    const RunResult newest = run_wine(second);
+    if (newest.status == 0)
+        EXPECT_NE(read_json(dir + "/newest.json")["seed"], seed);
+    else
+        EXPECT_EQ(newest.status, 2) << newest.err;
+
     close_window(window);
     ASSERT_TRUE(wait_wine(game, 60));
     EXPECT_EQ(game.status, 0);

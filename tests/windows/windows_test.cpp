@@ -167,6 +167,25 @@ TEST(Wine, BadInputEndsWithTheNativeStatusAndLine) {
     }
 }
 
+TEST(Wine, HelpAndVersionAreTheNativeOnesWithWindowsPlaces) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    for (const char* option : {"--help", "--version"}) {
+        WineRun run;
+        run.args = {option};
+        const RunResult windows = run_wine(run);
+        const RunResult native = run_porssipeli({option});
+        EXPECT_EQ(windows.status, 0) << option;
+        EXPECT_EQ(windows.err, "") << option;
+        // The same text up to where the help names the system's folders.
+        const size_t places = native.out.find("Every game in a window");
+        EXPECT_EQ(windows.out.substr(0, places), native.out.substr(0, places)) << option;
+        if (places != std::string::npos) {
+            EXPECT_NE(windows.out.find("%LOCALAPPDATA%\\porssipeli\\"), std::string::npos)
+                << windows.out.substr(places);
+        }
+    }
+}
+
 TEST(Wine, TheFarewellReachesAPipeInUtf8) {
     SKIP_WITHOUT_WINE(WineRun{});
     const std::string dir = temp_dir("farewell");

@@ -1,9 +1,12 @@
 // The Windows build under wine, held against the native program: every golden replay and a
 // model run give the same dump and screen, byte for byte; bad command lines end with the same
-// status and line; the farewell reaches a pipe in UTF-8; the clock hand turns alike at every
+// status and line; --help and --version are the native ones; the farewell reaches a pipe in
+// UTF-8; Ctrl+C ends the game as a close does; the clock hand turns alike at every
 // speed and tick; end files are replaced whole, two outputs in one file are refused, a record
 // being played is locked against a second writer yet read by others, and names with "ä" and a
 // space work. The window under wine is in windows_window_test.cpp.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -249,6 +252,26 @@ TEST(Wine, AnEndFileIsReplacedWholeOrNotAtAll) {
     EXPECT_TRUE(read_file(dir + "/dump.json") == old);
     for (const std::string& name : list_dir(dir))
         EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+TEST(Wine, CtrlCEndsTheGameAsAClose) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    const std::string dir = temp_dir("ctrl-c");
+    std::string slow = "0 space\n0 space\n";
+    for (int pass = 1; pass <= 300; ++pass) slow += std::to_string(pass) + " plus\n";
+    write_file(dir + "/slow", slow);
+    WineRun run;
+    run.args = {"--headless", "--keys",       "slow",     "--max-days",
+                "2000000",    "--dump-state", "dump.json"};
+    run.dir = dir;
+    WineGame game = start_wine(run);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Wine hands a SIGINT to the program as the console's Ctrl+C.
+    kill(game.pid, SIGINT);
+    ASSERT_TRUE(wait_wine(game, 30));
+    EXPECT_EQ(game.status, 0) << read_file(dir + "/err");
+    EXPECT_EQ(read_json(dir + "/dump.json")["end"], "closed");
+    EXPECT_EQ(read_file(dir + "/out"), kFarewell);
 }
 
 TEST(Wine, TwoOutputsInOneFileAreRefusedHoweverTheyAreSpelt) {

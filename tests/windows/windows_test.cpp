@@ -1,10 +1,10 @@
 // The Windows build under wine, held against the native program: every golden replay and a
 // model run give the same dump and screen, byte for byte; bad command lines end with the same
 // status and line; --help and --version are the native ones; the farewell reaches a pipe in
-// UTF-8; Ctrl+C ends the game as a close does; the clock hand turns alike at every
-// speed and tick; end files are replaced whole, two outputs in one file are refused, a record
-// being played is locked against a second writer yet read by others, and names with "ä" and a
-// space work. The window under wine is in windows_window_test.cpp.
+// UTF-8; Ctrl+C ends the game as a close does; the clock hand turns alike at every speed and
+// tick; end files are replaced whole, two outputs in one file are refused, and names with "ä"
+// and a space work. The window under wine, and the record's lock, are in
+// windows_window_test.cpp.
 #include <signal.h>
 
 #include <gtest/gtest.h>

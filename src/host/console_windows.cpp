@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/console.h"
 #include "host/terminal.h"
@@ -19,6 +20,12 @@ bool is_escape_console(HANDLE h) {
     DWORD mode = 0;
     return GetConsoleMode(h, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
+
+// The console's code page before the game, given back at the exit: the console is the user's
+// shell's, and outlives the game.
+UINT g_console_code_page = 0;
+
+void give_back_code_page() { SetConsoleOutputCP(g_console_code_page); }
 
 }  // namespace
 
@@ -67,5 +74,8 @@ void console_read_locale() {
         console = true;
         SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
-    if (console) SetConsoleOutputCP(CP_UTF8);
+    if (!console) return;
+    g_console_code_page = GetConsoleOutputCP();
+    if (g_console_code_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(give_back_code_page);
 }

@@ -11,7 +11,6 @@ set -eu
 set_build=(
   build-essential cmake pkg-config git dpkg-dev file
   libsdl2-dev libpng-dev nlohmann-json3-dev hershey-fonts-data
-  libcli11-dev # goes with the option parser of issue 16
 )
 set_test=(
   googletest libgtest-dev libbenchmark-dev clang-format

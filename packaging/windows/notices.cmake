@@ -1,7 +1,7 @@
 # The notices of everything the Windows programs are built from: the game's own copyright file
 # (the Debian package's), then the Debian copyright file of each library compiled in: SDL2, zlib
-# and libpng from their source packages (unpacked under SOURCES by build-deps.sh), the JSON and
-# option libraries from their Debian packages. cmake -DOUT= -DOWN= -DSOURCES= -P this.
+# and libpng from their source packages (unpacked under SOURCES by build-deps.sh), the JSON
+# library from its Debian package. cmake -DOUT= -DOWN= -DSOURCES= -P this.
 set(parts "porssipeli|${OWN}")
 foreach(name zlib libpng1.6 libsdl2)
   file(GLOB found LIST_DIRECTORIES true ${SOURCES}/${name}-*)
@@ -12,7 +12,7 @@ foreach(name zlib libpng1.6 libsdl2)
   list(GET found 0 source)
   list(APPEND parts "${name}|${source}/debian/copyright")
 endforeach()
-foreach(name nlohmann-json3-dev libcli11-dev)
+foreach(name nlohmann-json3-dev)
   list(APPEND parts "${name}|/usr/share/doc/${name}/copyright")
 endforeach()
 set(out "The notices of the software porssipeli for Windows is built from.\n")

@@ -7,42 +7,29 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "host/bounded_read.h"
 #include "host/output_file.h"
 
-RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+namespace {
 
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-        regular_ = other.regular_;
-        created_ = other.created_;
-        exists_ = other.exists_;
-    }
-    return *this;
-}
-
-bool RecordFile::opened(int fd, std::string& error) {
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+// Takes the descriptor just opened: whether it is a regular file, its O_NONBLOCK cleared (it
+// was opened without waiting on a FIFO; from here on writes wait as ever). -1 with the reason
+// in error when it failed.
+int opened(int fd, bool& regular, std::string& error) {
     struct stat st {};
-    if (fstat(fd, &st) != 0) {
+    if (fd < 0 || fstat(fd, &st) != 0) {
         error = std::strerror(errno);
-        ::close(fd);
-        return false;
+        if (fd >= 0) ::close(fd);
+        return -1;
     }
-    fd_ = fd;
-    regular_ = S_ISREG(st.st_mode);
-    // Opened without waiting on a FIFO; from here on writes wait as ever.
-    const int flags = fcntl(fd_, F_GETFL);
-    if (flags >= 0) fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-    return true;
+    regular = S_ISREG(st.st_mode);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
+
+}  // namespace
 
 bool RecordFile::open_existing(const std::string& path, Links links, std::string& error) {
     close();
@@ -52,7 +39,8 @@ bool RecordFile::open_existing(const std::string& path, Links links, std::string
         error = "a symbolic link, not a record";
         return false;
     }
-    if (!opened(fd, error)) return false;
+    fd_ = opened(fd, regular_, error);
+    if (fd_ < 0) return false;
     if (!regular_) {
         error = "not a regular file";
         close();
@@ -67,7 +55,8 @@ bool RecordFile::create_new(const std::string& path, std::string& error) {
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     exists_ = fd < 0 && errno == EEXIST;
     created_ = fd >= 0;
-    return opened(fd, error);
+    fd_ = opened(fd, regular_, error);
+    return fd_ >= 0;
 }
 
 bool RecordFile::open_for_record(const std::string& path, std::string& error) {
@@ -81,7 +70,8 @@ bool RecordFile::open_for_record(const std::string& path, std::string& error) {
     created_ = fd >= 0;
     if (fd < 0 && errno == EEXIST)
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    return opened(fd, error);
+    fd_ = opened(fd, regular_, error);
+    return fd_ >= 0;
 }
 
 bool RecordFile::lock() { return !(flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK); }

@@ -8,14 +8,24 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class RecordFile {
   public:
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
-    RecordFile(RecordFile&& other) noexcept;
-    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+    RecordFile& operator=(RecordFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+            regular_ = other.regular_;
+            created_ = other.created_;
+            exists_ = other.exists_;
+        }
+        return *this;
+    }
     ~RecordFile() { close(); }
 
     // Whether a symbolic link at the name is followed (a file the player names) or refused (a
@@ -60,9 +70,7 @@ class RecordFile {
     }
 
   private:
-    bool opened(int fd, std::string& error);
-
-    int fd_ = -1;
+    int fd_ = -1;  // a C run-time descriptor on every system
     bool regular_ = false;
     bool created_ = false;
     bool exists_ = false;

@@ -12,6 +12,10 @@
 
 ScreenshotWriter::ScreenshotWriter(std::string folder)
     : folder_(std::move(folder)), taken_(std::make_unique<Screen>()) {
+#ifdef _WIN32
+    // Windows sends no signals to threads: its console events come on a thread of their own.
+    worker_ = std::thread([this] { run(); });
+#else
     // The run's signals are the main thread's to take: the worker starts with all of them
     // blocked, so none interrupts a write or lands where nobody looks at it.
     sigset_t all, before;
@@ -19,6 +23,7 @@ ScreenshotWriter::ScreenshotWriter(std::string folder)
     pthread_sigmask(SIG_SETMASK, &all, &before);
     worker_ = std::thread([this] { run(); });
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
 }
 
 ScreenshotWriter::~ScreenshotWriter() {
@@ -58,18 +63,32 @@ void ScreenshotWriter::run() {
     }
 }
 
+namespace {
+
+// Paths as the UTF-8 text the host takes, on every system (Windows' own form is wide).
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path path_of(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
 void ScreenshotWriter::write_pending() {
     namespace fs = std::filesystem;
     std::error_code ec;
     // The path is told whole: the current directory's name goes in front of a bare file name.
-    fs::path folder = folder_.empty() ? fs::current_path(ec) : fs::path(folder_);
+    fs::path folder = folder_.empty() ? fs::current_path(ec) : path_of(folder_);
     if (ec) folder.clear();
     // Each file is made new, never through a link (one planted in a shared folder, dangling or
     // not, takes its number): the first free number is the one written.
     for (;;) {
         char name[32];
         std::snprintf(name, sizeof name, "porssipeli-%03d.png", next_number_++);
-        const std::string where = (folder / name).string();
+        const std::string where = utf8_of(folder / name);
         bool taken = false;
         std::string why;
         if (write_new_png(*taken_, where, taken, &why)) {

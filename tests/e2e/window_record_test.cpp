@@ -305,8 +305,13 @@ TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
     write_file(folder + "/game-a.keys", text);
     std::mt19937 random(soak ? std::random_device()() : 1);
     bool won = false;
+    const std::string finished = folder + "/game-a.finished.keys";
     for (int round = 0; round < (soak ? 200 : 10) && !won; ++round) {
         SCOPED_TRACE(round);
+        // A replay that reached the win marks the game finished before it says so: a kill
+        // between the two leaves the game finished, unsaid.
+        won = file_exists(finished);
+        if (won) break;
         Game g = start_game(dir, {"--continue"});
         // The first kill in the replay; then at moments in play, at random in the soak.
         const int after_ms = soak         ? std::uniform_int_distribution<int>(0, 4000)(random)
@@ -329,7 +334,6 @@ TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
         wait_for_end(g);
     }
     ASSERT_TRUE(won);
-    const std::string finished = folder + "/game-a.finished.keys";
     ASSERT_TRUE(file_exists(finished));
     Game replay = start_game(
         dir, {"--headless", "--keys", finished, "--max-days", "10800", "--dump-state", "won.json"});

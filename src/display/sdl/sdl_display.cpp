@@ -192,6 +192,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     if (options.icon) d->set_icon(*options.icon, options.icon_size);
     if (options.fullscreen) d->show_pointer(false);
     watch_x11_connection(d->window_, &d->connection_lost_);
+    watch_x11_window(d->window_, &d->window_gone_);
     d->read_refresh_period();
     SDL_StartTextInput();
     return d;
@@ -223,9 +224,11 @@ bool SdlDisplay::leave_surface() {
 
 SdlDisplay::~SdlDisplay() {
     if (stats_) print_stats();
-    // With the X server gone, closing SDL's connections would make Xlib end the process: they
-    // are left to the end of the process.
-    if (connection_lost_) return;
+    // With the X server gone, closing SDL's connections would make Xlib end the process; with the
+    // window destroyed by another program, SDL would wait for it to unmap: both are left to the
+    // end of the process.
+    if (!connection_lost_) check_x11_window(window_);
+    if (connection_lost_ || window_gone_) return;
     keep_x11_errors_harmless();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -301,7 +304,7 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
-    while (paused_ && !closed_ && !quit_signal_received()) wait_for_events(screen, keys);
+    while (paused_ && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
     paused_ = false;
     pacer_.reset();
 }
@@ -309,6 +312,10 @@ void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
 void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) {
     switch (event.type) {
         case SDL_QUIT: closed_ = true; return;
+        case SDL_SYSWMEVENT:
+            // Destroyed by another program: the run ends as by a close.
+            if (x11_window_destroyed(event)) window_gone_ = true;
+            return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;

@@ -55,7 +55,7 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_ || connection_lost_; }
+    bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
     void begin_live(Screen& screen) override;
 
   private:
@@ -111,6 +111,7 @@ class SdlDisplay final : public Display {
 
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
+    bool window_gone_ = false;      // another program destroyed the window
     bool paused_ = false;
     bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen

@@ -166,19 +166,31 @@ TEST_F(Window, TheWindowPresentsOnlyWhenTheScreenChangedAtMostOnceARefresh) {
 }
 
 TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
+    // A desktop as wide as a 2560x1440 monitor's, on an X server of this test's own: without a
+    // window manager the usable area is the whole display.
+    XServer wide("2560x1440x24");
+    ASSERT_FALSE(wide.display().empty());
     struct Case {
         std::vector<std::string> args;
         std::string width, height;
-        bool held;  // the scale asked for did not fit the display
+        std::string held;  // the display named where the scale asked for did not fit, and the scale
+        bool wide = false;
     };
-    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default. Scale 3
-    // (1920x1440) and 20 do not fit the display at all: they are held to 2.
-    const std::vector<Case> cases = {{{}, "640", "480", false},
-                                     {{"--scale", "2"}, "1280", "960", false},
-                                     {{"--scale", "3"}, "1280", "960", true},
-                                     {{"--scale", "20"}, "1280", "960", true}};
+    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default, and a
+    // scale asked for is held to it. On 2560x1440 the default is 2 (960 lines and the title bar);
+    // scale 3's 1920x1440 would fit the display itself but not under the title bar.
+    const std::vector<Case> cases = {
+        {{}, "640", "480", ""},
+        {{"--scale", "1"}, "640", "480", ""},
+        {{"--scale", "2"}, "640", "480", "1280x1024); using 1"},
+        {{"--scale", "20"}, "640", "480", "1280x1024); using 1"},
+        {{}, "1280", "960", "", true},
+        {{"--scale", "3"}, "1280", "960", "2560x1440); using 2", true}};
+    const std::string suite_display = std::getenv("DISPLAY");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
+        SCOPED_TRACE((c.args.empty() ? "default" : c.args.back()) + (c.wide ? " wide" : ""));
+        // The helpers (xdotool, the X helper) find the game on the display it runs on.
+        setenv("DISPLAY", c.wide ? wide.display().c_str() : suite_display.c_str(), 1);
         const std::string dir = temp_dir("window-scale");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--record", "keys.txt"});
@@ -203,14 +215,15 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         // The window's keys (and the Enter of Alt+Enter) are not the game's.
         const std::vector<std::string> expected = {"space", "space", "esc"};
         EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
-        if (c.held) {
+        if (!c.held.empty()) {
             const std::string note = "porssipeli: " + c.args[0] + " " + c.args[1] +
-                                     " does not fit the display (1280x1024); using 2\n";
+                                     " does not fit the display (" + c.held + "\n";
             EXPECT_EQ(g.err(), note);
         } else {
             EXPECT_EQ(g.err(), "");
         }
     }
+    setenv("DISPLAY", suite_display.c_str(), 1);
 }
 
 std::string window_title(const std::string& window) {

@@ -138,23 +138,21 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->stats_ = SDL_getenv("PORSSIPELI_STATS") != nullptr;
     d->opened_ns_ = d->clock_.now_ns();
 
+    // The usable desktop area (without panels): a window larger than it would only show a corner
+    // of an enormous picture, or hide its title bar.
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = 1;
-    SDL_Rect bounds{};
     if (options.scale) {
         scale = *options.scale;
-        // A window larger than the display would only show a corner of an enormous picture.
-        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
-            const int fitting = scale_within(scale, bounds.w, bounds.h);
-            if (fitting != scale)
-                std::fprintf(stderr,
-                             "porssipeli: --scale %d does not fit the display (%dx%d); using %d\n",
-                             scale, bounds.w, bounds.h, fitting);
-            scale = fitting;
-        }
-    } else {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = default_window_scale(usable.w, usable.h);
+        const int fitting = known ? scale_within(scale, usable.w, usable.h) : scale;
+        if (fitting != scale)
+            std::fprintf(stderr,
+                         "porssipeli: --scale %d does not fit the display (%dx%d); using %d\n",
+                         scale, usable.w, usable.h, fitting);
+        scale = fitting;
+    } else if (known) {
+        scale = default_window_scale(usable.w, usable.h);
     }
     d->windowed_w_ = Screen::kWidth * scale;
     d->windowed_h_ = Screen::kHeight * scale;

@@ -28,6 +28,7 @@
 #include "run/session.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"
+#include "shell/game_date.h"
 #include "shell/options.h"
 #include "shell/path_checks.h"
 #include "shell/window.h"
@@ -150,8 +151,9 @@ std::optional<int> refuse_unfinished_replay(const RunInputs& in, const Session& 
         return std::nullopt;
     restorecrtmode();
     display.reset();
-    const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0, play.day,
-                        play.year};
+    const GameDate date = date_on_screen(play);
+    const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0, date.day,
+                        date.year};
     std::string ignored;
     record.close(false, true, ignored);  // nothing was written to it
     if (end.won && in.continued.in_state_folder) mark_record_finished(in.continued.path);

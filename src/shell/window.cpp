@@ -2,6 +2,7 @@
 
 #include "platform/graphics.h"
 #include "screen/icon.h"
+#include "shell/game_date.h"
 #include "shell/window_title.h"
 
 #ifdef PORSSIPELI_HAVE_SDL
@@ -13,7 +14,9 @@
 
 void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) const {
     // The year is set once the title and help screens are over.
-    const PlayStatus status{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
+    const GameDate date = date_on_screen(play_);
+    const PlayStatus status{play_.year != 0, g_.ticks_per_day, date.day, date.year,
+                            play_.winner >= 0};
     format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8);
 }
 

@@ -14,6 +14,11 @@ void format_window_title(char* out, size_t size, const PlayStatus& status, bool 
         std::snprintf(out, size, "porssipeli");
         return;
     }
+    if (status.won) {
+        std::snprintf(out, size, "porssipeli%s%d.%d.%d", kDash, status.day % 30 + 1,
+                      status.day / 30 + 1, status.year);
+        return;
+    }
     // Tenths of a game day a second, rounded to the nearest.
     const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
                         status.ticks_per_day;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/overlay.h"
 #include "display/scaling.h"
 #include "display/sdl/x11_connection.h"
 #include "platform/keyboard.h"
@@ -157,6 +158,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->windowed_w_ = Screen::kWidth * scale;
     d->windowed_h_ = Screen::kHeight * scale;
     d->title_source_ = options.title;
+    d->pause_sign_ = options.pause_sign;
+    d->guide_ = options.guide;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -264,7 +267,7 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     if (passes_++ == 0 && stats_) first_pass_ns_ = clock_.now_ns();
     if (!pacer_.pass()) return;
     pump(screen, keys);
-    if (paused_) hold_while_paused(screen, keys);
+    if (held()) hold_while_paused(screen, keys);
     refresh_title();
     present_if_due(screen);
 }
@@ -302,8 +305,8 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
-    while (paused_ && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
-    paused_ = false;
+    while (held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
+    paused_ = guide_shown_ = false;
     pacer_.reset();
 }
 
@@ -341,12 +344,16 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
             return;
         case SDL_KEYUP: swallow_text_ = false; return;
         case SDL_TEXTINPUT:
-            if (swallow_text_ || paused_) {
+            if (swallow_text_) {
                 swallow_text_ = false;
+                return;
+            }
+            // Text alone ends a pause too; while the guide is shown it goes nowhere.
+            if (paused_) {
                 paused_ = false;
                 return;
             }
-            push_text(event.text.text, keys);
+            if (!guide_shown_) push_text(event.text.text, keys);
             return;
         case SDL_KEYDOWN: break;
         default: return;
@@ -354,30 +361,70 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
 
     const SDL_Keycode sym = event.key.keysym.sym;
     const uint16_t mod = event.key.keysym.mod;
-    const bool repeat = event.key.repeat != 0;
     swallow_text_ = false;
     show_pointer(false);
-    // The window's own keys.
+    if (window_key(sym, mod, event.key.repeat != 0, screen)) return;
+    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+}
+
+bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen) {
     if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!repeat) toggle_fullscreen();
-        return;
+        return true;
     }
     if (sym == SDLK_F12) {
         if (!repeat) screenshots_.save(screen);
-        return;
+        return true;
+    }
+    if (sym == SDLK_F1) {
+        if (!repeat && guide_) {
+            guide_shown_ = !guide_shown_;
+            paused_ = false;
+        }
+        return true;
+    }
+    if (guide_shown_) {
+        // Every other key goes nowhere while the guide is shown; Esc hides it.
+        if (sym == SDLK_ESCAPE && !repeat) guide_shown_ = false;
+        swallow_text_ = true;
+        return true;
     }
     if (sym == SDLK_PAUSE) {
         if (!repeat) paused_ = true;
-        return;
+        return true;
     }
     if (paused_) {
         // The key that ends the pause, and the text it types, go nowhere.
-        if (is_modifier(sym)) return;
-        paused_ = false;
-        swallow_text_ = true;
-        return;
+        if (!is_modifier(sym)) {
+            paused_ = false;
+            swallow_text_ = true;
+        }
+        return true;
     }
-    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+    if (sym == SDLK_p) {
+        if (!repeat) paused_ = true;
+        swallow_text_ = true;
+        return true;
+    }
+    return false;
+}
+
+const Screen* SdlDisplay::wanted_overlay() const {
+    if (guide_shown_) return guide_;
+    if (paused_) return pause_sign_;
+    return nullptr;
+}
+
+const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool whole) {
+    if (!overlay_) return screen;
+    const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
+    if (whole) {
+        lay_over(screen, *overlay_, all, composed_);
+    } else {
+        for (const DirtyRect& r : changed) lay_over(screen, *overlay_, r, composed_);
+    }
+    changed = composed_.take_dirty();
+    return composed_;
 }
 
 bool SdlDisplay::visible() const {
@@ -396,6 +443,12 @@ bool SdlDisplay::surface_fits() const {
 }
 
 void SdlDisplay::present_if_due(Screen& screen) {
+    if (const Screen* wanted = wanted_overlay(); wanted != overlay_) {
+        // Laid over or taken away: the whole picture anew.
+        overlay_ = wanted;
+        full_upload_ = true;
+        schedule_.need_whole();
+    }
     const uint64_t now = clock_.now_ns();
     if (!schedule_.due(screen, now) || !visible()) return;
     present(screen);
@@ -404,14 +457,15 @@ void SdlDisplay::present_if_due(Screen& screen) {
 }
 
 void SdlDisplay::present(Screen& screen) {
-    const DirtyRects changed = screen.take_dirty();
+    DirtyRects changed = screen.take_dirty();
     const bool whole = schedule_.whole();
+    const Screen& shown = shown_screen(screen, changed, whole);
     if (use_surface_) {
-        if (present_to_surface(screen, changed, whole)) return;
+        if (present_to_surface(shown, changed, whole)) return;
         // No surface to be had any more: the renderer shows the picture, if it can.
         if (!leave_surface()) return;
     }
-    present_by_renderer(screen, changed);
+    present_by_renderer(shown, changed);
 }
 
 bool SdlDisplay::present_to_surface(const Screen& screen, const DirtyRects& changed, bool whole) {

@@ -1,8 +1,9 @@
 // The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
-// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause holds the
-// game until the next key. The title bar shows the speed and the date, or the pause, refreshed at
+// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause and P hold
+// the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
+// guide over the picture and holds the game while it is shown. The title bar shows the speed and the date, or the pause, refreshed at
 // most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
 // header names SDL types, and only as declarations.
 //
@@ -27,10 +28,13 @@
 #include "display/sdl/screenshots.h"
 #include "display/window_title.h"
 
+#include "platform/screen.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
     std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
@@ -42,6 +46,11 @@ struct SdlDisplayOptions {
     // see-through; none without it.
     const Screen* icon = nullptr;
     int icon_size = 0;
+    // Laid over the picture (display/overlay.h): the sign while Pause or P holds the game, and
+    // the guide that F1 shows and hides, holding the game while it is shown. None: not shown (and
+    // without a guide F1 does nothing).
+    const Screen* pause_sign = nullptr;
+    const Screen* guide = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -66,6 +75,14 @@ class SdlDisplay final : public Display {
     void wait_for_events(Screen& screen, KeyQueue& keys);
     void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
     void hold_while_paused(Screen& screen, KeyQueue& keys);
+    // Whether the game is held: by a pause, or while the guide is shown.
+    bool held() const { return paused_ || guide_shown_; }
+    // The window's own keys, which the game never sees; true when the key was one.
+    bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen);
+    // What is laid over the picture now: the pause sign, the guide, or nothing.
+    const Screen* wanted_overlay() const;
+    // The screen to show: the game's, or the overlay laid over it; changed is what changed of it.
+    const Screen& shown_screen(Screen& screen, DirtyRects& changed, bool whole);
     // Presents when the schedule says so and the window is visible.
     void present_if_due(Screen& screen);
     void present(Screen& screen);
@@ -113,7 +130,12 @@ class SdlDisplay final : public Display {
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool window_gone_ = false;      // another program destroyed the window
     bool paused_ = false;
-    bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
+    bool swallow_text_ = false;  // the text of a window key, or of the key that ended a pause
+    bool guide_shown_ = false;
+    const Screen* pause_sign_ = nullptr;
+    const Screen* guide_ = nullptr;
+    const Screen* overlay_ = nullptr;  // laid over the picture as last shown
+    Screen composed_;                  // the picture with the overlay over it
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.

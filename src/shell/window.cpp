@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "screen/icon.h"
 #include "shell/game_date.h"
+#include "shell/overlays.h"
 #include "shell/window_title.h"
 
 #ifdef PORSSIPELI_HAVE_SDL
@@ -17,7 +18,8 @@ void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) c
     const GameDate date = date_on_screen(play_);
     const PlayStatus status{play_.year != 0, g_.ticks_per_day, date.day, date.year,
                             play_.winner >= 0};
-    format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8);
+    format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8,
+                        hint_);
 }
 
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
@@ -33,6 +35,18 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.hidden = duties.hidden;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
+    if (duties.signs) {
+        // The signs live as long as the window.
+        static Screen guide, pause_sign, hint;
+        draw_guide(guide, *duties.signs);
+        draw_pause_sign(pause_sign, *duties.signs);
+        window.guide = &guide;
+        window.pause_sign = &pause_sign;
+        if (duties.first_start) {
+            draw_hint(hint, *duties.signs);
+            window.fullscreen_hint = &hint;
+        }
+    }
     return SdlDisplay::open(window, error);
 #elif defined(__EMSCRIPTEN__)
     // The page fits the canvas to the browser window itself and has a title and icon of its own;

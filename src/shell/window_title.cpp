@@ -1,27 +1,29 @@
 #include "shell/window_title.h"
 
 #include <cstdio>
+#include <cstring>
 
 void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
-                         unsigned passes_per_second, bool utf8) {
+                         unsigned passes_per_second, bool utf8, const char* hint) {
     if (size == 0) return;
     const char* const kDash = utf8 ? " \xE2\x80\x93 " : " - ";
+    const int day = status.day % 30 + 1, month = status.day / 30 + 1;
     if (paused) {
         std::snprintf(out, size, "porssipeli%stauko", kDash);
-        return;
-    }
-    if (!status.in_play || status.ticks_per_day <= 0) {
+    } else if (!status.in_play || status.ticks_per_day <= 0) {
         std::snprintf(out, size, "porssipeli");
-        return;
+    } else if (status.won) {
+        std::snprintf(out, size, "porssipeli%s%d.%d.%d", kDash, day, month, status.year);
+    } else {
+        // Tenths of a game day a second, rounded to the nearest.
+        const long tenths =
+            (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
+            status.ticks_per_day;
+        std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", kDash, tenths / 10,
+                      tenths % 10, kDash, day, month, status.year);
     }
-    if (status.won) {
-        std::snprintf(out, size, "porssipeli%s%d.%d.%d", kDash, status.day % 30 + 1,
-                      status.day / 30 + 1, status.year);
-        return;
+    if (hint) {
+        const size_t used = std::strlen(out);
+        std::snprintf(out + used, size - used, "%s%s", kDash, hint);
     }
-    // Tenths of a game day a second, rounded to the nearest.
-    const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
-                        status.ticks_per_day;
-    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", kDash, tenths / 10, tenths % 10,
-                  kDash, status.day % 30 + 1, status.day / 30 + 1, status.year);
 }

@@ -18,6 +18,7 @@ struct PlayStatus {
 
 // Writes the title into out (at most size bytes with its end) without allocating. The speed is
 // the pace's passes a second over the ticks of a day, to a tenth. The parts are set apart by an
-// en dash where the window system takes UTF-8 titles, else by a hyphen.
+// en dash where the window system takes UTF-8 titles, else by a hyphen. A hint (a first start's
+// "F1: help"), where given, ends every title.
 void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
-                         unsigned passes_per_second, bool utf8);
+                         unsigned passes_per_second, bool utf8, const char* hint = nullptr);

@@ -160,6 +160,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->title_source_ = options.title;
     d->pause_sign_ = options.pause_sign;
     d->guide_ = options.guide;
+    d->hint_ = options.fullscreen_hint;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -363,6 +364,7 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
     const uint16_t mod = event.key.keysym.mod;
     swallow_text_ = false;
     show_pointer(false);
+    hint_ = nullptr;
     if (window_key(sym, mod, event.key.repeat != 0, screen)) return;
     if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
 }
@@ -412,16 +414,17 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& 
 const Screen* SdlDisplay::wanted_overlay() const {
     if (guide_shown_) return guide_;
     if (paused_) return pause_sign_;
-    return nullptr;
+    return hint_ && fullscreen() ? hint_ : nullptr;
 }
 
 const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool whole) {
     if (!overlay_) return screen;
     const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
+    const bool dim = overlay_ != hint_;
     if (whole) {
-        lay_over(screen, *overlay_, all, composed_);
+        lay_over(screen, *overlay_, dim, all, composed_);
     } else {
-        for (const DirtyRect& r : changed) lay_over(screen, *overlay_, r, composed_);
+        for (const DirtyRect& r : changed) lay_over(screen, *overlay_, dim, r, composed_);
     }
     changed = composed_.take_dirty();
     return composed_;

@@ -3,9 +3,9 @@
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause and P hold
 // the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
-// guide over the picture and holds the game while it is shown. The title bar shows the speed and the date, or the pause, refreshed at
-// most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
-// header names SDL types, and only as declarations.
+// guide over the picture and holds the game while it is shown. The title bar shows the speed and
+// the date, or the pause, refreshed at most once a second; the mouse pointer hides while keys are
+// used and in fullscreen. Only this header names SDL types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -51,6 +51,9 @@ struct SdlDisplayOptions {
     // without a guide F1 does nothing).
     const Screen* pause_sign = nullptr;
     const Screen* guide = nullptr;
+    // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
+    // first key; none: never.
+    const Screen* fullscreen_hint = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -134,8 +137,9 @@ class SdlDisplay final : public Display {
     bool guide_shown_ = false;
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
-    const Screen* overlay_ = nullptr;  // laid over the picture as last shown
-    Screen composed_;                  // the picture with the overlay over it
+    const Screen* hint_ = nullptr;         // until the first key
+    const Screen* overlay_ = nullptr;      // laid over the picture as last shown
+    Screen composed_;                      // the picture with the overlay over it
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.

@@ -18,21 +18,20 @@ void text_at(int x, int y, int colour, const char* utf8) {
 int text_width(const char* utf8) { return textwidth(utf8_to_cp437(utf8).c_str()); }
 
 // A framed box filled with blue.
-void box(int left, int top, int right, int bottom) {
+void box(const SignArea& a) {
     setfillstyle(SOLID_FILL, BLUE);
-    bar(left, top, right, bottom);
+    bar(a.left, a.top, a.right, a.bottom);
     setcolor(WHITE);
-    rectangle(left, top, right, bottom);
+    rectangle(a.left, a.top, a.right, a.bottom);
 }
 
-// A box across the picture at y with the lines centred in it.
-void centred_box(int top, const char* first, const char* second) {
-    const int lines = second ? 2 : 1;
-    box(0, top, Screen::kWidth - 1, top + 12 + lines * 2 * kLineHeight);
+// A box across the picture with the lines centred in it, a line's height apart.
+void centred_box(const SignArea& a, const char* first, const char* second) {
+    box(a);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    text_at((Screen::kWidth - text_width(first)) / 2, top + 10, YELLOW, first);
+    text_at((Screen::kWidth - text_width(first)) / 2, a.top + 10, YELLOW, first);
     if (second)
-        text_at((Screen::kWidth - text_width(second)) / 2, top + 10 + 2 * kLineHeight, WHITE,
+        text_at((Screen::kWidth - text_width(second)) / 2, a.top + 10 + 2 * kLineHeight, WHITE,
                 second);
 }
 
@@ -41,8 +40,8 @@ void centred_box(int top, const char* first, const char* second) {
 void draw_guide(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-    box(16, 12, Screen::kWidth - 17, Screen::kHeight - 13);
-    int y = 22;
+    box(kGuideArea);
+    int y = kGuideArea.top + 10;
     for (size_t i = 0; i < texts.guide_lines; ++i) {
         const GuideLine& line = texts.guide[i];
         switch (line.kind) {
@@ -58,13 +57,13 @@ void draw_guide(Screen& screen, const SignTexts& texts) {
         }
         y += kLineHeight;
     }
-    text_at(32, Screen::kHeight - 13 - 6 - kLineHeight, LIGHTGREEN, texts.guide_end);
+    text_at(32, kGuideArea.bottom - 6 - kLineHeight, LIGHTGREEN, texts.guide_end);
     restorecrtmode();
 }
 
 void draw_pause_sign(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
-    centred_box(214, texts.pause, nullptr);
+    centred_box(kPauseSignArea, texts.pause, nullptr);
     restorecrtmode();
 }
 
@@ -72,13 +71,13 @@ void draw_hint(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     const int w = text_width(texts.hint) + 16;
-    box(Screen::kWidth - w - 4, 2, Screen::kWidth - 5, 4 + kLineHeight + 4);
+    box(SignArea{Screen::kWidth - w - 4, 2, Screen::kWidth - 5, 4 + kLineHeight + 4});
     text_at(Screen::kWidth - w + 4, 6, YELLOW, texts.hint);
     restorecrtmode();
 }
 
 void draw_end_question(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
-    centred_box(200, texts.end_question, texts.end_answers);
+    centred_box(kEndQuestionArea, texts.end_question, texts.end_answers);
     restorecrtmode();
 }

@@ -6,6 +6,14 @@
 #include "platform/screen.h"
 #include "shell/guide_text.h"
 
+// Where the signs cover the picture, corners included; elsewhere it shows through, dimmed.
+struct SignArea {
+    int left, top, right, bottom;
+};
+inline constexpr SignArea kGuideArea{16, 12, Screen::kWidth - 17, Screen::kHeight - 13};
+inline constexpr SignArea kPauseSignArea{0, 214, Screen::kWidth - 1, 254};
+inline constexpr SignArea kEndQuestionArea{0, 200, Screen::kWidth - 1, 268};
+
 // The guide: what the game is, and every key of the game, of the window and of the pad.
 void draw_guide(Screen& screen, const SignTexts& texts);
 // The pause sign: a band across the middle of the picture.

@@ -31,8 +31,9 @@ constexpr GuideLine kEnglishGuide[] = {
     {K::heading, "Gamepad"},
     {K::key, "D-pad", "up / down move, right / left buy / sell"},
     {K::key, "Shoulders", "left slower, right faster"},
-    {K::key, "A / B", "yes / no; any button leaves the title screens"},
-    {K::key, "Start / Back", "pause / end the game (asked once)"},
+    {K::key, "A / B, Y", "yes / no; Y closes the winner's box"},
+    {K::key, "Start / Back", "pause / end the game (asked once: A yes, B no)"},
+    {K::key, "Guide", "this guide; any other button leaves the title screens"},
 };
 
 constexpr GuideLine kFinnishGuide[] = {
@@ -57,8 +58,9 @@ constexpr GuideLine kFinnishGuide[] = {
     {K::heading, "Peliohjain"},
     {K::key, "Ristiohjain", "ylös / alas liikkuu, oikea / vasen osta / myy"},
     {K::key, "Olkanapit", "vasen hitaammin, oikea nopeammin"},
-    {K::key, "A / B", "kyllä / ei; mikä vain nappi alkuruuduilta eteenpäin"},
-    {K::key, "Start / Back", "tauko / lopeta peli (kysyy kerran)"},
+    {K::key, "A / B, Y", "kyllä / ei; Y sulkee voittajan laatikon"},
+    {K::key, "Start / Back", "tauko / lopeta peli (kysyy kerran: A kyllä, B ei)"},
+    {K::key, "Guide", "tämä ohje; muut napit alkuruuduilta eteenpäin"},
 };
 
 constexpr SignTexts kEnglish = {

@@ -37,11 +37,13 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.icon_size = kWindowIconSize;
     if (duties.signs) {
         // The signs live as long as the window.
-        static Screen guide, pause_sign, hint;
+        static Screen guide, pause_sign, end_question, hint;
         draw_guide(guide, *duties.signs);
         draw_pause_sign(pause_sign, *duties.signs);
+        draw_end_question(end_question, *duties.signs);
         window.guide = &guide;
         window.pause_sign = &pause_sign;
+        window.end_question = &end_question;
         if (duties.first_start) {
             draw_hint(hint, *duties.signs);
             window.fullscreen_hint = &hint;

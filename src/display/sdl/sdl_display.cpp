@@ -87,6 +87,26 @@ void push_text(const char* text, KeyQueue& keys) {
         if (const std::optional<Key> key = typed_key(utf8_next(text, size, at))) keys.push(*key);
 }
 
+// The key a pad's button gives, as the keyboard's key would; Start, Back and Guide are the
+// window's own.
+std::optional<Key> pad_key(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kKeyUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kKeyDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kKeyLeft;       // sell
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kKeyRight;     // buy
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kKeyPlus;    // slower
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kKeyMinus;  // faster
+        case SDL_CONTROLLER_BUTTON_A: return kKeyK;                  // yes
+        case SDL_CONTROLLER_BUTTON_B: return kKeyE;                  // no
+        case SDL_CONTROLLER_BUTTON_Y: return kKeyQ;                  // closes the winner's box
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_GUIDE: return std::nullopt;
+        default: return kKeySpace;  // any other button moves on from the title screens
+    }
+}
+
 // Starts SDL's video on a real display. Unless SDL_VIDEODRIVER names a driver, the drivers
 // that only pretend (offscreen, dummy) are left out, or a machine without a display would run an
 // invisible game; so is Wayland when no compositor was named, which could only complain.
@@ -136,6 +156,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+    // Pads are a bonus: without them the game plays on.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     d->stats_ = SDL_getenv("PORSSIPELI_STATS") != nullptr;
     d->opened_ns_ = d->clock_.now_ns();
 
@@ -161,6 +183,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->pause_sign_ = options.pause_sign;
     d->guide_ = options.guide;
     d->hint_ = options.fullscreen_hint;
+    d->end_question_ = options.end_question;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -232,6 +255,8 @@ SdlDisplay::~SdlDisplay() {
     if (!connection_lost_) check_x11_window(window_);
     if (connection_lost_ || window_gone_) return;
     keep_x11_errors_harmless();
+    for (SDL_GameController* pad : pads_)
+        if (pad) SDL_GameControllerClose(pad);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -307,7 +332,7 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
     while (held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
-    paused_ = guide_shown_ = false;
+    paused_ = guide_shown_ = asking_ = false;
     pacer_.reset();
 }
 
@@ -342,6 +367,12 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
             return;
         case SDL_MOUSEMOTION:
             if (!fullscreen()) show_pointer(true);
+            return;
+        case SDL_CONTROLLERDEVICEADDED: pad_added(event.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEREMOVED: pad_removed(event.cdevice.which); return;
+        case SDL_CONTROLLERBUTTONDOWN:
+            hint_ = nullptr;
+            pad_button(event.cbutton.button, keys);
             return;
         case SDL_KEYUP: swallow_text_ = false; return;
         case SDL_TEXTINPUT:
@@ -378,6 +409,12 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& 
         if (!repeat) screenshots_.save(screen);
         return true;
     }
+    if (asking_) {
+        // A key answers the pad's question with no.
+        if (!is_modifier(sym)) asking_ = false;
+        swallow_text_ = true;
+        return true;
+    }
     if (sym == SDLK_F1) {
         if (!repeat && guide_) {
             guide_shown_ = !guide_shown_;
@@ -411,8 +448,59 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& 
     return false;
 }
 
+void SdlDisplay::pad_added(int device) {
+    for (SDL_GameController*& pad : pads_) {
+        if (pad) continue;
+        pad = SDL_GameControllerOpen(device);
+        return;
+    }
+}
+
+void SdlDisplay::pad_removed(int32_t instance) {
+    for (SDL_GameController*& pad : pads_) {
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instance) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+        }
+    }
+}
+
+void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
+    if (button == SDL_CONTROLLER_BUTTON_GUIDE) {
+        if (guide_) guide_shown_ = !guide_shown_;
+        paused_ = asking_ = false;
+        return;
+    }
+    if (guide_shown_) {
+        if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
+            guide_shown_ = false;
+        return;
+    }
+    if (asking_) {
+        if (button == SDL_CONTROLLER_BUTTON_A) keys.push(kKeyEsc);
+        asking_ = false;
+        return;
+    }
+    if (paused_) {
+        // As with a key, the button that ends the pause does nothing else.
+        paused_ = false;
+        return;
+    }
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        paused_ = true;
+    } else if (button == SDL_CONTROLLER_BUTTON_BACK) {
+        if (end_question_)
+            asking_ = true;
+        else
+            keys.push(kKeyEsc);
+    } else if (const std::optional<Key> key = pad_key(button)) {
+        keys.push(*key);
+    }
+}
+
 const Screen* SdlDisplay::wanted_overlay() const {
     if (guide_shown_) return guide_;
+    if (asking_) return end_question_;
     if (paused_) return pause_sign_;
     return hint_ && fullscreen() ? hint_ : nullptr;
 }

@@ -3,7 +3,10 @@
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause and P hold
 // the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
-// guide over the picture and holds the game while it is shown. The title bar shows the speed and
+// guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
+// API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
+// "k" and "e", Y "q", the other buttons Space; Start pauses, Back asks and ends the game as Esc
+// does, the pad's own Guide button is F1. The title bar shows the speed and
 // the date, or the pause, refreshed at most once a second; the mouse pointer hides while keys are
 // used and in fullscreen. Only this header names SDL types, and only as declarations.
 //
@@ -15,6 +18,7 @@
 // one line of figures on stderr when it closes (docs/automation.md).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +35,7 @@
 #include "platform/screen.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
@@ -51,6 +56,8 @@ struct SdlDisplayOptions {
     // without a guide F1 does nothing).
     const Screen* pause_sign = nullptr;
     const Screen* guide = nullptr;
+    // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
+    const Screen* end_question = nullptr;
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
     // first key; none: never.
     const Screen* fullscreen_hint = nullptr;
@@ -78,8 +85,12 @@ class SdlDisplay final : public Display {
     void wait_for_events(Screen& screen, KeyQueue& keys);
     void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
     void hold_while_paused(Screen& screen, KeyQueue& keys);
-    // Whether the game is held: by a pause, or while the guide is shown.
-    bool held() const { return paused_ || guide_shown_; }
+    // Whether the game is held: by a pause, while the guide is shown or the pad asks.
+    bool held() const { return paused_ || guide_shown_ || asking_; }
+    // A pad plugged in or out, and its buttons.
+    void pad_added(int device);
+    void pad_removed(int32_t instance);
+    void pad_button(uint8_t button, KeyQueue& keys);
     // The window's own keys, which the game never sees; true when the key was one.
     bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen);
     // What is laid over the picture now: the pause sign, the guide, or nothing.
@@ -135,6 +146,9 @@ class SdlDisplay final : public Display {
     bool paused_ = false;
     bool swallow_text_ = false;  // the text of a window key, or of the key that ended a pause
     bool guide_shown_ = false;
+    bool asking_ = false;  // the pad's Back asks before the game ends
+    const Screen* end_question_ = nullptr;
+    std::array<_SDL_GameController*, 4> pads_{};
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
     const Screen* hint_ = nullptr;         // until the first key

@@ -1,7 +1,8 @@
 // A whole game played with a pad, in this process (SDL's virtual pad lives only in the process
 // that made it), on SDL's dummy video driver: A leaves the title and help screens, the d-pad buys
-// a share, Back asks and A ends the game. The record holds the keys' own names, and it replays
-// headless to the same state, which the share bought changed.
+// a share, B answers no; five game days end it. The record holds the keys' own names, and it
+// replays headless to the same state, which the share bought changed. (Back's question and its
+// answer are in tests/display/pad_test.cpp.)
 #include <SDL.h>
 #include <stdlib.h>
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,8 +62,11 @@ void play_with_pad(const std::vector<SDL_GameControllerButton>& buttons) {
         SDL_JoystickSetVirtualButton(pad, button, 0);
         std::this_thread::sleep_for(250ms);
     }
+    // Unplugged while the game still runs: SDL's own closing would not free the pad's handle.
+    if (pad) SDL_JoystickClose(pad);
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
     // Should the pad have failed, the game ends as by a signal, and the test fails.
-    for (int i = 0; i < 100 && !game_over; ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 200 && !game_over; ++i) std::this_thread::sleep_for(50ms);
     if (!game_over) std::raise(SIGTERM);
 }
 
@@ -73,20 +78,20 @@ TEST(PadGame, APadPlaysATradeAndAnAnswerRecordedAsTheKeys) {
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     setenv("XDG_STATE_HOME", dir.c_str(), 1);
     const std::string record = dir + "/rec.txt", dump = dir + "/dump.json";
-    std::thread player(play_with_pad, std::vector<SDL_GameControllerButton>{
-                                          SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_A,
-                                          SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-                                          SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_A});
-    const char* argv[] = {"porssipeli",   "--seed",       "22",        "--record",
-                          record.c_str(), "--dump-state", dump.c_str()};
-    const int status = run_program(7, argv);
+    std::thread player(play_with_pad,
+                       std::vector<SDL_GameControllerButton>{
+                           SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_A,
+                           SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_B});
+    const char* argv[] = {"porssipeli", "--seed",       "22",           "--max-days", "5",
+                          "--record",   record.c_str(), "--dump-state", dump.c_str()};
+    const int status = run_program(9, argv);
     game_over = true;
     player.join();
     EXPECT_EQ(status, 0);
     const std::string played = read_text(record);
-    EXPECT_EQ(recorded_keys(played), (std::vector<std::string>{"k", "k", "right", "esc"}));
+    EXPECT_EQ(recorded_keys(played), (std::vector<std::string>{"k", "k", "right", "e"}));
     const std::string live_dump = read_text(dump);
-    EXPECT_NE(live_dump.find("\"end\": \"esc\""), std::string::npos) << live_dump;
+    EXPECT_NE(live_dump.find("\"end\": \"max-days\""), std::string::npos) << live_dump;
 
     // Replayed headless, the record gives the same state; without its trade, another one.
     const std::string bin = PORSSIPELI_BINARY;
@@ -97,12 +102,13 @@ TEST(PadGame, APadPlaysATradeAndAnAnswerRecordedAsTheKeys) {
     std::ofstream(dir + "/unbought.txt") << unbought;
     for (const auto& [keys, out] : {std::pair{record, dir + "/replay.json"},
                                     std::pair{dir + "/unbought.txt", dir + "/unbought.json"}})
-        ASSERT_EQ(std::system(("'" + bin + "' --headless --keys '" + keys + "' --dump-state '" +
-                               out + "' >/dev/null")
+        ASSERT_EQ(std::system(("'" + bin + "' --headless --max-days 5 --keys '" + keys +
+                               "' --dump-state '" + out + "' >/dev/null")
                                   .c_str()),
                   0);
     EXPECT_EQ(read_text(dir + "/replay.json"), live_dump);
     EXPECT_NE(read_text(dir + "/unbought.json"), live_dump);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

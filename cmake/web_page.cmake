@@ -8,7 +8,7 @@ set_target_properties(porssipeli PROPERTIES SUFFIX ".js"
 # .wasm a third smaller. (A sleep reached through it would abort the page: the browser tests play
 # every kind of sleep.)
 target_link_options(porssipeli PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['CLI::*','nlohmann::*','std::*']"
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['nlohmann::*','std::*']"
   -sENVIRONMENT=web,node
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1

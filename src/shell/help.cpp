@@ -2,6 +2,23 @@
 
 namespace {
 
+// Where games are kept and the documents are: the system's own places.
+#ifdef _WIN32
+#define PORSSIPELI_HELP_FOLDERS                                                \
+    "Every game in a window records itself in %LOCALAPPDATA%\\porssipeli\\;\n" \
+    "porssipeli --continue goes on with the last one.\n"                       \
+    "\n"                                                                       \
+    "Key scripts, the state dump and the rest: README.txt beside the program.\n"
+#else
+#define PORSSIPELI_HELP_FOLDERS                                                      \
+    "Every game in a window records itself in $XDG_STATE_HOME/porssipeli/ (by\n"     \
+    "default ~/.local/state/porssipeli/); porssipeli --continue goes on with the\n"  \
+    "last one.\n"                                                                    \
+    "\n"                                                                             \
+    "The manual: man 6 porssipeli. Key scripts and the state dump: automation.md,\n" \
+    "in the source's docs/ folder and in /usr/share/doc/porssipeli/.\n"
+#endif
+
 constexpr const char* kHelp =
     "porssipeli: a real-time stock-market game in Finnish. Buy low, sell high, and\n"
     "be the first investor whose wealth passes 100,000,000.\n"
@@ -19,7 +36,8 @@ constexpr const char* kHelp =
     "  --record FILE      write every key the game reads to FILE, a key script\n"
     "                     that replays the game\n"
     "  --continue [FILE]  replay the last unfinished game (or the record FILE)\n"
-    "                     and play on from where it stopped; it takes neither\n"
+    "                     and play on from where it stopped; --max-days N ends\n"
+    "                     it after N days of the whole game; it takes neither\n"
     "                     --seed, --keys nor --record\n"
     "  --max-days N       end the game after N whole game days, N 0 or more\n"
     "  --dump-state FILE  at the end, write the whole game state to FILE as JSON\n"
@@ -42,13 +60,7 @@ constexpr const char* kHelp =
     "  F11, Alt+Enter     fullscreen on and off\n"
     "  F12                save a screenshot porssipeli-NNN.png in the current folder\n"
     "  Pause              hold the game; the next key goes on and does nothing else\n"
-    "\n"
-    "Every game in a window records itself in $XDG_STATE_HOME/porssipeli/ (by\n"
-    "default ~/.local/state/porssipeli/); porssipeli --continue goes on with the\n"
-    "last one.\n"
-    "\n"
-    "The manual: man 6 porssipeli. Key scripts and the state dump: automation.md,\n"
-    "in the source's docs/ folder and in /usr/share/doc/porssipeli/.\n";
+    "\n" PORSSIPELI_HELP_FOLDERS;
 
 }  // namespace
 

@@ -15,9 +15,8 @@
 
 void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) const {
     // The year is set once the title and help screens are over.
-    const GameDate date = date_on_screen(play_);
-    const PlayStatus status{play_.year != 0, g_.ticks_per_day, date.day, date.year,
-                            play_.winner >= 0};
+    const GameDay shown = day_on_screen(play_);
+    const PlayStatus status{play_.in_play(), g_.ticks_per_day, shown.day, shown.year, play_.won()};
     format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8,
                         hint_);
 }

@@ -2,6 +2,7 @@
 // (SDL_JoystickAttachVirtual, which lives only in this process) on SDL's dummy video driver. Its
 // buttons enter the game as the keys' own codes; Start pauses, and the button that ends the pause
 // does nothing else; Back asks once over the picture, A then ends the game as Esc does, B goes on.
+// The same display lays a first start's hint over the fullscreen picture until the first button.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -11,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "display/scaling.h"
 #include "display/sdl/sdl_display.h"
 #include "platform/keyboard.h"
 
 namespace {
 
 constexpr uint8_t kQuestionColour = 13;  // light magenta: in no corner of a bare screen
+constexpr uint8_t kHintColour = 10;
+constexpr uint8_t kPictureColour = 2;
 
 class Pad : public testing::Test {
   protected:
@@ -25,9 +29,12 @@ class Pad : public testing::Test {
         // The dummy driver's window never has the focus that pad events otherwise wait for.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         question_.fill_rect(0, 200, Screen::kWidth - 1, 268, kQuestionColour);
+        hint_.fill_rect(600, 0, Screen::kWidth - 1, 10, kHintColour);
+        screen_.clear(kPictureColour);
         SdlDisplayOptions options;
         options.scale = 1;
         options.end_question = &question_;
+        options.fullscreen_hint = &hint_;
         std::string error;
         display_ = SdlDisplay::open(options, error);
         ASSERT_TRUE(display_) << error;
@@ -59,10 +66,14 @@ class Pad : public testing::Test {
         while (!keys_.empty()) k.push_back(keys_.pop());
         return k;
     }
-    // The colour index the window shows at (x, y), read from its surface; -1 if none matches.
+    // The colour index the window shows at the screen's pixel (x, y), read from its surface; -1
+    // if none matches.
     int shown_at(int x, int y) {
         SDL_Surface* s = SDL_GetWindowSurface(SDL_GetWindowFromID(1));
         if (!s || s->format->BytesPerPixel != 4) return -1;
+        const PictureRect picture = fit_picture(s->w, s->h);
+        x = picture.x + x * picture.w / Screen::kWidth;
+        y = picture.y + y * picture.h / Screen::kHeight;
         const uint32_t got =
             static_cast<const uint32_t*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
         for (int i = 0; i < 16; ++i) {
@@ -76,7 +87,7 @@ class Pad : public testing::Test {
 
     Screen screen_;
     KeyQueue keys_;
-    Screen question_;
+    Screen question_, hint_;
     std::unique_ptr<SdlDisplay> display_;
     SDL_Joystick* joystick_ = nullptr;
 };
@@ -125,6 +136,20 @@ TEST_F(Pad, BackAsksOnceOverThePictureAndAEndsTheGameAsEsc) {
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(taken(), std::vector<Key>{kKeyEsc});
     EXPECT_NE(shown_at(20, 230), kQuestionColour);
+}
+
+// A first start's hint lies over the undimmed picture in fullscreen only, where no title bar
+// tells it, until the first button (or key).
+TEST_F(Pad, AFirstStartsHintLiesOverTheFullscreenPictureUntilTheFirstButton) {
+    EXPECT_EQ(shown_at(620, 5), kPictureColour);  // in a window the title bar tells it
+    SDL_SetWindowFullscreen(SDL_GetWindowFromID(1), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    settle();
+    EXPECT_EQ(shown_at(620, 5), kHintColour);
+    EXPECT_EQ(shown_at(100, 100), kPictureColour);  // not dimmed
+    EXPECT_EQ(shown_at(101, 100), kPictureColour);
+    press(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(taken(), std::vector<Key>{kKeySpace});  // the button is the game's too
+    EXPECT_EQ(shown_at(620, 5), kPictureColour);
 }
 
 }  // namespace

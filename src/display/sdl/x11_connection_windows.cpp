@@ -1,6 +1,6 @@
 #include "display/sdl/x11_connection.h"
 
-// Windows' window has no X connection to watch; a window destroyed there reaches SDL as a close.
+// Windows' window has no X connection to watch.
 void keep_x11_errors_harmless() {}
 bool watch_x11_connection(SDL_Window*, bool*) { return false; }
 void watch_x11_window(SDL_Window*, bool*) {}

@@ -300,6 +300,8 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
 
 void SdlDisplay::begin_live(Screen&) {
     SDL_ShowWindow(window_);
+    // Back held, under the pause sign: the player finds the day before it runs on.
+    paused_ = true;
     full_upload_ = true;
     schedule_.need_whole();
     pacer_.reset();

@@ -47,6 +47,9 @@ std::string state_folder_in(const std::string& state, unsigned mode = 0700) {
     return folder;
 }
 
+// A continued game comes back paused: the key that goes on is nobody's.
+void go_on(const std::string& window) { type_keys(window, "space"); }
+
 int64_t last_mark(const std::string& path) {
     const std::string text = read_file(path);
     const size_t at = text.rfind("\n# at ");
@@ -70,7 +73,7 @@ void race_once(const std::string& dir) {
     Game first = start_game(dir, {"--continue", "game.keys"});
     const std::string window = find_window(first);
     ASSERT_FALSE(window.empty()) << first.err();
-    type_keys(window, "Down");
+    type_keys(window, "space Down");
     ASSERT_EQ(x11_window(first, "close"), 0);
     Game second = start_game(dir + "/second", {"--continue", record});
     wait_for_end(first);
@@ -83,7 +86,7 @@ void race_once(const std::string& dir) {
         EXPECT_NE(second.err().find("being played in another window"), std::string::npos)
             << second.err();
     } else {
-        type_keys(second_window, "Up");
+        type_keys(second_window, "space Up");
         ASSERT_EQ(x11_window(second, "close"), 0);
         wait_for_end(second);
         expect_clean_end(second);
@@ -124,7 +127,9 @@ TEST_F(Window, AKillInTheUnseenReplayOrInPlayLeavesTheRecordWhole) {
     text = text.substr(0, text.find("# The winner box")) + "# at 150000\n";
     write_file(record, text);
     Game playing = start_game(dir, {"--continue", "game.keys"});
-    ASSERT_FALSE(find_window(playing).empty()) << playing.err();
+    const std::string window = find_window(playing);
+    ASSERT_FALSE(window.empty()) << playing.err();
+    go_on(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     kill(playing.pid, SIGKILL);
     wait_for_end(playing);
@@ -143,7 +148,9 @@ TEST_F(Window, AGameWonAfterAContinueReplaysToItsWin) {
     text = text.substr(0, text.find("# The winner box")) + "187000 esc\n";
     write_file(folder + "/game-a.keys", text);
     Game g = start_game(dir, {"--continue"});
-    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    go_on(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // to the winner box
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
@@ -270,6 +277,16 @@ TEST_F(Window, AFullDiskAtAnyWriteOfAContinueLeavesTheRecordWhole) {
         GameOptions options;
         options.wrapper = {"unshare", "-rm", "sh", "-c", kScript, "sh", dir + "/disk"};
         Game g = start_game(dir, {"--continue"}, options);
+        // The game runs in a namespace of its own: its window is the only one on the display.
+        std::string window;
+        for (int i = 0; i < 200 && window.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::istringstream ids(
+                command_output("xdotool search --onlyvisible --name porssipeli 2>/dev/null"));
+            ids >> window;
+        }
+        ASSERT_FALSE(window.empty()) << g.err();
+        go_on(window);
         bool warned = false;
         for (int i = 0; i < 100 && !warned; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -319,9 +336,17 @@ TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
                                           : 3000;
         int raw = 0;
         pid_t ended = 0;
+        bool going = false;
+        const std::string search =
+            "xdotool search --onlyvisible --pid " + std::to_string(g.pid) + " 2>/dev/null";
         for (int ms = 0; ms < after_ms && ended == 0; ms += 20) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             ended = waitpid(g.pid, &raw, WNOHANG);
+            std::string window;
+            if (!going && ended == 0 && (std::istringstream(command_output(search)) >> window)) {
+                go_on(window);
+                going = true;
+            }
         }
         if (ended == g.pid) {
             // The replay reached the winner box: the game is finished, and refused.

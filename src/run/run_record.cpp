@@ -54,6 +54,8 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
     if (make_state_folder(folder, why)) {
         tidy_state_folder(folder, static_cast<int64_t>(std::time(nullptr)));
         path_ = create_record(folder, file, why);
+        // Held from the start, as every record of a running game is: no other run takes it.
+        if (!path_.empty()) file.lock();
     }
     recorder_.on_failure(tell_lost, this);
     if (!path_.empty() && recorder_.start(std::move(file), run.seed, {true, run.scripted})) {

@@ -167,6 +167,33 @@ TEST_F(Window, AGameWonAfterAContinueReplaysToItsWin) {
     EXPECT_EQ(dump["passes"], read_json(PORSSIPELI_GOLDEN_DIR "/winner.dump.json")["passes"]);
 }
 
+// A game being played holds its new record from its start: plain --continue passes it by,
+// saying it is played elsewhere, and never removes it, on its title screens or in play.
+TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
+    const std::string dir = temp_dir("window-held");
+    const StateHome home(dir + "/state");
+    Game g = start_game(dir, {"--seed", "5"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::string folder = dir + "/state/porssipeli";
+    ASSERT_EQ(list_dir(folder).size(), 1u);
+    Game on_title = start_game(dir, {"--headless", "--continue"});
+    wait_for_end(on_title);
+    EXPECT_EQ(on_title.status, 2) << on_title.err();
+    ASSERT_EQ(list_dir(folder).size(), 1u);
+    type_keys(window, "space space");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a mark: a game to continue
+    Game in_play = start_game(dir, {"--headless", "--continue"});
+    wait_for_end(in_play);
+    EXPECT_EQ(in_play.status, 2);
+    EXPECT_NE(in_play.err().find("this game is being played in another window"), std::string::npos)
+        << in_play.err();
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(list_dir(folder).size(), 1u);
+}
+
 // A state folder open to others, or one that cannot be made, costs the game only its
 // continuation: it plays on, says so in one line, and exits 0.
 TEST_F(Window, AStateFolderThatFailsCostsOnlyTheContinuation) {

@@ -121,12 +121,16 @@ windows: deps-windows build
 
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
 # from states forced to the edges, all under the sanitizers, and the winner box of a windowed
-# game ended by every signal and by its close button (the short forms run in make test).
+# game ended by every signal and by its close button; the record's faults: a continue started as
+# its window closes 50 times, a game killed at random moments and continued until its win, a full
+# disk at every write (the short forms run in make test).
 soak: deps-test build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS) --target test_soak porssipeli test_window x11_window
 	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -L soak
 	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -R WinnerBoxEnding
+	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) \
+	  -R 'AContinueStartedAsItsWindowCloses|AGameKilledAgainAndAgain|AFullDiskAtAnyWrite'
 
 # The fuzz targets built with clang's libFuzzer, AddressSanitizer and UBSan.
 FUZZ_RUNS ?= 1000000

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 // Room for the longest title, its end included.
-inline constexpr size_t kWindowTitleSize = 64;
+inline constexpr size_t kWindowTitleSize = 96;
 
 // What the window knows that a title may show.
 struct WindowFacts {

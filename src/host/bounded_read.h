@@ -19,3 +19,5 @@ inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
 // take is no failure of the reading.
 bool read_bounded(const std::string& path, const std::function<bool(std::string_view)>& take,
                   std::string& why);
+// The same from a file already open (a record held under its lock), from where it stands.
+bool read_bounded_from(int fd, const std::function<bool(std::string_view)>& take, std::string& why);

@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -19,6 +20,35 @@ struct Handle {
 
 }  // namespace
 
+namespace {
+
+bool read_handle(HANDLE h, const std::function<bool(std::string_view)>& take, std::string& why) {
+    char piece[1 << 16];
+    size_t handed = 0;
+    try {
+        while (handed <= kMaxInputBytes) {
+            const DWORD want =
+                static_cast<DWORD>(std::min(sizeof piece, kMaxInputBytes + 1 - handed));
+            DWORD n = 0;
+            if (!ReadFile(h, piece, want, &n, nullptr)) {
+                const DWORD error = GetLastError();
+                if (error == ERROR_BROKEN_PIPE) break;  // a pipe's writer is done: its end
+                why = windows_reason(error);
+                return false;
+            }
+            if (n == 0) break;
+            handed += n;
+            if (!take(std::string_view(piece, n))) break;
+        }
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool read_bounded(const std::string& path, const std::function<bool(std::string_view)>& take,
                   std::string& why) {
     const std::wstring wide = widen(path);
@@ -34,26 +64,15 @@ bool read_bounded(const std::string& path, const std::function<bool(std::string_
         why = windows_reason(GetLastError());
         return false;
     }
-    char piece[1 << 16];
-    size_t handed = 0;
-    try {
-        while (handed <= kMaxInputBytes) {
-            const DWORD want =
-                static_cast<DWORD>(std::min(sizeof piece, kMaxInputBytes + 1 - handed));
-            DWORD n = 0;
-            if (!ReadFile(in.h, piece, want, &n, nullptr)) {
-                const DWORD error = GetLastError();
-                if (error == ERROR_BROKEN_PIPE) break;  // a pipe's writer is done: its end
-                why = windows_reason(error);
-                return false;
-            }
-            if (n == 0) break;
-            handed += n;
-            if (!take(std::string_view(piece, n))) break;
-        }
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory";
+    return read_handle(in.h, take, why);
+}
+
+bool read_bounded_from(int fd, const std::function<bool(std::string_view)>& take,
+                       std::string& why) {
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) {
+        why = std::strerror(EBADF);
         return false;
     }
-    return true;
+    return read_handle(h, take, why);
 }

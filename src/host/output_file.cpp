@@ -99,7 +99,24 @@ std::string reason(int error_number) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) {
+OutputFile::OutputFile(const std::string& path, Mode mode) {
+    if (mode == Mode::create_new) {
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                 new_file_mode());
+        if (fd < 0) {
+            exists_ = errno == EEXIST;
+            set_error(errno);
+            return;
+        }
+        temp_path_ = path;  // removed again unless committed
+        file_ = fdopen(fd, "wb");
+        if (!file_) {
+            set_error(errno);
+            close(fd);
+        }
+        return;
+    }
     const Target t = find_target(path);
     int error = t.error;
     int fd = -1;
@@ -159,13 +176,11 @@ bool OutputFile::commit() {
     if (std::fclose(file_) != 0) set_error(errno);
     file_ = nullptr;
     if (!error_.empty()) return false;
-    if (!target_.empty()) {
-        if (std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
-            set_error(errno);
-            return false;
-        }
-        temp_path_.clear();
+    if (!target_.empty() && std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
+        set_error(errno);
+        return false;
     }
+    temp_path_.clear();
     return true;
 }
 
@@ -190,4 +205,8 @@ int open_for_writing_in_place(const std::string& path, std::string& error) {
     }
     if (fd < 0) error = reason(error_number != 0 ? error_number : EIO);
     return fd;
+}
+
+bool written_in_place(const std::string& path) {
+    return find_target(path).kind == Target::in_place;
 }

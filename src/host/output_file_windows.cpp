@@ -125,8 +125,27 @@ HANDLE create_temporary(const std::string& target, std::string& temp_path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) {
+OutputFile::OutputFile(const std::string& path, Mode mode) {
     const std::wstring wide = widen(path);
+    if (mode == Mode::create_new) {
+        // CREATE_NEW fails on anything at the name, a link (dangling or not) included.
+        std::string error;
+        const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        exists_ = h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
+        const int fd = descriptor_of(h, error);
+        if (fd < 0) {
+            error_ = error;
+            return;
+        }
+        temp_path_ = path;  // removed again unless committed
+        file_ = _fdopen(fd, "wb");
+        if (!file_) {
+            set_error(errno);
+            _close(fd);
+        }
+        return;
+    }
     const Target t = find_target(wide);
     std::string error = t.error;
     int fd = -1;
@@ -177,16 +196,14 @@ bool OutputFile::commit() {
     if (std::fclose(file_) != 0) set_error(errno);
     file_ = nullptr;
     if (!error_.empty()) return false;
-    if (!target_.empty()) {
-        // In one step, the old file whole until then; MOVEFILE_WRITE_THROUGH returns only once
-        // the new name is on the disk.
-        if (!MoveFileExW(widen(temp_path_).c_str(), widen(target_).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error_ = windows_reason(GetLastError());
-            return false;
-        }
-        temp_path_.clear();
+    // In one step, the old file whole until then; MOVEFILE_WRITE_THROUGH returns only once the
+    // new name is on the disk.
+    if (!target_.empty() && !MoveFileExW(widen(temp_path_).c_str(), widen(target_).c_str(),
+                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error_ = windows_reason(GetLastError());
+        return false;
     }
+    temp_path_.clear();
     return true;
 }
 
@@ -211,4 +228,8 @@ int open_for_writing_in_place(const std::string& path, std::string& error) {
     return descriptor_of(CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr),
                          error);
+}
+
+bool written_in_place(const std::string& path) {
+    return find_target(widen(path)).kind == Target::in_place;
 }

@@ -52,6 +52,21 @@ bool encode(const Screen& screen, const PngFrame& frame, std::FILE* out) {
 
 }  // namespace
 
+namespace {
+
+bool write_frame(const Screen& screen, OutputFile& file, const PngFrame& frame,
+                 std::string* error) {
+    if (file.stream()) {
+        errno = 0;
+        if (!encode(screen, frame, file.stream())) file.fail(errno);
+    }
+    const bool ok = file.commit();
+    if (error) *error = file.error();
+    return ok;
+}
+
+}  // namespace
+
 bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame,
                std::string* error) {
     if (frame.width < 1 || frame.height < 1 || frame.width > Screen::kWidth ||
@@ -60,11 +75,11 @@ bool write_png(const Screen& screen, const std::string& path, const PngFrame& fr
         return false;
     }
     OutputFile file(path);
-    if (file.stream()) {
-        errno = 0;
-        if (!encode(screen, frame, file.stream())) file.fail(errno);
-    }
-    const bool ok = file.commit();
-    if (error) *error = file.error();
-    return ok;
+    return write_frame(screen, file, frame, error);
+}
+
+bool write_new_png(const Screen& screen, const std::string& path, bool& taken, std::string* error) {
+    OutputFile file(path, OutputFile::Mode::create_new);
+    taken = file.exists();
+    return write_frame(screen, file, {}, error);
 }

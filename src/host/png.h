@@ -18,3 +18,7 @@ struct PngFrame {
 // the frame does not lie within the screen, with the reason in error when one is given.
 bool write_png(const Screen& screen, const std::string& path, const PngFrame& frame = {},
                std::string* error = nullptr);
+// Writes a new file at path, never through a link and never over anything there; false when that
+// failed, with taken set when something stood at the name already.
+bool write_new_png(const Screen& screen, const std::string& path, bool& taken,
+                   std::string* error = nullptr);

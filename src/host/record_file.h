@@ -1,29 +1,64 @@
 // The key record's file: written in place, a batch of whole lines at a time, locked against a
-// second run while open, and cut back where a continued game's new lines begin. Errors are the
-// system's words.
+// second run while open, read back through the bounded reader, and mended in place where a
+// continued game's new lines begin. Errors are the system's words.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 class RecordFile {
   public:
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
+    RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+    RecordFile& operator=(RecordFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+            regular_ = other.regular_;
+            created_ = other.created_;
+            exists_ = other.exists_;
+        }
+        return *this;
+    }
     ~RecordFile() { close(); }
 
-    // Creates or empties the file (a device, FIFO or socket is opened as it is; see output_file.h).
-    bool create(const std::string& path, std::string& error);
-    // Opens an existing file for writing, its contents kept.
-    bool open_existing(const std::string& path, std::string& error);
+    // Whether a symbolic link at the name is followed (a file the player names) or refused (a
+    // record in the state folder, where nothing but the game puts files).
+    enum class Links { follow, refuse };
+
+    // Opens an existing record to read and go on in. Anything but a regular file (a FIFO, a
+    // pipe, a device) is refused at once, without waiting for a writer at its other end.
+    bool open_existing(const std::string& path, Links links, std::string& error);
+    // Creates a file that must not exist yet, mode 0600, never through a link; exists() tells a
+    // name already taken from other failures.
+    bool create_new(const std::string& path, std::string& error);
+    // Opens the file --record names, its contents kept until cut: a regular file, made when it
+    // is missing; a device, FIFO or socket, or the file of stdout or stderr, as output_file.h
+    // writes them in place.
+    bool open_for_record(const std::string& path, std::string& error);
     bool is_open() const { return fd_ >= 0; }
+    // A regular file (lockable, cut and mended in place); false for a device, FIFO or socket.
+    bool regular() const { return regular_; }
+    // open_for_record made the file; create_new failed as the name was taken.
+    bool created() const { return created_; }
+    bool exists() const { return exists_; }
     // Takes the exclusive lock without waiting; false when another run holds it. The lock goes
     // with the file's closing.
     bool lock();
+    // Reads the file from its start through the bounded reader (bounded_read.h).
+    bool read(const std::function<bool(std::string_view)>& take, std::string& why);
     // Cuts the file to size bytes and writes on from there.
     bool cut(uint64_t size, std::string& error);
+    // Writes the bytes over the file's own at offset at, the write position unchanged.
+    bool overwrite(uint64_t at, std::string_view bytes, std::string& error);
+    // Waits until what was written is on the disk.
+    bool sync(std::string& error);
     // Writes the bytes, which end on a whole line; when that fails part way, the file is cut
     // back to its last whole line (where it can be cut), so that it still replays.
     bool append(const char* data, size_t size, std::string& error);
@@ -35,5 +70,8 @@ class RecordFile {
     }
 
   private:
-    int fd_ = -1;
+    int fd_ = -1;  // a C run-time descriptor on every system
+    bool regular_ = false;
+    bool created_ = false;
+    bool exists_ = false;
 };

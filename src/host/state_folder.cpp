@@ -1,16 +1,17 @@
 #include "host/state_folder.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "host/quoting.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ bool is_directory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Whether another run holds the record (a game being played in it now).
-bool held_by_a_game(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
-
 }  // namespace
 
 std::string state_folder_for(const char* xdg_state_home, const char* home) {
@@ -45,27 +37,71 @@ std::string state_folder_for(const char* xdg_state_home, const char* home) {
     return "";
 }
 
+std::string no_state_folder_for(const char* xdg_state_home, const char* home) {
+    const auto told = [](const char* name, const char* value) {
+        return !value || !value[0]
+                   ? std::string(name) + " is not set"
+                   : std::string(name) + " (" + quote_token(value) + ") is not an absolute path";
+    };
+    return "no state folder: " + told("XDG_STATE_HOME", xdg_state_home) + " and " +
+           told("HOME", home);
+}
+
 std::string state_folder() {
     return state_folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
+std::string no_state_folder() {
+    return no_state_folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
 bool make_state_folder(const std::string& folder, std::string& why) {
     if (folder.empty()) {
-        why = "no state folder (neither XDG_STATE_HOME nor HOME is set)";
+        why = no_state_folder();
         return false;
     }
     // Each missing folder on the way, from the top down.
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && !(errno == EEXIST && is_directory(part))) {
-            why = part + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
+            why = printable(part) + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
             return false;
         }
-        if (slash == std::string::npos) return true;
+        if (slash == std::string::npos) return check_state_folder(folder, why) == FolderCheck::fit;
     }
 }
 
-std::string create_record(const std::string& folder, std::string& why) {
+FolderCheck check_state_folder(const std::string& folder, std::string& why) {
+    const std::string name = printable(folder);
+    struct stat link {
+    }, st{};
+    if (lstat(folder.c_str(), &link) != 0 || stat(folder.c_str(), &st) != 0) {
+        why = name + ": " + std::strerror(errno);
+        return errno == ENOENT ? FolderCheck::missing : FolderCheck::unfit;
+    }
+    const uid_t me = geteuid();
+    if (S_ISLNK(link.st_mode) && link.st_uid != me) {
+        why = name + " is a link of another user's: remove it, and the game makes the folder anew";
+        return FolderCheck::unfit;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = name + ": " + std::strerror(ENOTDIR);
+        return FolderCheck::unfit;
+    }
+    if (st.st_uid != me) {
+        why = name +
+              " belongs to another user: remove it, or set XDG_STATE_HOME to a folder of "
+              "your own";
+        return FolderCheck::unfit;
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        why = name + " may be written by others: make it yours alone (chmod 700 " + name + ")";
+        return FolderCheck::unfit;
+    }
+    return FolderCheck::fit;
+}
+
+std::string create_record(const std::string& folder, RecordFile& file, std::string& why) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -79,43 +115,38 @@ std::string create_record(const std::string& folder, std::string& why) {
         else
             std::snprintf(name, sizeof name, "/game-%s-%d%s", stamp, n, kRecordEnd);
         const std::string path = folder + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST) {
-            why = path + ": " + std::strerror(errno);
+        std::string error;
+        if (file.create_new(path, error)) return path;
+        if (!file.exists()) {
+            why = printable(path) + ": " + error;
             return "";
         }
     }
-    why = folder + ": a hundred games begun in one second";
+    why = printable(folder) + ": a hundred games begun in one second";
     return "";
 }
 
-std::string last_unfinished_record(const std::string& folder) {
+std::vector<SavedRecord> list_records(const std::string& folder) {
+    std::vector<SavedRecord> records;
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return "";
-    std::string best;
-    timespec best_time{};
+    if (!dir) return records;
+    std::vector<std::pair<timespec, SavedRecord>> found;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!ends_with(name, kRecordEnd) || ends_with(name, kFinishedEnd)) continue;
+        if (!ends_with(name, kRecordEnd)) continue;
         const std::string path = folder + "/" + name;
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        const timespec t = st.st_mtim;
-        const bool newer =
-            best.empty() || t.tv_sec > best_time.tv_sec ||
-            (t.tv_sec == best_time.tv_sec &&
-             (t.tv_nsec > best_time.tv_nsec || (t.tv_nsec == best_time.tv_nsec && path > best)));
-        if (newer && !held_by_a_game(path)) {
-            best = path;
-            best_time = t;
-        }
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        found.push_back({st.st_mtim, {path, ends_with(name, kFinishedEnd), st.st_mtim.tv_sec}});
     }
     closedir(dir);
-    return best;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
+        if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
+        return a.second.path > b.second.path;
+    });
+    for (auto& [time, record] : found) records.push_back(std::move(record));
+    return records;
 }
 
 bool mark_record_finished(const std::string& path) {

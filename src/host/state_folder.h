@@ -1,25 +1,44 @@
 // Where games played in the window record themselves, so that one can be continued later: the
 // state folder $XDG_STATE_HOME/porssipeli/ (by default ~/.local/state/porssipeli/). Each game is a
-// key script named by the time it began; a won game's record is renamed *.finished.keys, and
-// --continue passes it by.
+// key script named by the time it began; a won game's record is renamed *.finished.keys. The
+// folder is checked as a private folder should be: the user's own, written by nobody else.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "host/record_file.h"
 
 // The state folder for these values of XDG_STATE_HOME and HOME (either may be null); a relative
 // XDG_STATE_HOME is ignored, as XDG asks. Empty when neither gives an absolute path.
 std::string state_folder_for(const char* xdg_state_home, const char* home);
-// The state folder of this user.
+// Why there is no state folder for these values: the words of a line saying so.
+std::string no_state_folder_for(const char* xdg_state_home, const char* home);
+// The state folder of this user, and why there is none when it is empty.
 std::string state_folder();
-// Creates the folder and any missing parents with mode 0700 (existing ones keep theirs); false
-// with the reason in why.
+std::string no_state_folder();
+// Creates the folder and any missing parents with mode 0700 (existing ones keep theirs) and
+// checks it (check_state_folder); false with the reason in why.
 bool make_state_folder(const std::string& folder, std::string& why);
-// Creates a new, empty record in the folder, named by the local time; its path, or empty with
-// the reason in why.
-std::string create_record(const std::string& folder, std::string& why);
-// The record played last (the newest by modification time) that is neither finished nor held by
-// a game running now; empty when there is none.
-std::string last_unfinished_record(const std::string& folder);
+// Whether the folder may hold the user's games: a folder (a link to one only when the link is the
+// user's own too) that belongs to the user and that neither its group nor others may write to.
+// Otherwise what is wrong and how to put it right is in why.
+enum class FolderCheck { fit, missing, unfit };
+FolderCheck check_state_folder(const std::string& folder, std::string& why);
+// Creates a new, empty record in the folder, named by the local time, mode 0600, never through a
+// link, and leaves it open in file; its path, or empty with the reason in why.
+std::string create_record(const std::string& folder, RecordFile& file, std::string& why);
+
+// A record in the folder.
+struct SavedRecord {
+    std::string path;
+    bool finished = false;  // *.finished.keys: the game was won
+    int64_t modified = 0;   // last written, in seconds since 1970
+};
+// The folder's records, newest first (by modification time, then by name); only regular files,
+// links passed by. Empty when the folder cannot be read.
+std::vector<SavedRecord> list_records(const std::string& folder);
 // Renames a record to its finished name; false when that failed.
 bool mark_record_finished(const std::string& path);
 // Removes a record that holds nothing to continue.

@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
+#include "host/quoting.h"
 #include "host/state_folder.h"
 #include "host/win32.h"
 
@@ -23,23 +27,6 @@ bool is_directory(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Whether another run holds the record: its lock byte far past the end (see record_file).
-bool held_by_a_game(const std::string& path) {
-    const HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    OVERLAPPED at{};
-    at.OffsetHigh = DWORD{1} << 30;
-    bool held = false;
-    if (LockFileEx(h, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-        UnlockFileEx(h, 0, 1, 0, &at);
-    else
-        held = GetLastError() == ERROR_LOCK_VIOLATION;
-    CloseHandle(h);
-    return held;
-}
-
 }  // namespace
 
 std::string state_folder_for(const char* xdg_state_home, const char* home) {
@@ -48,6 +35,12 @@ std::string state_folder_for(const char* xdg_state_home, const char* home) {
     if (home && home[0] == '/') return std::string(home) + "/.local/state/porssipeli";
     return "";
 }
+
+std::string no_state_folder_for(const char*, const char*) {
+    return "no state folder: LOCALAPPDATA is not set";
+}
+
+std::string no_state_folder() { return no_state_folder_for(nullptr, nullptr); }
 
 // On Windows the state folder is %LOCALAPPDATA%\porssipeli, where programs keep what a user's
 // games leave behind.
@@ -61,7 +54,7 @@ std::string state_folder() {
 // user's own, its access list inherited by what is made in it, and no other user can reach it.
 bool make_state_folder(const std::string& folder, std::string& why) {
     if (folder.empty()) {
-        why = "no state folder (LOCALAPPDATA is not set)";
+        why = no_state_folder();
         return false;
     }
     // Each missing folder on the way, from the top down; a drive ("C:\") is always there.
@@ -82,7 +75,22 @@ bool make_state_folder(const std::string& folder, std::string& why) {
     }
 }
 
-std::string create_record(const std::string& folder, std::string& why) {
+FolderCheck check_state_folder(const std::string& folder, std::string& why) {
+    const DWORD attributes = GetFileAttributesW(widen(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        why = printable(folder) + ": " + windows_reason(error);
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FolderCheck::missing
+                                                                              : FolderCheck::unfit;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        why = printable(folder) + ": " + std::strerror(ENOTDIR);
+        return FolderCheck::unfit;
+    }
+    return FolderCheck::fit;
+}
+
+std::string create_record(const std::string& folder, RecordFile& file, std::string& why) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_s(&local, &now);
@@ -96,43 +104,42 @@ std::string create_record(const std::string& folder, std::string& why) {
         else
             std::snprintf(name, sizeof name, "\\game-%s-%d%s", stamp, n, kRecordEnd);
         const std::string path = folder + name;
-        const HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            CloseHandle(h);
-            return path;
-        }
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS) {
-            why = path + ": " + windows_reason(error);
+        std::string error;
+        if (file.create_new(path, error)) return path;
+        if (!file.exists()) {
+            why = printable(path) + ": " + error;
             return "";
         }
     }
-    why = folder + ": a hundred games begun in one second";
+    why = printable(folder) + ": a hundred games begun in one second";
     return "";
 }
 
-std::string last_unfinished_record(const std::string& folder) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return "";
-    std::string best;
-    uint64_t best_time = 0;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::string name = narrow(found.cFileName);
-        if (!ends_with(name, kRecordEnd) || ends_with(name, kFinishedEnd)) continue;
-        const std::string path = folder + "\\" + name;
-        const uint64_t t = (uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) |
-                           found.ftLastWriteTime.dwLowDateTime;
-        const bool newer = best.empty() || t > best_time || (t == best_time && path > best);
-        if (newer && !held_by_a_game(path)) {
-            best = path;
-            best_time = t;
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return best;
+std::vector<SavedRecord> list_records(const std::string& folder) {
+    std::vector<std::pair<uint64_t, SavedRecord>> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            // Folders and links (reparse points) are passed by.
+            if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+                continue;
+            const std::string name = narrow(entry.cFileName);
+            if (!ends_with(name, kRecordEnd)) continue;
+            // 100 ns since 1601, and seconds since 1970.
+            const uint64_t t = (uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
+                               entry.ftLastWriteTime.dwLowDateTime;
+            const auto seconds = static_cast<int64_t>(t / 10'000'000) - 11'644'473'600LL;
+            found.push_back({t, {folder + "\\" + name, ends_with(name, kFinishedEnd), seconds}});
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second.path > b.second.path;
+    });
+    std::vector<SavedRecord> records;
+    for (auto& [time, record] : found) records.push_back(std::move(record));
+    return records;
 }
 
 bool mark_record_finished(const std::string& path) {

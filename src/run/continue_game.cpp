@@ -1,29 +1,39 @@
 #include "run/continue_game.h"
 
-#include "host/bounded_read.h"
+#include <algorithm>
+
+#include "host/quoting.h"
 #include "host/state_folder.h"
+#include "run/saved_games.h"
 
 namespace {
 
 // The record's script read, its final Esc dropped.
 ContinuedRecord record_to_continue(KeyScriptResult parsed, const std::string& name) {
     ContinuedRecord record;
+    record.past_title = parsed.last_mark.has_value();
+    for (const KeyEvent& event : parsed.script.events) record.past_title |= event.pass > 0;
+    record.scripted_only = parsed.scripted && !parsed.live;
     if (!parsed.ok) {
         record.error = parsed.error;
         return record;
     }
     if (!parsed.script.seed) {
-        record.error = name + ":1: no seed line: not the record of a game";
+        record.error = printable(name) + ":1: no seed line: not the record of a game";
         return record;
     }
     record.script = std::move(parsed.script);
     record.lines = parsed.lines;
-    record.keep_bytes = parsed.bytes;
+    record.whole_bytes = parsed.bytes;
+    record.resume_pass = parsed.last_mark.value_or(0);
     for (const KeyPlace& place : parsed.places) record.event_lines.push_back(place.line);
     std::vector<KeyEvent>& events = record.script.events;
     if (!events.empty() && events.back().key == kKeyEsc) {
-        record.resume_pass = events.back().pass;
-        record.keep_bytes = parsed.places.back().offset;
+        const uint64_t esc_pass = events.back().pass;
+        record.final_esc = parsed.places.back();
+        record.marked_after_esc = parsed.last_mark && *parsed.last_mark >= esc_pass &&
+                                  parsed.last_mark_offset > record.final_esc->offset;
+        record.resume_pass = std::max(record.resume_pass, esc_pass);
         events.pop_back();
         record.event_lines.pop_back();
     }
@@ -37,46 +47,58 @@ ContinuedRecord parse_record_to_continue(std::string_view text, const std::strin
     return record_to_continue(parse_key_script(text, name, KeyScriptParser::kRecord), name);
 }
 
-ContinuedRecord read_record_to_continue(const std::string& path) {
-    KeyScriptParser parser(path, KeyScriptParser::kRecord);
+ContinuedRecord read_record_to_continue(RecordFile& file, const std::string& name) {
+    KeyScriptParser parser(name, KeyScriptParser::kRecord);
     std::string why;
-    if (!read_bounded(
-            path, [&](std::string_view piece) { return parser.feed(piece); }, why)) {
+    if (!file.read([&](std::string_view piece) { return parser.feed(piece); }, why)) {
         ContinuedRecord record;
-        record.error = path + ": cannot read the record: " + why;
+        record.error = printable(name) + ": cannot read the record: " + why;
         return record;
     }
-    return record_to_continue(parser.finish(), path);
+    return record_to_continue(parser.finish(), name);
 }
 
 std::string replay_refusal(const ContinuedRecord& record, const std::string& name,
                            const ReplayEnd& end) {
+    const std::string shown = printable(name);
     if (end.events_read < record.script.events.size())
-        return name + ":" + std::to_string(record.event_lines[end.events_read]) +
+        return shown + ":" + std::to_string(record.event_lines[end.events_read]) +
                ": the game ended before this key: the record does not replay (damaged, or from "
                "another version of the game)";
-    if (end.won) return name + ": this game was won on " + end.date + ": nothing to continue";
-    return name + ":" + std::to_string(record.lines) +
+    if (end.won) return shown + ": this game was won on " + end.date + ": nothing to continue";
+    return shown + ":" + std::to_string(record.lines) +
            ": the record ends here, before play began: nothing to continue";
 }
 
-bool find_game_to_continue(const std::string& given_path, GameToContinue& game,
-                           std::string& error) {
-    game.path = given_path;
-    game.in_state_folder = given_path.empty();
-    if (game.in_state_folder) {
+std::string held_elsewhere(const std::string& path) {
+    return printable(path) + ": this game is being played in another window";
+}
+
+std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
+                                                    std::string& error) {
+    if (given_path.empty()) {
         const std::string folder = state_folder();
-        game.path = folder.empty() ? "" : last_unfinished_record(folder);
-        if (game.path.empty()) {
-            error = "no unfinished game to continue in " +
-                    (folder.empty() ? std::string("the state folder (no HOME)") : folder);
-            return false;
+        if (folder.empty()) {
+            error = no_state_folder() + ": nothing to continue";
+            return std::nullopt;
         }
+        return newest_game_to_continue(folder, error);
     }
-    game.record = read_record_to_continue(game.path);
+    GameToContinue game;
+    game.path = given_path;
+    std::string why;
+    if (!game.file.open_existing(given_path, RecordFile::Links::follow, why)) {
+        error = printable(given_path) + ": cannot open the record: " + why;
+        return std::nullopt;
+    }
+    if (!game.file.lock()) {
+        error = held_elsewhere(given_path);
+        return std::nullopt;
+    }
+    game.record = read_record_to_continue(game.file, given_path);
     if (!game.record.ok) {
         error = game.record.error;
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return game;
 }

@@ -3,62 +3,92 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "run/keyscript.h"
 
 KeyRecorder::~KeyRecorder() { close(); }
 
-void KeyRecorder::start() {
+void KeyRecorder::begin(RecordFile file, const RecordStyle& style) {
+    close();
+    file_ = std::move(file);
+    failed_ = false;
+    error_.clear();
     buffer_.assign(size_t{1} << 16, '\0');
     used_ = 0;
     flushed_ns_.reset();
+    marks_ = style.marks;
+    awaiting_live_ = style.scripted;
+    reached_ = marked_ = false;
+    pass_ = marked_pass_ = 0;
+    mend_.reset();
 }
 
 bool KeyRecorder::open(const std::string& path, uint16_t seed) {
+    RecordFile file;
     close();
-    failed_ = false;
     error_.clear();
-    if (!file_.create(path, error_)) return false;
-    start();
-    // A record named on the command line is written whatever else holds it.
-    locked_ = !file_.lock();
-    char line[32];
-    const int n = std::snprintf(line, sizeof line, "seed %u\n", static_cast<unsigned>(seed));
-    add_line(line, static_cast<size_t>(n));
-    return true;
+    if (!file.open_for_record(path, error_)) return false;
+    return start(std::move(file), seed, {});
 }
 
-bool KeyRecorder::open_to_continue(const std::string& path, uint64_t keep_bytes) {
-    close();
-    failed_ = false;
-    error_.clear();
-    if (!file_.open_existing(path, error_)) return false;
-    start();
-    locked_ = !file_.lock();
-    if (locked_) {
-        error_ = "another run holds it";
+bool KeyRecorder::start(RecordFile file, uint16_t seed, const RecordStyle& style) {
+    begin(std::move(file), style);
+    std::string why;
+    if (file_.regular() && !file_.cut(0, why)) {
+        fail(why);
         file_.close();
         return false;
     }
-    cut_at_ = keep_bytes;
+    char line[32];
+    const int n = std::snprintf(line, sizeof line, "seed %u\n", static_cast<unsigned>(seed));
+    add_line(line, static_cast<size_t>(n));
+    if (style.scripted) {
+        add_line(kScriptedComment.data(), kScriptedComment.size());
+        add_line("\n", 1);
+    }
     return true;
 }
 
-void KeyRecorder::cut_to_kept() {
-    // The record's dropped tail (its final Esc, a line cut short) goes only now: a replay that
-    // never went live leaves the file as it was.
-    const uint64_t at = *cut_at_;
-    cut_at_.reset();
-    std::string why;
-    if (!file_.cut(at, why)) fail(why);
+void KeyRecorder::go_on_in(RecordFile file, const ContinuedRecord& record,
+                           const RecordStyle& style) {
+    begin(std::move(file), style);
+    awaiting_live_ = record.scripted_only;
+    // The record holds the game up to its resume pass already.
+    marked_ = true;
+    marked_pass_ = record.resume_pass;
+    Mend mend;
+    mend.whole_bytes = record.whole_bytes;
+    mend.esc = record.final_esc;
+    mend.esc_pass = record.resume_pass;
+    mend.marked_after_esc = record.marked_after_esc;
+    if (mend.esc) {
+        // "# esc" and spaces, up to the line's end ("\n", or "\r\n" as written elsewhere).
+        esc_comment_.assign(static_cast<size_t>(mend.esc->size) - 1, ' ');
+        esc_comment_.replace(0, 5, "# esc");
+    }
+    mend_ = mend;
 }
 
-void KeyRecorder::write(uint64_t pass, Key key) {
+void KeyRecorder::write(uint64_t pass, Key key, bool live) {
     if (!file_.is_open() || failed_) return;
-    if (cut_at_) cut_to_kept();
+    if (live && awaiting_live_) {
+        awaiting_live_ = false;
+        add_line(kLiveComment.data(), kLiveComment.size());
+        add_line("\n", 1);
+    }
     char line[48];
     const int n = std::snprintf(line, sizeof line, "%" PRIu64 " %s\n", pass, key_text(key).c_str());
     add_line(line, static_cast<size_t>(n));
+}
+
+void KeyRecorder::add_mark() {
+    char line[40];
+    const int n = std::snprintf(line, sizeof line, "%.*s%" PRIu64 "\n",
+                                static_cast<int>(kMarkComment.size()), kMarkComment.data(), pass_);
+    add_line(line, static_cast<size_t>(n));
+    marked_ = true;
+    marked_pass_ = pass_;
 }
 
 void KeyRecorder::add_line(const char* line, size_t size) {
@@ -68,8 +98,32 @@ void KeyRecorder::add_line(const char* line, size_t size) {
     used_ += size;
 }
 
+bool KeyRecorder::mend() {
+    // Each step leaves a record that replays to where the game stood: a part line holds no key;
+    // the mark after the Esc keeps its pass once the Esc is a comment.
+    const Mend mend = *mend_;
+    std::string why;
+    bool ok = file_.cut(mend.whole_bytes, why);
+    if (ok && mend.esc && !mend.marked_after_esc) {
+        char line[40];
+        const int n = std::snprintf(line, sizeof line, "%.*s%" PRIu64 "\n",
+                                    static_cast<int>(kMarkComment.size()), kMarkComment.data(),
+                                    mend.esc_pass);
+        ok = file_.append(line, static_cast<size_t>(n), why) && file_.sync(why);
+    }
+    if (ok && mend.esc)
+        ok = file_.overwrite(mend.esc->offset, esc_comment_, why) && file_.sync(why);
+    if (!ok) {
+        fail(why);
+        return false;
+    }
+    mend_.reset();
+    return true;
+}
+
 void KeyRecorder::flush() {
     if (!file_.is_open() || failed_ || used_ == 0) return;
+    if (mend_ && !mend()) return;
     std::string why;
     if (!file_.append(buffer_.data(), used_, why)) {
         fail(why);
@@ -79,22 +133,28 @@ void KeyRecorder::flush() {
 }
 
 void KeyRecorder::flush_if_due(uint64_t now_ns) {
-    if (!has_new_lines() || (flushed_ns_ && now_ns - *flushed_ns_ < kFlushPeriodNs)) return;
+    const bool first_mark = marks_ && reached_ && !marked_;
+    if (!has_new_lines() && !mark_due()) return;
+    if (!first_mark && flushed_ns_ && now_ns - *flushed_ns_ < kFlushPeriodNs) return;
+    if (mark_due()) add_mark();
     flush();
     flushed_ns_ = now_ns;
 }
 
 void KeyRecorder::fail(const std::string& why) {
+    const bool first = !failed_;
     failed_ = true;
     if (error_.empty()) error_ = why;
+    if (first && told_) told_(told_context_);
 }
 
 bool KeyRecorder::close() {
     if (!file_.is_open()) return !failed_;
+    if (!failed_ && mark_due()) add_mark();
     flush();
     // The lock goes with the file.
     if (std::string why; !file_.close(why) && !failed_) fail(why);
-    cut_at_.reset();
+    mend_.reset();
     buffer_.clear();
     buffer_.shrink_to_fit();
     used_ = 0;

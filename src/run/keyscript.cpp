@@ -122,6 +122,7 @@ bool KeyScriptParser::line(std::string_view line) {
     line_start_ += line.size() + 1;
     if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (kind_ == kRecord && line.substr(0, 2) == "# ") program_comment(line, start);
     const size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     const std::vector<std::string_view> words = split_words(line);
@@ -146,8 +147,21 @@ bool KeyScriptParser::line(std::string_view line) {
     const std::optional<Key> key = parse_key_name(words[1]);
     if (!key) return fail(line_number_, "unknown key " + quote_token(words[1]));
     script.events.push_back({pass, *key});
-    if (kind_ == kRecord) result_.places.push_back({line_number_, start});
+    if (kind_ == kRecord) result_.places.push_back({line_number_, start, line_start_ - start});
     return true;
+}
+
+void KeyScriptParser::program_comment(std::string_view line, uint64_t start) {
+    uint64_t pass = 0;
+    if (line.substr(0, kMarkComment.size()) == kMarkComment &&
+        parse_number(line.substr(kMarkComment.size()), pass)) {
+        result_.last_mark = pass;
+        result_.last_mark_offset = start;
+    } else if (line == kScriptedComment) {
+        result_.scripted = true;
+    } else if (line == kLiveComment) {
+        result_.live = true;
+    }
 }
 
 KeyScriptResult parse_key_script(std::string_view text, std::string_view file_name,

@@ -23,11 +23,19 @@ struct KeyScript {
     std::vector<KeyEvent> events;
 };
 
-// Where a key stands in its script: its line (from 1) and the byte its line begins at.
+// Where a key stands in its script: its line (from 1), the byte its line begins at and the line's
+// bytes, its end included.
 struct KeyPlace {
     int line = 0;
     uint64_t offset = 0;
+    uint64_t size = 0;
 };
+
+// The comment lines the program writes into a record of its own ("# " and a lower-case word);
+// any other comment is passed by.
+inline constexpr std::string_view kMarkComment = "# at ";  // then the last pass played
+inline constexpr std::string_view kScriptedComment = "# keys from a script";
+inline constexpr std::string_view kLiveComment = "# live keys";
 
 struct KeyScriptResult {
     bool ok = false;
@@ -38,6 +46,12 @@ struct KeyScriptResult {
     std::vector<KeyPlace> places;
     int lines = 0;
     uint64_t bytes = 0;
+    // For a record, its comments of the program's: the last progress mark (its pass and where its
+    // line begins), and whether its first keys came from a script and live keys followed.
+    std::optional<uint64_t> last_mark;
+    uint64_t last_mark_offset = 0;
+    bool scripted = false;
+    bool live = false;
 };
 
 inline constexpr size_t kMaxKeyScriptBytes = kMaxInputBytes;
@@ -59,6 +73,7 @@ class KeyScriptParser {
 
   private:
     bool line(std::string_view line);
+    void program_comment(std::string_view line, uint64_t start);
     bool fail(int line_number, const std::string& what);
 
     std::string file_name_;

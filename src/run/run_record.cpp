@@ -1,40 +1,81 @@
 #include "run/run_record.h"
 
+#include <ctime>
+#include <utility>
+
 #include "host/quoting.h"
 #include "host/state_folder.h"
+#include "run/saved_games.h"
 
-bool RunRecord::open(const std::string& record_path, bool headless, uint16_t seed,
-                     const GameToContinue* continued, std::string& error, int& status) {
+bool claim_named_record(const std::string& path, RecordFile& file, std::string& error) {
+    std::string why;
+    if (!file.open_for_record(path, why)) {
+        error = "cannot write the key record " + printable(path) + ": " + why;
+        return false;
+    }
+    if (file.regular() && !file.lock()) {
+        error = "cannot write the key record " + printable(path) +
+                ": another run of the game writes it (a game in another window)";
+        file.close();
+        return false;
+    }
+    return true;
+}
+
+void release_named_record(const std::string& path, RecordFile& file) {
+    if (!file.is_open()) return;
+    const bool made = file.created();
+    file.close();
+    if (made) remove_record(path);
+}
+
+bool RunRecord::open(const std::string& record_path, RecordFile named,
+                     std::optional<GameToContinue>& continued, const RecordedRun& run,
+                     std::string& error, int& status) {
+    const RecordStyle live_play{!run.headless, false};
     if (!record_path.empty()) {
         path_ = record_path;
-        if (recorder_.open(path_, seed)) return true;
+        if (recorder_.start(std::move(named), run.seed, live_play)) return true;
         error = unwritten();
         status = 1;
         return false;
     }
-    if (headless) return true;  // only games in the window record themselves
+    if (run.headless) return true;  // only games in the window record themselves
     if (continued) {
         path_ = continued->path;
         in_state_folder_ = continued->in_state_folder;
-        if (recorder_.open_to_continue(path_, continued->record.keep_bytes)) return true;
-        error = recorder_.locked()
-                    ? printable(path_) + ": this game is being played in another window"
-                    : unwritten();
-        status = recorder_.locked() ? 2 : 1;
-        return false;
+        if (in_state_folder_) recorder_.on_failure(tell_lost, this);
+        recorder_.go_on_in(std::move(continued->file), continued->record, live_play);
+        return true;
     }
     std::string why;
     const std::string folder = state_folder();
-    if (make_state_folder(folder, why)) path_ = create_record(folder, why);
-    if (!path_.empty() && recorder_.open(path_, seed)) {
+    RecordFile file;
+    if (make_state_folder(folder, why)) {
+        tidy_state_folder(folder, static_cast<int64_t>(std::time(nullptr)));
+        path_ = create_record(folder, file, why);
+        // Held from the start, as every record of a running game is: no other run takes it.
+        if (!path_.empty()) file.lock();
+    }
+    recorder_.on_failure(tell_lost, this);
+    if (!path_.empty() && recorder_.start(std::move(file), run.seed, {true, run.scripted})) {
         in_state_folder_ = new_in_state_folder_ = true;
         return true;
     }
-    if (!path_.empty()) remove_record(path_);
+    if (!path_.empty()) {
+        why = unwritten();
+        remove_record(path_);
+    }
     path_.clear();
-    warning_ = "this game cannot be continued later: " +
-               (why.empty() ? std::string("its record cannot be written") : why);
+    warning_ = "this game cannot be continued later: " + why;
     return true;
+}
+
+void RunRecord::tell_lost(void* self) {
+    auto* record = static_cast<RunRecord*>(self);
+    record->lost_ = true;
+    if (record->tell_)
+        record->tell_("this game can no longer be continued: " + record->unwritten());
 }
 
 std::string RunRecord::unwritten() const {
@@ -44,10 +85,11 @@ std::string RunRecord::unwritten() const {
 bool RunRecord::close(bool won, bool reached_play, std::string& error) {
     if (!recorder_.is_open()) return true;
     const bool written = recorder_.close();
-    if (!written) error = unwritten();
-    if (new_in_state_folder_ && !reached_play)
+    // A record of the state folder's costs only the continuation, told when it failed.
+    if (!written && !in_state_folder_) error = unwritten();
+    if (new_in_state_folder_ && (!reached_play || recorder_.awaiting_live()))
         remove_record(path_);
     else if (in_state_folder_ && won)
         mark_record_finished(path_);
-    return written;
+    return written || in_state_folder_;
 }

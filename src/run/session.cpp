@@ -72,7 +72,8 @@ bool Session::key_waiting() {
 
 Key Session::deliver(Key key, uint64_t pass, bool from_script) {
     // A replayed record's keys are in the record already.
-    if (options_.recorder && !(from_script && options_.replay)) options_.recorder->write(pass, key);
+    if (options_.recorder && !(from_script && options_.replay))
+        options_.recorder->write(pass, key, !from_script);
     return key;
 }
 
@@ -97,6 +98,9 @@ Key Session::next_key() {
             continue;
         }
         if (!live_.empty()) return deliver(live_.pop(), pass, false);
+        // A screen after play (the winner box) stands past the last pass begun: a record that
+        // ends here replays through that pass to this screen.
+        if (options_.recorder && passes_ > 0) options_.recorder->reached(passes_);
         options_.display->wait_for_input(screen_, live_);
         hand_record_on();
     }
@@ -109,12 +113,13 @@ void Session::begin_pass() {
         replaying_ = false;
         if (options_.display) options_.display->begin_live(screen_);
     }
+    if (options_.recorder) options_.recorder->reached(current_pass());
     if (options_.display) options_.display->on_pass(screen_, live_);
     hand_record_on();
 }
 
 void Session::hand_record_on() {
-    if (options_.clock && options_.recorder && options_.recorder->has_new_lines())
+    if (options_.clock && options_.recorder)
         options_.recorder->flush_if_due(options_.clock->now_ns());
 }
 

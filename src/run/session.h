@@ -21,8 +21,8 @@ struct SessionOptions {
     Display* display = nullptr;
     const KeyScript* script = nullptr;
     KeyRecorder* recorder = nullptr;
-    // The time by which the record's new lines are handed to its file, at most once a second (a
-    // window's run); none: only when its buffer fills and at the end.
+    // The time by which the record's new lines, and its progress marks, are handed to its file,
+    // at most once a second (a window's run); none: only when its buffer fills and at the end.
     Clock* clock = nullptr;
     std::optional<uint64_t> max_days;
     // A continued game: the script is its record. The display sees no pass until play goes live,

@@ -54,17 +54,22 @@ int report(const Stop& s) {
     return s.status;
 }
 
-// What the command line asks for: the options, the keys to play and the seed.
+// A line told in play, the game going on (a record that stops being written).
+void tell_in_play(const std::string& what) { report(stop(0, what)); }
+
+// What the command line asks for: the options, the keys to play and the seed; the game to
+// continue, or the --record file, held under its lock from here to the run's end.
 struct RunInputs {
     Options options;
     KeyScript script;
-    GameToContinue continued;
-    bool continuing = false;
+    std::optional<GameToContinue> game;
+    RecordFile named_record;
     uint16_t seed = 0;
 };
 
-// Reads the options and the keys (a continued game's record, or the key script) and settles the
-// seed. Empty when the run goes on: --help and --version end here too.
+// Reads the options and the keys (a continued game's record, or the key script), takes the
+// record's lock and settles the seed. Empty when the run goes on: --help and --version end here
+// too.
 std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, RunInputs& in) {
     OptionsResult parsed = parse_options(argc, argv);
     if (parsed.exit_status) {
@@ -77,17 +82,22 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
     const Options& options = in.options;
     if (const std::string problem = check_paths(options); !problem.empty()) return stop(2, problem);
 
-    in.continuing = options.continue_path.has_value();
-    if (in.continuing) {
+    if (options.continue_path) {
         std::string error;
-        if (!find_game_to_continue(*options.continue_path, in.continued, error))
-            return stop(2, error);
-        in.script = in.continued.record.script;
+        in.game = find_game_to_continue(*options.continue_path, error);
+        if (!in.game) return stop(2, error);
+        // The record, now found, must be no output of the run.
+        if (const std::string problem = check_paths(options, in.game->path); !problem.empty())
+            return stop(2, problem);
+        in.script = in.game->record.script;
     } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) return stop(2, read.error);
         in.script = std::move(read.script);
     }
+    if (std::string error; !options.record_path.empty() &&
+                           !claim_named_record(options.record_path, in.named_record, error))
+        return stop(2, error);
 
     // The seed: the command line's, else the script's, else the low 16 bits of the time.
     in.seed = options.seed     ? *options.seed
@@ -99,23 +109,27 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
 // Opens the display (the window, or none) and then the key record: only once the game can start
 // is the record emptied, so a run that cannot start leaves an old record as it was. Empty when
 // the game can start.
-std::optional<Stop> open_display_and_record(const RunInputs& in, Screen& screen,
-                                            const GameStatus& status, const SignTexts& signs,
-                                            bool first_start, RunRecord& record,
-                                            std::unique_ptr<Display>& display) {
+std::optional<Stop> open_display_and_record(RunInputs& in, Screen& screen, const GameStatus& status,
+                                            const SignTexts& signs, bool first_start,
+                                            RunRecord& record, std::unique_ptr<Display>& display) {
     if (in.options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        const WindowDuties duties{&status, in.continuing, &signs, first_start};
+        const WindowDuties duties{&status, in.game.has_value(), &signs, first_start};
         display = open_window_display(in.options, duties, screen, error);
-        if (!display) return stop(1, error);
+        if (!display) {
+            release_named_record(in.options.record_path, in.named_record);
+            return stop(1, error);
+        }
     }
     std::string error;
     int exit_status = 0;
-    if (!record.open(in.options.record_path, in.options.headless, in.seed,
-                     in.continuing ? &in.continued : nullptr, error, exit_status))
+    const RecordedRun run{in.options.headless, !in.options.keys_path.empty(), in.seed};
+    record.tell_loss_by(tell_in_play);
+    if (!record.open(in.options.record_path, std::move(in.named_record), in.game, run, error,
+                     exit_status))
         return stop(exit_status, error);
     if (!record.warning().empty()) report(stop(0, record.warning()));
     return std::nullopt;
@@ -127,11 +141,11 @@ SessionOptions session_options(const RunInputs& in, Display& display, RunRecord&
     SessionOptions options;
     options.display = &display;
     options.clock = in.options.headless ? nullptr : &clock;
-    options.script = in.continuing || !in.options.keys_path.empty() ? &in.script : nullptr;
+    options.script = in.game || !in.options.keys_path.empty() ? &in.script : nullptr;
     options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
     options.max_days = in.options.max_days;
-    options.replay = in.continuing;
-    options.resume_pass = in.continued.record.resume_pass;
+    options.replay = in.game.has_value();
+    options.resume_pass = in.game ? in.game->record.resume_pass : 0;
     return options;
 }
 
@@ -153,8 +167,8 @@ std::optional<Stop> refuse_unfinished_replay(const RunInputs& in, const PlayedGa
     const ReplayEnd end{played.script_events_read, play.won(), play.in_play(), date};
     std::string ignored;
     record.close(false, true, ignored);  // nothing was written to it
-    if (end.won && in.continued.in_state_folder) mark_record_finished(in.continued.path);
-    return stop(2, replay_refusal(in.continued.record, in.continued.path, end));
+    if (end.won && in.game->in_state_folder) mark_record_finished(in.game->path);
+    return stop(2, replay_refusal(in.game->record, in.game->path, end));
 }
 
 // The run's files at the end of the game: the screenshot (before leaving graphics), the key
@@ -205,6 +219,8 @@ int say_farewell(std::vector<Stop>& problems) {
 int run_program(int argc, const char* const* argv) {
     hold_standard_descriptors();
     ignore_broken_pipes();
+    // From here on a signal ends the game as closing the window does; before play, at its start.
+    install_quit_signals(request_quit_from_signal);
     console_read_locale();
 
     RunInputs in;
@@ -218,15 +234,13 @@ int run_program(int argc, const char* const* argv) {
     // A player whose state folder holds no game yet is shown where help is.
     const SignTexts& signs = sign_texts(user_language());
     const bool first_start = !in.options.headless && !holds_any_record(state_folder());
-    const GameStatus status(g, play, first_start ? signs.hint : nullptr);
     RunRecord record;
+    const GameStatus status(g, play, first_start ? signs.hint : nullptr, &record);
     std::unique_ptr<Display> display;
     if (const std::optional<Stop> stopped =
             open_display_and_record(in, screen, status, signs, first_start, record, display))
         return report(*stopped);
 
-    // Play: from here on a signal ends the game as closing the window does.
-    install_quit_signals(request_quit_from_signal);
     const PlayedGame played =
         play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);
 

@@ -6,9 +6,12 @@
 #include "host/paths.h"
 #include "host/quoting.h"
 
-std::string check_paths(const Options& o) {
+std::string check_paths(const Options& o, const std::string& continued) {
+    const char* const continued_name =
+        o.continue_path && !o.continue_path->empty() ? "--continue" : "the game to continue";
     std::vector<std::pair<const char*, const std::string*>> files;
-    for (const auto& [name, path] : {std::pair{"--keys", &o.keys_path},
+    for (const auto& [name, path] : {std::pair{continued_name, &continued},
+                                     {"--keys", &o.keys_path},
                                      {"--record", &o.record_path},
                                      {"--dump-state", &o.dump_path},
                                      {"--screenshot", &o.screenshot_path}}) {

@@ -1,8 +1,9 @@
 // The files of a run checked before anything runs: the key script must not be one of the files
 // the run writes (it would be overwritten by its own replay), no two outputs may be one file (one
-// would be lost), the key record, which is opened only once the game has started, must be
+// would be lost), the key record, which is emptied only once the game has started, must be
 // writable where it is asked for, and the state dump and the screenshot, written at the end, must
-// have a folder to go into.
+// have a folder to go into. The record of a continued game is one of the run's files too: no
+// output may replace it.
 #pragma once
 
 #include <string>
@@ -10,5 +11,5 @@
 #include "shell/options.h"
 
 // The one line to report (exit status 2), without the program's name, or empty when the paths are
-// fine.
-std::string check_paths(const Options& options);
+// fine. continued is the record of the game to continue, once it is found.
+std::string check_paths(const Options& options, const std::string& continued = "");

@@ -16,7 +16,9 @@
 void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) const {
     // The year is set once the title and help screens are over.
     const GameDay shown = day_on_screen(play_);
-    const PlayStatus status{play_.in_play(), g_.ticks_per_day, shown.day, shown.year, play_.won()};
+    const PlayStatus status{play_.in_play(), g_.ticks_per_day,
+                            shown.day,       shown.year,
+                            play_.won(),     record_ && record_->continuation_lost()};
     format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8,
                         hint_);
 }

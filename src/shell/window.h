@@ -8,24 +8,27 @@
 #include "display/display.h"
 #include "display/window_title.h"
 #include "platform/screen.h"
+#include "run/run_record.h"
 #include "shell/guide_text.h"
 #include "shell/options.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 
 // The window's title from the speed and the date of the game in play, read from its record when
-// the window asks.
-// On a first start it ends with where help is.
+// the window asks, and a warning once the game's key record can no longer be written. On a first
+// start it ends with where help is.
 class GameStatus final : public WindowTitleSource {
   public:
-    GameStatus(const GameState& g, const PlayState& play, const char* hint = nullptr)
-        : g_(g), play_(play), hint_(hint) {}
+    GameStatus(const GameState& g, const PlayState& play, const char* hint = nullptr,
+               const RunRecord* record = nullptr)
+        : g_(g), play_(play), hint_(hint), record_(record) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
 
   private:
     const GameState& g_;
     const PlayState& play_;
     const char* hint_;
+    const RunRecord* record_;
 };
 
 // What the window does beside the picture: its title, and whether it waits hidden until a

@@ -25,6 +25,11 @@ void format_window_title(char* out, size_t size, const PlayStatus& status, bool 
         std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%s", kDash, tenths / 10, tenths % 10,
                       kDash, date);
     }
+    // The warning, then the hint, after any title.
+    if (status.unsaved) {
+        const size_t used = std::strlen(out);
+        std::snprintf(out + used, size - used, "%sei tallennusta", kDash);
+    }
     if (hint) {
         const size_t used = std::strlen(out);
         std::snprintf(out + used, size - used, "%s%s", kDash, hint);

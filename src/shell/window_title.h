@@ -1,7 +1,8 @@
 // The window's title: the state of the game outside the picture, "porssipeli – 1,0 pv/s
 // – 12.3.2001" in play (the speed in game days a second, the date) and "porssipeli – tauko" while
-// paused; in the winner box just the date. The window knows no game: the shell writes its title
-// from the game's record and the window's facts (display/window_title.h).
+// paused; in the winner box just the date; "– ei tallennusta" after any of them once the game's
+// record can no longer be written. The window knows no game: the shell writes its title from the
+// game's record and the window's facts (display/window_title.h).
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,8 @@ struct PlayStatus {
     int ticks_per_day = 0;
     int day = 0;  // 0..359, twelve months of 30 days
     int year = 0;
-    bool won = false;  // the winner box is up: no speed to show
+    bool won = false;      // the winner box is up: no speed to show
+    bool unsaved = false;  // the record of the game stopped being written
 };
 
 // Writes the title into out (at most size bytes with its end) without allocating. The speed is

@@ -1,6 +1,7 @@
 // The window's screenshots: numbered past the files already there, each file the screen as it
 // was when it was taken (whatever is drawn while it is written), every one written before the
-// writer goes, the whole path told on stderr, and a folder that cannot be written told so.
+// writer goes, the whole path told on stderr, a folder that cannot be written told so, and a link
+// at a name never written through.
 #include "display/sdl/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +97,36 @@ TEST_F(Screenshots, AFolderThatCannotBeWrittenIsToldAndTheWriterGoesOn) {
         writer.wait();
     }
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_NE(told.find("porssipeli: cannot write the screenshot " +
-                        (missing / "porssipeli-001.png").string() + "\n"),
-              std::string::npos)
-        << told;
-    EXPECT_NE(told.find("porssipeli: cannot write the screenshot " +
-                        (missing / "porssipeli-002.png").string() + "\n"),
-              std::string::npos)
+    // Each with the system's reason.
+    for (const char* name : {"porssipeli-001.png", "porssipeli-002.png"}) {
+        EXPECT_NE(told.find("porssipeli: cannot write the screenshot " + (missing / name).string() +
+                            ": No such file or directory\n"),
+                  std::string::npos)
+            << told;
+    }
+}
+
+// A link at a screenshot's name (planted by another user in a shared folder), dangling or not,
+// is never written through: it keeps its number, and the screenshot takes the next.
+TEST_F(Screenshots, ALinkAtTheNameIsPassedByNeverWrittenThrough) {
+    const fs::path target = folder / "elsewhere" / "victim.png";
+    fs::create_directories(target.parent_path());
+    fs::create_symlink(target, folder / "porssipeli-001.png");
+    std::ofstream(folder / "existing.png") << "kept";
+    fs::create_symlink(folder / "existing.png", folder / "porssipeli-002.png");
+    Screen screen;
+    testing::internal::CaptureStderr();
+    {
+        ScreenshotWriter writer(folder.string());
+        writer.save(screen);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(folder / "porssipeli-001.png"));
+    EXPECT_EQ(fs::file_size(folder / "existing.png"), 4u);
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "porssipeli-003.png")));
+    EXPECT_EQ(read_indexes(folder / "porssipeli-003.png"), pixels_of(screen));
+    EXPECT_NE(told.find("saved to " + (folder / "porssipeli-003.png").string()), std::string::npos)
         << told;
 }
 

@@ -1,5 +1,5 @@
 // Games in a window record themselves in the state folder: one closed in the middle of a day
-// continues where it stopped, and one killed keeps the keys older than a second.
+// continues where it stopped, and one killed loses at most its last second of play.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,21 @@ std::vector<std::string> records_in(const std::string& state) {
     return paths;
 }
 
+// The last progress mark of a record ("# at PASS"), or -1.
+int64_t last_mark(const std::string& path) {
+    const std::string text = read_file(path);
+    const size_t at = text.rfind("\n# at ");
+    return at == std::string::npos ? -1 : std::stoll(text.substr(at + 6));
+}
+
+// A game begun from a key script becomes a game to continue once it has taken a live key.
+void take_a_live_key(const Game& g) {
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the script has run out
+    type_keys(window, "Down");
+}
+
 // A game played in the window records itself in the state folder; closed in the middle of a day
 // and continued, it comes back paused and goes on from the pass where it stopped, appending to
 // its record, and ends with the dump and the screen of the same keys played without stopping.
@@ -51,8 +67,8 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     const StateHome home(state);
     write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
     Game first = start_game(dir, {"--keys", "start.keys"});
-    ASSERT_FALSE(find_window(first).empty()) << first.err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    take_a_live_key(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     ASSERT_EQ(x11_window(first, "close"), 0);
     wait_for_end(first);
     expect_clean_end(first);
@@ -61,7 +77,7 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     const std::vector<std::string> records = records_in(state);
     ASSERT_EQ(records.size(), 1u);
     const std::string record = records[0];
-    const std::vector<std::string> closed = {"space", "space", "down", "right", "esc"};
+    const std::vector<std::string> closed = {"space", "space", "down", "right", "down", "esc"};
     EXPECT_EQ(recorded_keys(record), closed);
     const uint64_t stopped = last_recorded_pass(record);
 
@@ -90,11 +106,18 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
 
     // The Esc of the close is gone; the new keys come from where the game stopped.
     const std::vector<std::string> played = {"space", "space", "down", "right",
-                                             "up",    "left",  "esc"};
+                                             "down",  "up",    "left", "esc"};
     EXPECT_EQ(recorded_keys(record), played);
     const std::string text = read_file(record);
     EXPECT_EQ(text.find(std::to_string(stopped) + " esc\n"), std::string::npos) << text;
-    EXPECT_GE(std::stoull(text.substr(text.find(" right\n") + 7)), stopped) << text;
+    // The old Esc is a comment now, its pass kept by a mark; the first new key comes after it.
+    const size_t comment = text.find("\n# esc");
+    ASSERT_NE(comment, std::string::npos) << text;
+    std::istringstream after(text.substr(comment + 1));
+    std::string line;
+    while (std::getline(after, line) && line[0] == '#') {
+    }
+    EXPECT_GE(std::stoull(line), stopped) << text;
     Game same = start_game(dir, {"--headless", "--keys", record, "--dump-state", "same.json",
                                  "--screenshot", "same.png"});
     wait_for_end(same);
@@ -105,8 +128,8 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     EXPECT_EQ(screen, read_png_indexes(dir + "/same.png"));
 }
 
-// Killed, a game loses at most the keys of its last second: the record reaches its file from the
-// run once a second, and the game continues after its last key.
+// Killed, a game loses at most its last second of play: the record, with a progress mark, reaches
+// its file from the window's event pump once a second, and the game continues at the last mark.
 TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
     const std::string dir = temp_dir("window-killed");
     const std::string state = dir + "/state";
@@ -114,18 +137,29 @@ TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
     write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
     Game g = start_game(dir, {"--keys", "start.keys"});
     ASSERT_FALSE(find_window(g).empty()) << g.err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const Clock::time_point shown = Clock::now();
+    take_a_live_key(g);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     kill(g.pid, SIGKILL);
+    const double played_s = std::chrono::duration<double>(Clock::now() - shown).count();
     wait_for_end(g);
     const std::vector<std::string> records = records_in(state);
     ASSERT_EQ(records.size(), 1u);
-    const std::vector<std::string> keys = {"space", "space", "down", "right"};
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down"};
     EXPECT_EQ(recorded_keys(records[0]), keys);
     Game continued =
         start_game(dir, {"--headless", "--continue", records[0], "--dump-state", "dump.json"});
     wait_for_end(continued);
     expect_clean_end(continued);
-    EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 302);
+    // Headless, the continued game goes live at the last mark and ends there, its keys run out.
+    const int64_t mark = last_mark(records[0]);
+    const int64_t passes = read_json(dir + "/dump.json")["passes"];
+    EXPECT_EQ(passes, mark + 1);
+    // Within a second of play of the kill, at one game day (3450 passes) a second, with room for
+    // a slow machine's pace.
+    constexpr double kPassesPerSecond = 3450;
+    EXPECT_GE(passes, (played_s - 1.0) * kPassesPerSecond * 0.8) << played_s;
+    EXPECT_LE(passes, played_s * kPassesPerSecond * 1.1) << played_s;
 }
 
 // A state folder that cannot be made costs the game only its continuation: the game plays, the

@@ -79,10 +79,12 @@ Game start_game(const std::string& dir, const std::vector<std::string>& args,
         }
         set_game_environment(options.renderer, options.screenless);
         if (!options.display.empty()) setenv("DISPLAY", options.display.c_str(), 1);
-        std::vector<char*> argv = {const_cast<char*>(PORSSIPELI_BINARY)};
+        std::vector<char*> argv;
+        for (const std::string& a : options.wrapper) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(PORSSIPELI_BINARY));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(PORSSIPELI_BINARY, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     if (options.broken_stderr) {
@@ -150,24 +152,33 @@ void type_keys(const std::string& window, const std::string& keys) {
     ASSERT_EQ(std::system(type.c_str()), 0);
 }
 
-std::vector<std::string> recorded_keys(const std::string& path) {
-    std::vector<std::string> keys;
+namespace {
+
+// The key lines of a recording ("PASS KEY"), its seed line and comments (the progress marks among
+// them) left out.
+std::vector<std::string> key_lines(const std::string& path) {
+    std::vector<std::string> lines;
     std::istringstream in(read_file(path));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string pass, key;
-        if (fields >> pass >> key && pass != "seed") keys.push_back(key);
+        if (fields >> pass >> key && pass != "seed" && pass[0] != '#') lines.push_back(line);
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> recorded_keys(const std::string& path) {
+    std::vector<std::string> keys;
+    for (const std::string& line : key_lines(path)) keys.push_back(line.substr(line.find(' ') + 1));
     return keys;
 }
 
 uint64_t last_recorded_pass(const std::string& path) {
-    std::istringstream in(read_file(path));
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    return std::stoull(last);
+    const std::vector<std::string> lines = key_lines(path);
+    return lines.empty() ? 0 : std::stoull(lines.back());
 }
 
 void expect_clean_end(const Game& g) {

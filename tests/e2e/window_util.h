@@ -32,6 +32,9 @@ struct GameOptions {
     Screenless screenless = Screenless::no;
     bool broken_stderr = false;  // stderr a pipe that nothing reads any more
     std::string display;         // the X display of this run; the test program's when empty
+    // A command the game runs under: its name (looked up in PATH) and arguments, then the
+    // program's path and arguments.
+    std::vector<std::string> wrapper;
 };
 
 // The test program's X server, started once for all its tests.
@@ -90,8 +93,9 @@ std::string x11_window_command(const Game& g, const std::string& verb,
 int x11_window(const Game& g, const std::string& verb, const std::string& file = "");
 // Types keys (xdotool's key names) into the window, one every 60 ms.
 void type_keys(const std::string& window, const std::string& keys);
-// The keys of a recording, by name, without their passes.
+// The keys of a recording, by name, without their passes; comment lines (the progress marks)
+// are passed by.
 std::vector<std::string> recorded_keys(const std::string& path);
-// The pass at which the recording read its last key.
+// The pass at which the recording read its last key (its last key line).
 uint64_t last_recorded_pass(const std::string& path);
 void expect_clean_end(const Game& g);

@@ -1,6 +1,6 @@
-// The state folder: where it is for XDG_STATE_HOME and HOME, made with mode 0700 with its missing
-// parents; new records; the last unfinished record, passing by finished ones and those a running
-// game holds.
+// The state folder: where it is for XDG_STATE_HOME and HOME (and why there is none), made with
+// mode 0700 with its missing parents and checked as a private folder; new records, never through
+// a link; the list of records, newest first.
 #include "host/state_folder.h"
 
 #include <fcntl.h>
@@ -82,40 +82,93 @@ TEST_F(Records, TheFolderAndItsMissingParentsAreMadeWithMode0700) {
     EXPECT_FALSE(make_state_folder("", why));
 }
 
-TEST_F(Records, NewRecordsGetNamesOfTheirOwn) {
+TEST_F(Records, TheFolderMustBeTheUsersOwnAndWrittenByNobodyElse) {
+    const fs::path folder = root_ / "porssipeli";
     std::string why;
-    const std::string first = create_record(root_.string(), why);
-    const std::string second = create_record(root_.string(), why);
-    ASSERT_FALSE(first.empty()) << why;
-    ASSERT_FALSE(second.empty()) << why;
-    EXPECT_NE(first, second);
-    EXPECT_EQ(fs::file_size(first), 0u);
-    EXPECT_EQ(fs::path(first).extension(), ".keys");
-    EXPECT_TRUE(create_record((root_ / "missing").string(), why).empty());
+    EXPECT_EQ(check_state_folder(folder.string(), why), FolderCheck::missing);
+    ASSERT_TRUE(make_state_folder(folder.string(), why)) << why;
+    EXPECT_EQ(check_state_folder(folder.string(), why), FolderCheck::fit) << why;
+    // Open to others: refused, with the way to mend it.
+    for (const unsigned mode : {0777u, 0720u, 0702u}) {
+        SCOPED_TRACE(mode);
+        fs::permissions(folder, fs::perms(mode));
+        EXPECT_EQ(check_state_folder(folder.string(), why), FolderCheck::unfit);
+        EXPECT_NE(why.find("chmod 700 " + folder.string()), std::string::npos) << why;
+        EXPECT_FALSE(make_state_folder(folder.string(), why));
+    }
+    fs::permissions(folder, fs::perms(0750));
+    EXPECT_EQ(check_state_folder(folder.string(), why), FolderCheck::fit) << why;
+    // A link of the user's own to a folder of the user's own is followed.
+    const fs::path link = root_ / "link";
+    fs::create_directory_symlink(folder, link);
+    EXPECT_EQ(check_state_folder(link.string(), why), FolderCheck::fit) << why;
+    // A file in the folder's place is no folder.
+    std::ofstream(root_ / "file") << "x";
+    EXPECT_EQ(check_state_folder((root_ / "file").string(), why), FolderCheck::unfit);
+    // Another user's link, or folder (root only: the test hands them to nobody).
+    if (geteuid() != 0) GTEST_SKIP() << "handing a file to another user needs root";
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(check_state_folder(link.string(), why), FolderCheck::unfit);
+    EXPECT_NE(why.find("link of another user's"), std::string::npos) << why;
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(check_state_folder(folder.string(), why), FolderCheck::unfit);
+    EXPECT_NE(why.find("belongs to another user"), std::string::npos) << why;
 }
 
-TEST_F(Records, TheLastUnfinishedRecordIsTheNewestNotFinishedNotHeld) {
-    EXPECT_EQ(last_unfinished_record(root_.string()), "");
-    EXPECT_EQ(last_unfinished_record((root_ / "missing").string()), "");
+TEST_F(Records, NewRecordsGetNamesOfTheirOwnMode0600NeverThroughALink) {
+    std::string why;
+    RecordFile a, b;
+    const std::string first = create_record(root_.string(), a, why);
+    const std::string second = create_record(root_.string(), b, why);
+    ASSERT_FALSE(first.empty()) << why;
+    ASSERT_FALSE(second.empty()) << why;
+    EXPECT_TRUE(a.is_open() && b.is_open());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::file_size(first), 0u);
+    EXPECT_EQ(mode_of(first), 0600u);
+    EXPECT_EQ(fs::path(first).extension(), ".keys");
+    RecordFile c;
+    EXPECT_TRUE(create_record((root_ / "missing").string(), c, why).empty());
+    // A link at the name, dangling or not, is a name taken: nothing is made where it points.
+    const fs::path target = root_ / "elsewhere";
+    fs::create_symlink(target, root_ / "planted.keys");
+    RecordFile planted;
+    EXPECT_FALSE(planted.create_new((root_ / "planted.keys").string(), why));
+    EXPECT_TRUE(planted.exists());
+    EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(NoStateFolder, TheLineSaysWhichVariableFailsAndWhy) {
+    EXPECT_EQ(no_state_folder_for(nullptr, nullptr),
+              "no state folder: XDG_STATE_HOME is not set and HOME is not set");
+    EXPECT_EQ(no_state_folder_for("", "relhome"),
+              "no state folder: XDG_STATE_HOME is not set and HOME ('relhome') is not an "
+              "absolute path");
+    EXPECT_EQ(no_state_folder_for("rel\x1b[2J", nullptr),
+              "no state folder: XDG_STATE_HOME ('rel\\x1b[2J') is not an absolute path and HOME "
+              "is not set");
+}
+
+TEST_F(Records, TheListIsNewestFirstOfRegularRecordsOnly) {
+    EXPECT_TRUE(list_records(root_.string()).empty());
+    EXPECT_TRUE(list_records((root_ / "missing").string()).empty());
     record("game-a.keys", 10);
     record("game-b.keys", 30);
     record("game-c.keys", 20);
     record("notes.txt", 50);
+    fs::create_symlink(root_ / "game-a.keys", root_ / "game-link.keys");
+    fs::create_directory(root_ / "game-dir.keys");
     const std::string b = (root_ / "game-b.keys").string();
-    EXPECT_EQ(last_unfinished_record(root_.string()), b);
-    // Won: renamed, and passed by.
     ASSERT_TRUE(mark_record_finished(b));
-    EXPECT_TRUE(fs::exists(root_ / "game-b.finished.keys"));
     EXPECT_FALSE(mark_record_finished((root_ / "game-b.finished.keys").string()));
-    const std::string c = (root_ / "game-c.keys").string();
-    EXPECT_EQ(last_unfinished_record(root_.string()), c);
-    // Held by a game running now: passed by too.
-    const int fd = open(c.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(last_unfinished_record(root_.string()), (root_ / "game-a.keys").string());
-    close(fd);
-    EXPECT_EQ(last_unfinished_record(root_.string()), c);
+    const std::vector<SavedRecord> list = list_records(root_.string());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].path, (root_ / "game-b.finished.keys").string());
+    EXPECT_TRUE(list[0].finished);
+    EXPECT_EQ(list[0].modified, 1'700'000'030);
+    EXPECT_EQ(list[1].path, (root_ / "game-c.keys").string());
+    EXPECT_FALSE(list[1].finished);
+    EXPECT_EQ(list[2].path, (root_ / "game-a.keys").string());
 }
 
 }  // namespace

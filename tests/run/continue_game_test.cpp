@@ -1,5 +1,6 @@
-// Reading a record to continue: whole lines only, the final Esc dropped with its pass, the bytes
-// that new keys follow, the line of every key, and the refusals naming the record and its line.
+// Reading a record to continue: whole lines only, the final Esc dropped with its pass and its
+// place, the progress marks, the line of every key, whether it holds a game to continue, and the
+// refusals naming the record and its line.
 #include "run/continue_game.h"
 
 #include <gtest/gtest.h>
@@ -9,32 +10,66 @@
 
 namespace {
 
-TEST(ContinueGame, WholeLinesAndTheFinalEscSetWhereThePlayGoesOn) {
+TEST(ContinueGame, WholeLinesTheFinalEscAndTheMarksSetWhereThePlayGoesOn) {
     struct Case {
         const char* text;
         size_t events;
         uint64_t resume_pass;
-        size_t keep_bytes;
+        uint64_t whole_bytes;
+        int esc_offset;  // the final Esc's line, or -1
+        uint64_t esc_size;
+        bool marked_after_esc;
         std::vector<int> event_lines;
     };
     const std::vector<Case> cases = {
         // Closed in play: the Esc goes, and play resumes at its pass.
-        {"seed 7\n0 space\n0 space\n40 down\n900 esc\n", 3, 900, 31, {2, 3, 4}},
+        {"seed 7\n0 space\n0 space\n40 down\n900 esc\n", 3, 900, 39, 31, 8, false, {2, 3, 4}},
         // A crash: no Esc, play goes on after the last key.
-        {"seed 7\n0 space\n0 space\n40 down\n", 3, 0, 31, {2, 3, 4}},
+        {"seed 7\n0 space\n0 space\n40 down\n", 3, 0, 31, -1, 0, false, {2, 3, 4}},
         // A last line cut short is dropped: a cut "900 esc" is no Esc.
-        {"seed 7\n0 space\n0 space\n40 down\n900 es", 3, 0, 31, {2, 3, 4}},
-        {"seed 7\n0 space\n0 space\n40 down\n9", 3, 0, 31, {2, 3, 4}},
+        {"seed 7\n0 space\n0 space\n40 down\n900 es", 3, 0, 31, -1, 0, false, {2, 3, 4}},
+        {"seed 7\n0 space\n0 space\n40 down\n9", 3, 0, 31, -1, 0, false, {2, 3, 4}},
         // An Esc that is not the last key is just a key (on the title screen it moves on).
-        {"seed 7\n0 esc\n0 space\n40 down\n", 3, 0, 29, {2, 3, 4}},
+        {"seed 7\n0 esc\n0 space\n40 down\n", 3, 0, 29, -1, 0, false, {2, 3, 4}},
         // Comments, blank lines, CRLF and a byte-order mark count as lines.
         {"\xEF\xBB\xBFseed 7\r\n# a comment\r\n\r\n0 space\r\n0 space # help\r\n12 esc\r\n",
          2,
          12,
+         59,
          51,
+         8,
+         false,
          {4, 5}},
-        {"seed 7\n", 0, 0, 7, {}},
-        {"seed 7\n0 space\n0 space\n5 esc\n# after the end\n", 2, 5, 23, {2, 3}},
+        {"seed 7\n", 0, 0, 7, -1, 0, false, {}},
+        {"seed 7\n0 space\n0 space\n5 esc\n# after the end\n", 2, 5, 45, 23, 6, false, {2, 3}},
+        // A crash after the last key: play goes on at the last progress mark.
+        {"seed 7\n0 space\n0 space\n# at 0\n40 down\n# at 3450\n",
+         3,
+         3450,
+         48,
+         -1,
+         0,
+         false,
+         {2, 3, 5}},
+        // A mark after the final Esc keeps its pass; one before it does not.
+        {"seed 7\n0 space\n0 space\n# at 0\n40 down\n# at 900\n950 esc\n# at 950\n",
+         3,
+         950,
+         64,
+         47,
+         8,
+         true,
+         {2, 3, 5}},
+        {"seed 7\n0 space\n0 space\n# at 0\n40 down\n# at 900\n950 esc\n",
+         3,
+         950,
+         55,
+         47,
+         8,
+         false,
+         {2, 3, 5}},
+        // Marks that are not the program's own are comments like any other.
+        {"seed 7\n0 space\n0 space\n# at noon\n#at 99\n# at 9x\n", 2, 0, 48, -1, 0, false, {2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -43,8 +78,41 @@ TEST(ContinueGame, WholeLinesAndTheFinalEscSetWhereThePlayGoesOn) {
         EXPECT_EQ(r.script.seed, uint16_t{7});
         EXPECT_EQ(r.script.events.size(), c.events);
         EXPECT_EQ(r.resume_pass, c.resume_pass);
-        EXPECT_EQ(r.keep_bytes, c.keep_bytes);
+        EXPECT_EQ(r.whole_bytes, c.whole_bytes);
+        ASSERT_EQ(r.final_esc.has_value(), c.esc_offset >= 0);
+        if (r.final_esc) {
+            EXPECT_EQ(r.final_esc->offset, static_cast<uint64_t>(c.esc_offset));
+            EXPECT_EQ(r.final_esc->size, c.esc_size);
+        }
+        EXPECT_EQ(r.marked_after_esc, c.marked_after_esc);
         EXPECT_EQ(r.event_lines, c.event_lines);
+    }
+}
+
+// A game worth continuing got past the title screens and, begun from a key script, took a live
+// key; the rest is no game of the player's.
+TEST(ContinueGame, AGameToContinueGotPastTheTitleAndTookALiveKey) {
+    struct Case {
+        const char* text;
+        bool past_title, scripted_only;
+    };
+    const std::vector<Case> cases = {
+        {"", false, false},
+        {"seed 7\n", false, false},
+        {"seed 7\n0 space\n0 space\n", false, false},
+        {"seed 7\n0 space\n0 space\n# at 0\n", true, false},
+        {"seed 7\n0 space\n0 space\n5 up\n", true, false},  // a record made before the marks
+        {"seed 7\n# keys from a script\n0 space\n0 space\n# at 0\n80 up\n", true, true},
+        {"seed 7\n# keys from a script\n0 space\n0 space\n# at 0\n# live keys\n80 up\n", true,
+         false},
+        {"seed 7\n0 space\n0 space\n9 up\n7 up\n", true, false},  // damaged, yet played
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ContinuedRecord r = parse_record_to_continue(c.text, "game.keys");
+        EXPECT_EQ(r.past_title, c.past_title);
+        EXPECT_EQ(r.scripted_only, c.scripted_only);
+        EXPECT_EQ(r.worth_continuing(), c.past_title && !c.scripted_only);
     }
 }
 

@@ -1,4 +1,5 @@
-// The key record: a key script of the keys read, written in whole lines.
+// The key record: a key script of the keys read, written in whole lines; the progress marks of
+// live play; a continued record mended in place before its new lines, whatever fails.
 #include "run/key_recorder.h"
 
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "run/keyscript.h"
 
@@ -125,6 +127,156 @@ TEST(KeyRecorder, WholeLinesReachTheFileAtEachFlushBeforeTheEnd) {
     EXPECT_EQ(part.back(), '\n');
     EXPECT_TRUE(rec.close());
     EXPECT_EQ(parse_ok(on_disk()).events.size(), 19996u);
+    std::remove(path.c_str());
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A record of live play: a mark as soon as play begins, then at each flush, once a second, in
+// which the game went on, and a last one at the end; none while the game stands still.
+TEST(KeyRecorder, ProgressMarksFollowLivePlayOnceASecond) {
+    const std::string path = ::testing::TempDir() + "record_marks.txt";
+    RecordFile file;
+    std::string why;
+    ASSERT_TRUE(file.open_for_record(path, why)) << why;
+    KeyRecorder rec;
+    ASSERT_TRUE(rec.start(std::move(file), 4, RecordStyle{true, false}));
+    constexpr uint64_t kSecond = KeyRecorder::kFlushPeriodNs;
+    rec.write(0, Key{false, ' '});
+    rec.flush_if_due(0);  // the first lines go at once; no play yet, no mark
+    EXPECT_EQ(read_text(path), "seed 4\n0 space\n");
+    rec.write(0, Key{false, ' '});
+    rec.reached(0);
+    rec.flush_if_due(kSecond / 10);  // play began: its first mark at once
+    EXPECT_EQ(read_text(path), "seed 4\n0 space\n0 space\n# at 0\n");
+    rec.reached(2000);
+    rec.flush_if_due(kSecond);  // not yet a second since the last flush
+    EXPECT_EQ(read_text(path), "seed 4\n0 space\n0 space\n# at 0\n");
+    rec.flush_if_due(kSecond / 10 + kSecond);
+    rec.reached(2000);
+    rec.flush_if_due(3 * kSecond);  // stood still (the pause): no mark
+    EXPECT_EQ(read_text(path), "seed 4\n0 space\n0 space\n# at 0\n# at 2000\n");
+    rec.reached(2500);
+    rec.write(2500, kKeyDown, true);
+    rec.reached(2600);
+    EXPECT_TRUE(rec.close());
+    const std::string text = read_text(path);
+    EXPECT_EQ(text, "seed 4\n0 space\n0 space\n# at 0\n# at 2000\n2500 down\n# at 2600\n");
+    // Comments to a key script: the keys replay as before.
+    EXPECT_EQ(parse_ok(text).events.size(), 3u);
+    std::remove(path.c_str());
+}
+
+// A game begun from a key script says so, and says where the first live key comes.
+TEST(KeyRecorder, AScriptedGameSaysWhereItsLiveKeysBegin) {
+    const std::string path = ::testing::TempDir() + "record_scripted.txt";
+    RecordFile file;
+    std::string why;
+    ASSERT_TRUE(file.open_for_record(path, why)) << why;
+    KeyRecorder rec;
+    ASSERT_TRUE(rec.start(std::move(file), 4, RecordStyle{false, true}));
+    rec.write(0, Key{false, ' '});
+    rec.write(9, kKeyUp);
+    EXPECT_TRUE(rec.awaiting_live());
+    rec.write(30, kKeyDown, true);
+    rec.write(31, kKeyDown, true);
+    EXPECT_FALSE(rec.awaiting_live());
+    EXPECT_TRUE(rec.close());
+    EXPECT_EQ(read_text(path),
+              "seed 4\n# keys from a script\n0 space\n9 up\n# live keys\n30 down\n31 down\n");
+    std::remove(path.c_str());
+}
+
+// Going on in a record changes nothing of it before the first new line; then the final Esc
+// becomes a comment of its length (its pass kept by a mark), a part line goes, and the new lines
+// follow: the record replays the whole game, no Esc in its middle.
+TEST(KeyRecorder, GoingOnInARecordMendsItOnlyWithTheFirstNewLine) {
+    const std::string path = ::testing::TempDir() + "record_continue.txt";
+    struct Case {
+        std::string old;
+        uint64_t pass;  // of the first new key
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"seed 5\n0 space\n0 space\n7 esc\n", 9, "seed 5\n0 space\n0 space\n# esc\n# at 7\n9 up\n"},
+        {"seed 5\n0 space\n0 space\n# at 0\n1234 esc\n# at 1234\n12", 1300,
+         "seed 5\n0 space\n0 space\n# at 0\n# esc   \n# at 1234\n1300 up\n"},
+        {"seed 5\n0 space\n0 space\n# at 0\n12 esc\r\n", 13,
+         "seed 5\n0 space\n0 space\n# at 0\n# esc  \n# at 12\n13 up\n"},
+        {"seed 5\n0 space\n0 space\n40 down\n# at 90\n", 91,
+         "seed 5\n0 space\n0 space\n40 down\n# at 90\n91 up\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old);
+        std::ofstream(path, std::ios::binary) << c.old;
+        const ContinuedRecord record = parse_record_to_continue(c.old, path);
+        ASSERT_TRUE(record.ok) << record.error;
+        RecordFile file;
+        std::string why;
+        ASSERT_TRUE(file.open_existing(path, RecordFile::Links::follow, why)) << why;
+        {
+            KeyRecorder rec;
+            RecordFile same;
+            ASSERT_TRUE(same.open_existing(path, RecordFile::Links::follow, why)) << why;
+            rec.go_on_in(std::move(same), record, {});
+            rec.flush();
+            EXPECT_TRUE(rec.close());
+            EXPECT_EQ(read_text(path), c.old);  // nothing new: the record is as it was
+        }
+        KeyRecorder rec;
+        rec.go_on_in(std::move(file), record, {});
+        rec.write(c.pass, kKeyUp);
+        rec.flush();
+        EXPECT_TRUE(rec.close());
+        const std::string after = read_text(path);
+        EXPECT_EQ(after, c.after);
+        const ContinuedRecord again = parse_record_to_continue(after, path);
+        ASSERT_TRUE(again.ok) << again.error;
+        EXPECT_GE(again.resume_pass, record.resume_pass);
+        EXPECT_EQ(again.script.events.size(), record.script.events.size() + 1);
+    }
+    std::remove(path.c_str());
+}
+
+// A disk that fills at any write of the mending (here a file size limit, as a full disk does):
+// the record stays one that continues at the pass it stood at, whatever step failed.
+TEST(KeyRecorder, AFullDiskWhileMendingLeavesARecordThatContinuesWhereItStood) {
+    const std::string path = ::testing::TempDir() + "record_continue_full.txt";
+    const std::string old = "seed 5\n0 space\n0 space\n40 down\n50000 esc\n";
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    // Room for nothing, for part of the mark, for the mark, for part of the new line.
+    for (const size_t room : {size_t{0}, size_t{4}, size_t{11}, size_t{15}}) {
+        SCOPED_TRACE(room);
+        std::ofstream(path, std::ios::binary) << old;
+        const ContinuedRecord record = parse_record_to_continue(old, path);
+        RecordFile file;
+        std::string why;
+        ASSERT_TRUE(file.open_existing(path, RecordFile::Links::follow, why)) << why;
+        KeyRecorder rec;
+        rec.go_on_in(std::move(file), record, {});
+        const rlimit small{old.size() + room, limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        rec.write(50001, kKeyUp);
+        rec.write(50002, kKeyDown);
+        const bool closed = rec.close();
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(rec.error(), "File too large");
+        const std::string after = read_text(path);
+        const ContinuedRecord again = parse_record_to_continue(after, path);
+        ASSERT_TRUE(again.ok) << after;
+        EXPECT_EQ(again.resume_pass, 50000u) << after;
+        EXPECT_EQ(again.script.events.size(), 3u) << after;
+        EXPECT_EQ(after.back(), '\n');
+    }
+    std::signal(SIGXFSZ, old_handler);
     std::remove(path.c_str());
 }
 

@@ -230,36 +230,6 @@ TEST(Session, AReplayThatRunsOutOnAScreenEndsTheRunNeverLive) {
     EXPECT_EQ(run.window.lives, 0);
 }
 
-TEST(Session, ARecorderGoingOnInARecordCutsItsDroppedTailOnlyWithTheFirstNewLine) {
-    const std::string path = ::testing::TempDir() + "session_continue.txt";
-    const std::string old = "seed 5\n0 space\n0 space\n7 esc\n";
-    const size_t kept = old.size() - std::string("7 esc\n").size();
-    {
-        std::ofstream(path) << old;
-        KeyRecorder recorder;
-        ASSERT_TRUE(recorder.open_to_continue(path, kept));
-        // A second run cannot write the same record while this one holds it.
-        KeyRecorder second;
-        EXPECT_FALSE(second.open_to_continue(path, kept));
-        EXPECT_TRUE(second.locked());
-        recorder.flush();
-        ASSERT_TRUE(recorder.close());
-        EXPECT_EQ(read_text(path), old);  // nothing new: the record is as it was
-    }
-    KeyRecorder recorder;
-    ASSERT_TRUE(recorder.open_to_continue(path, kept));
-    EXPECT_FALSE(recorder.has_new_lines());
-    recorder.write(7, kKeyUp);
-    EXPECT_TRUE(recorder.has_new_lines());
-    recorder.flush();
-    EXPECT_FALSE(recorder.has_new_lines());
-    EXPECT_EQ(read_text(path), "seed 5\n0 space\n0 space\n7 up\n");
-    recorder.write(9, kKeyEsc);
-    ASSERT_TRUE(recorder.close());
-    EXPECT_EQ(read_text(path), "seed 5\n0 space\n0 space\n7 up\n9 esc\n");
-    std::remove(path.c_str());
-}
-
 // A clock that shows the time it is set to.
 struct SetClock final : Clock {
     uint64_t now = 0;

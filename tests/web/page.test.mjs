@@ -73,7 +73,9 @@ async function nativeRun(scriptText, extra = []) {
 const passes = (page) => page.evaluate(() => ({n: Module.display.passes, t: Module.display.passTime}));
 const rate = (a, b) => ((b.n - a.n) / (b.t - a.t)) * 1000;
 const ended = (page) => page.waitForFunction(() => window.porssipeli.ended, null, {timeout: 30000});
-const recordKeys = (record) => record.trim().split('\n').slice(1).map((line) => line.split(' ')[1]);
+// A record's keys, and its lines without the comments (the progress marks of live play).
+const keyLines = (record) => record.split('\n').filter((line) => !line.startsWith('#')).join('\n');
+const recordKeys = (record) => keyLines(record).trim().split('\n').slice(1).map((line) => line.split(' ')[1]);
 
 // Presses a key that no layout of the test's keyboard has, as a real key event.
 async function typeCharacter(page, cdp, ch) {
@@ -162,7 +164,8 @@ describe('the page in Chromium', () => {
     await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
     assert.equal(run.state, native.dump);
-    assert.equal(run.record, native.record);
+    assert.equal(keyLines(run.record), native.record);
+    assert.match(run.record, /\n# at \d+\n/);
     assert.equal(differingPixels(await canvasPixels(page), native.pixels), 0);
     const replay = await nativeRun(run.record);
     assert.equal(replay.dump, native.dump);

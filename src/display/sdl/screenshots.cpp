@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/png.h"
+#include "host/quoting.h"
 #include "platform/screen.h"
 
 ScreenshotWriter::ScreenshotWriter(std::string folder)
@@ -82,15 +83,22 @@ void ScreenshotWriter::write_pending() {
     // The path is told whole: the current directory's name goes in front of a bare file name.
     fs::path folder = folder_.empty() ? fs::current_path(ec) : path_of(folder_);
     if (ec) folder.clear();
-    char name[32];
-    fs::path where;
-    do {
+    // Each file is made new, never through a link (one planted in a shared folder, dangling or
+    // not, takes its number): the first free number is the one written.
+    for (;;) {
+        char name[32];
         std::snprintf(name, sizeof name, "porssipeli-%03d.png", next_number_++);
-        where = folder / name;
-    } while (fs::exists(where, ec));
-    const std::string shown = utf8_of(where);
-    if (write_png(*taken_, shown))
-        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", shown.c_str());
-    else
-        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n", shown.c_str());
+        const std::string where = utf8_of(folder / name);
+        bool taken = false;
+        std::string why;
+        if (write_new_png(*taken_, where, taken, &why)) {
+            std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", printable(where).c_str());
+            return;
+        }
+        if (!taken || next_number_ > kMaxNumber) {
+            std::fprintf(stderr, "porssipeli: cannot write the screenshot %s: %s\n",
+                         printable(where).c_str(), why.c_str());
+            return;
+        }
+    }
 }

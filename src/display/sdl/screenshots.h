@@ -31,8 +31,9 @@ class ScreenshotWriter {
     void write_pending();
 
     const std::string folder_;
-    const std::unique_ptr<Screen> taken_;  // the screen of the pending screenshot
-    int next_number_ = 1;                  // the worker's only
+    const std::unique_ptr<Screen> taken_;      // the screen of the pending screenshot
+    static constexpr int kMaxNumber = 100000;  // past it, a folder full of names gives up
+    int next_number_ = 1;                      // the worker's only
     std::mutex mutex_;
     std::condition_variable changed_;
     bool pending_ = false;  // taken_ holds a screenshot not yet written

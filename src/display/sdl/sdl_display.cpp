@@ -398,17 +398,24 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
     swallow_text_ = false;
     show_pointer(false);
     hint_ = nullptr;
-    if (window_key(sym, mod, event.key.repeat != 0, screen)) return;
+    if (window_key(sym, mod, event.key.repeat != 0, event.key.timestamp, screen)) return;
     if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
 }
 
-bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen) {
+bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at,
+                            Screen& screen) {
     if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!repeat) toggle_fullscreen();
         return true;
     }
     if (sym == SDLK_F12) {
-        if (!repeat) screenshots_.save(screen);
+        // One screenshot a press, a key held down making one. A tap that follows the last one too
+        // closely reaches us as a repeat (X11 drops the key-up between): a repeat that comes
+        // sooner after a counted press than any key's own repeating begins is such a tap.
+        if (!repeat || at - f12_counted_at_ < kTapWithinMs) {
+            screenshots_.save(screen);
+            f12_counted_at_ = at;
+        }
         return true;
     }
     if (asking_) {

@@ -92,7 +92,7 @@ class SdlDisplay final : public Display {
     void pad_removed(int32_t instance);
     void pad_button(uint8_t button, KeyQueue& keys);
     // The window's own keys, which the game never sees; true when the key was one.
-    bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen);
+    bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at, Screen& screen);
     // What is laid over the picture now: the pause sign, the guide, or nothing.
     const Screen* wanted_overlay() const;
     // The screen to show: the game's, or the overlay laid over it; changed is what changed of it.
@@ -151,10 +151,12 @@ class SdlDisplay final : public Display {
     std::array<_SDL_GameController*, 4> pads_{};
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
-    const Screen* hint_ = nullptr;         // until the first key
-    const Screen* overlay_ = nullptr;      // laid over the picture as last shown
-    Screen composed_;                      // the picture with the overlay over it
-    int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
+    const Screen* hint_ = nullptr;                 // until the first key
+    const Screen* overlay_ = nullptr;              // laid over the picture as last shown
+    Screen composed_;                              // the picture with the overlay over it
+    static constexpr uint32_t kTapWithinMs = 150;  // below the shortest key repeat delay in use
+    uint32_t f12_counted_at_ = 0;                  // the last F12 press that made a screenshot
+    int windowed_w_ = 0, windowed_h_ = 0;          // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.
     ScreenshotWriter screenshots_;

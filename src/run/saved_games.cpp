@@ -1,0 +1,72 @@
+#include "run/saved_games.h"
+
+#include <ctime>
+#include <utility>
+#include <vector>
+
+#include "host/quoting.h"
+#include "host/state_folder.h"
+
+namespace {
+
+// What the look over the folder found.
+struct Survey {
+    std::optional<GameToContinue> newest;  // the newest game to continue that nobody plays
+    std::string held;                      // the newest game to continue that another run holds
+};
+
+Survey survey(const std::string& folder, int64_t now, bool take_newest) {
+    Survey found;
+    int finished = 0;
+    for (const SavedRecord& saved : list_records(folder)) {
+        GameToContinue game;
+        game.path = saved.path;
+        game.in_state_folder = true;
+        std::string why;
+        if (!game.file.open_existing(saved.path, RecordFile::Links::refuse, why)) continue;
+        const bool held = !game.file.lock();
+        if (saved.finished) {
+            const bool kept =
+                ++finished <= kKeptFinished && now - saved.modified <= kFinishedKeptSeconds;
+            if (!kept && !held) remove_record(saved.path);
+            continue;
+        }
+        // Read only, a record that another run writes tells whether it holds a game to continue
+        // or one still on its title screens.
+        game.record = read_record_to_continue(game.file, saved.path);
+        if (held) {
+            if (game.record.worth_continuing() && found.held.empty() && !found.newest)
+                found.held = saved.path;
+            continue;
+        }
+        if (!game.record.worth_continuing()) {
+            // A damaged record is the player's to look at, unless it never held a game.
+            if (game.record.ok || !game.record.past_title) remove_record(saved.path);
+            continue;
+        }
+        if (take_newest && !found.newest) found.newest = std::move(game);
+    }
+    return found;
+}
+
+}  // namespace
+
+void tidy_state_folder(const std::string& folder, int64_t now) { survey(folder, now, false); }
+
+std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
+                                                      std::string& error) {
+    const std::string none = "no unfinished game to continue in " + printable(folder);
+    switch (check_state_folder(folder, error)) {
+        case FolderCheck::fit: break;
+        case FolderCheck::missing: error = none; return std::nullopt;
+        case FolderCheck::unfit: return std::nullopt;
+    }
+    Survey found = survey(folder, static_cast<int64_t>(std::time(nullptr)), true);
+    if (found.newest && !found.newest->record.ok) {
+        error = found.newest->record.error;
+        return std::nullopt;
+    }
+    if (found.newest) return std::move(found.newest);
+    error = found.held.empty() ? none : held_elsewhere(found.held);
+    return std::nullopt;
+}

@@ -1,0 +1,24 @@
+// The games kept in the state folder, looked over when a game starts with it: the newest game to
+// continue found, and the folder kept from growing without end. Kept: every unfinished game that
+// got past the title screens; of the finished (won) games the newest kKeptFinished, none older
+// than kFinishedKeptSeconds. Removed: records that hold no game to continue (never past the
+// title screens, empty, or only a key script's keys). A record that a running game holds is
+// never touched, nor is one that cannot be read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "run/continue_game.h"
+
+inline constexpr int kKeptFinished = 20;
+inline constexpr int64_t kFinishedKeptSeconds = int64_t{365} * 24 * 60 * 60;
+
+// Tidies the folder, as above, at the time now (seconds since 1970).
+void tidy_state_folder(const std::string& folder, int64_t now);
+// Tidies the folder and takes (opens, locks, reads) the newest game to continue in it; empty with
+// the line why in error: none there, or the folder unfit (the line says how to mend it), or only
+// games that other windows play.
+std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
+                                                      std::string& error);

@@ -9,6 +9,7 @@ set_target_properties(porssipeli PROPERTIES SUFFIX ".js"
 # every kind of sleep.)
 target_link_options(porssipeli PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['CLI::*','nlohmann::*','std::*']"
+  "-sASYNCIFY_IMPORTS=['porssipeli_page_wait']"
   -sENVIRONMENT=web,node
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1

@@ -47,6 +47,54 @@ PictureRect fit_picture(int out_w, int out_h) {
     return PictureRect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
+namespace {
+
+// The largest whole scale at which the screen fits the space (0 when not even 1 does).
+int whole_scale(int space_w, int space_h) {
+    return std::min(space_w / Screen::kWidth, space_h / Screen::kHeight);
+}
+
+// Whether the width is the space's limiting side: the 4:3 picture meets it first.
+bool width_limits(int space_w, int space_h) {
+    return int64_t{space_w} * Screen::kHeight <= int64_t{space_h} * Screen::kWidth;
+}
+
+}  // namespace
+
+PictureMode chosen_picture_mode(int space_w, int space_h) {
+    const int scale = whole_scale(space_w, space_h);
+    if (scale <= 0) return PictureMode::sharp_fill;
+    // The whole-pixel picture's side is at least 3/4 of the limiting side.
+    const bool fills = width_limits(space_w, space_h)
+                           ? int64_t{4} * Screen::kWidth * scale >= int64_t{3} * space_w
+                           : int64_t{4} * Screen::kHeight * scale >= int64_t{3} * space_h;
+    return fills ? PictureMode::whole_pixels : PictureMode::sharp_fill;
+}
+
+PictureFit fit_picture_in(int space_w, int space_h, PictureMode mode) {
+    PictureFit fit;
+    if (space_w <= 0 || space_h <= 0) {
+        fit.mode = PictureMode::sharp_fill;  // no whole pixels fit
+        return fit;
+    }
+    const int scale = whole_scale(space_w, space_h);
+    fit.scale = std::max(1, scale);
+    fit.mode = scale >= 1 ? mode : PictureMode::sharp_fill;
+    int w = Screen::kWidth * scale, h = Screen::kHeight * scale;
+    if (fit.mode == PictureMode::sharp_fill) {
+        // The largest 4:3 picture that fits.
+        if (width_limits(space_w, space_h)) {
+            w = space_w;
+            h = static_cast<int>(int64_t{space_w} * Screen::kHeight / Screen::kWidth);
+        } else {
+            h = space_h;
+            w = static_cast<int>(int64_t{space_h} * Screen::kWidth / Screen::kHeight);
+        }
+    }
+    fit.picture = PictureRect{(space_w - w) / 2, (space_h - h) / 2, w, h};
+    return fit;
+}
+
 PictureRect scaled_rect(const DirtyRect& r, const PictureRect& picture) {
     if (r.empty() || picture.empty()) return {};
     const int left = std::max(r.left, 0), top = std::max(r.top, 0);

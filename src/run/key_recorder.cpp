@@ -12,6 +12,7 @@ void KeyRecorder::start() {
     buffer_.assign(size_t{1} << 16, '\0');
     used_ = 0;
     flushed_ns_.reset();
+    marked_pass_.reset();
 }
 
 bool KeyRecorder::open(const std::string& path, uint16_t seed) {
@@ -78,8 +79,17 @@ void KeyRecorder::flush() {
     used_ = 0;
 }
 
-void KeyRecorder::flush_if_due(uint64_t now_ns) {
-    if (!has_new_lines() || (flushed_ns_ && now_ns - *flushed_ns_ < kFlushPeriodNs)) return;
+void KeyRecorder::flush_if_due(uint64_t now_ns, std::optional<uint64_t> pass) {
+    const bool went_on = marks_ && pass && (!marked_pass_ || *pass > *marked_pass_);
+    if (!(has_new_lines() || went_on) || (flushed_ns_ && now_ns - *flushed_ns_ < kFlushPeriodNs))
+        return;
+    if (went_on && file_.is_open() && !failed_) {
+        if (cut_at_) cut_to_kept();
+        char line[40];
+        const int n = std::snprintf(line, sizeof line, "# at %" PRIu64 "\n", *pass);
+        add_line(line, static_cast<size_t>(n));
+        marked_pass_ = pass;
+    }
     flush();
     flushed_ns_ = now_ns;
 }

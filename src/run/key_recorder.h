@@ -38,8 +38,12 @@ class KeyRecorder {
     // Hands the whole lines gathered so far to the file.
     void flush();
     // Flushes when lines wait and the last flush is at least kFlushPeriodNs before now_ns (the
-    // run's monotonic time; the first lines go at once).
-    void flush_if_due(uint64_t now_ns);
+    // run's monotonic time; the first lines go at once). With progress marks on, a flush in
+    // which the game went on (pass, the last pass played, is past the last mark) ends with
+    // "# at PASS", and such a flush is due even without keys.
+    void flush_if_due(uint64_t now_ns, std::optional<uint64_t> pass = std::nullopt);
+    // Live play's record carries progress marks, so that a continue finds the pass it reached.
+    void mark_progress(bool on) { marks_ = on; }
     static constexpr uint64_t kFlushPeriodNs = 1'000'000'000;
     // Flushes and closes; false when anything failed to reach the file.
     bool close();
@@ -58,6 +62,8 @@ class KeyRecorder {
     std::optional<uint64_t> flushed_ns_;  // when flush_if_due last flushed
     bool failed_ = false;
     bool locked_ = false;
-    std::optional<uint64_t> cut_at_;  // where a continued record's new lines begin
+    bool marks_ = false;
+    std::optional<uint64_t> marked_pass_;  // the pass of the last progress mark
+    std::optional<uint64_t> cut_at_;       // where a continued record's new lines begin
     std::string error_;
 };

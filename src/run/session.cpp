@@ -114,8 +114,12 @@ void Session::begin_pass() {
 }
 
 void Session::hand_record_on() {
-    if (options_.clock && options_.recorder && options_.recorder->has_new_lines())
-        options_.recorder->flush_if_due(options_.clock->now_ns());
+    if (!options_.clock || !options_.recorder || replaying_) return;
+    // The last pass played, once play has begun: a progress mark's place.
+    const std::optional<uint64_t> pass =
+        passes_ == 0 ? std::nullopt : std::optional<uint64_t>(current_pass());
+    if (options_.recorder->has_new_lines() || (options_.mark_progress && pass))
+        options_.recorder->flush_if_due(options_.clock->now_ns(), pass);
 }
 
 bool Session::begin_day() {

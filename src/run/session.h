@@ -24,6 +24,9 @@ struct SessionOptions {
     // The time by which the record's new lines are handed to its file, at most once a second (a
     // window's run); none: only when its buffer fills and at the end.
     Clock* clock = nullptr;
+    // The recorder marks the progress of live play (KeyRecorder::mark_progress): its flushes are
+    // due while the game goes on, with or without keys.
+    bool mark_progress = false;
     std::optional<uint64_t> max_days;
     // A continued game: the script is its record. The display sees no pass until play goes live,
     // at pass resume_pass or once the script has run out, whichever is later; the recorder gets

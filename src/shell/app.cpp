@@ -133,6 +133,8 @@ SessionOptions session_options(const RunInputs& in, Display& display, RunRecord&
     options.script = in.continuing || !in.options.keys_path.empty() ? &in.script : nullptr;
     options.recorder = record.recorder().is_open() ? &record.recorder() : nullptr;
     options.max_days = in.options.max_days;
+    options.mark_progress = options.clock && options.recorder && window_marks_progress();
+    if (options.mark_progress) options.recorder->mark_progress(true);
     options.replay = in.continuing;
     options.resume_pass = in.continued.record.resume_pass;
     return options;

@@ -46,3 +46,11 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     return nullptr;
 #endif
 }
+
+bool window_marks_progress() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}

@@ -38,3 +38,7 @@ inline constexpr int kWindowIconSize = 64;
 // or null with the reason in error when no window can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error);
+
+// Whether the display's record of live play carries progress marks ("# at PASS" at each flush in
+// which the game went on): the page's does, for the game it keeps in the browser.
+bool window_marks_progress();

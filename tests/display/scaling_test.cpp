@@ -80,6 +80,56 @@ TEST(Scaling, PictureIsWholeScaledAndCentredWithBlackBars) {
     }
 }
 
+// The picture rule, for every space a window or a page meets: whole pixels when the whole-pixel
+// picture fills at least 3/4 of the limiting side, else sharp fill; and where each mode puts it.
+TEST(Scaling, ThePictureRuleChoosesWholePixelsOnlyWhenTheyFillThreeQuartersOfTheLimitingSide) {
+    constexpr PictureMode kWhole = PictureMode::whole_pixels;
+    constexpr PictureMode kSharp = PictureMode::sharp_fill;
+    struct Case {
+        int w, h;
+        PictureMode chosen;
+        int scale;
+        PictureRect whole, sharp;  // the picture in either mode
+    };
+    const std::vector<Case> cases = {
+        {1280, 960, kWhole, 2, {0, 0, 1280, 960}, {0, 0, 1280, 960}},
+        // full HD: 960 of 1080 lines
+        {1920, 1080, kWhole, 2, {320, 60, 1280, 960}, {240, 0, 1440, 1080}},
+        // a laptop at 1.25 device pixels a CSS pixel: 480 of 912 lines
+        {1920, 912, kSharp, 1, {640, 216, 640, 480}, {352, 0, 1216, 912}},
+        // a phone upright: 640 of its 1170 columns
+        {1170, 2532, kSharp, 1, {265, 1026, 640, 480}, {0, 827, 1170, 877}},
+        // the limiting height at exactly 3/4, and a line more
+        {3000, 1280, kWhole, 2, {860, 160, 1280, 960}, {647, 0, 1706, 1280}},
+        {3000, 1281, kSharp, 2, {860, 160, 1280, 960}, {646, 0, 1708, 1281}},
+        // the limiting width at 3/4 (1280 of 1706.7), and a column more
+        {1706, 3000, kWhole, 2, {213, 1020, 1280, 960}, {0, 860, 1706, 1279}},
+        {1707, 3000, kSharp, 2, {213, 1020, 1280, 960}, {0, 860, 1707, 1280}},
+        // smaller than the screen: no whole pixels at all, so sharp fill shrinks it from scale 1
+        {639, 479, kSharp, 1, {0, 0, 638, 479}, {0, 0, 638, 479}},
+        {0, 480, kSharp, 1, {}, {}},
+        {640, -1, kSharp, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(chosen_picture_mode(c.w, c.h), c.chosen);
+        const PictureFit whole = fit_picture_in(c.w, c.h, kWhole);
+        const PictureFit sharp = fit_picture_in(c.w, c.h, kSharp);
+        EXPECT_EQ(whole.picture, c.whole) << whole.picture.x << "," << whole.picture.y << " "
+                                          << whole.picture.w << "x" << whole.picture.h;
+        EXPECT_EQ(sharp.picture, c.sharp) << sharp.picture.x << "," << sharp.picture.y << " "
+                                          << sharp.picture.w << "x" << sharp.picture.h;
+        EXPECT_EQ(sharp.scale, c.scale);
+        EXPECT_EQ(sharp.mode, kSharp);
+        // Whole pixels are whole pixels, or, where not even one fits, sharp fill.
+        const bool fits = c.w >= 640 && c.h >= 480;
+        EXPECT_EQ(whole.mode, fits ? kWhole : kSharp);
+        if (fits) {
+            EXPECT_EQ(whole.picture.w, 640 * whole.scale);
+        }
+    }
+}
+
 // --- painting changed rectangles -------------------------------------------------------------
 
 constexpr uint32_t kUntouched = 0xDEADBEEF;

@@ -128,4 +128,46 @@ TEST(KeyRecorder, WholeLinesReachTheFileAtEachFlushBeforeTheEnd) {
     std::remove(path.c_str());
 }
 
+// Live play's progress marks: at each due flush in which the game went on, "# at PASS" after the
+// keys; no mark while the game stands (the same pass) or before play began; due even without
+// keys; not before the period is over; and a script that ignores them.
+TEST(KeyRecorder, ProgressMarksFollowTheKeysOfEachFlushInWhichTheGameWentOn) {
+    const std::string path = ::testing::TempDir() + "record_marks.txt";
+    const auto on_disk = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    constexpr uint64_t kSecond = KeyRecorder::kFlushPeriodNs;
+    KeyRecorder rec;
+    ASSERT_TRUE(rec.open(path, 9));
+    rec.mark_progress(true);
+    rec.write(0, Key{false, ' '});
+    rec.flush_if_due(0);  // on the title screen: no pass played yet
+    EXPECT_EQ(on_disk(), "seed 9\n0 space\n");
+    rec.write(40, kKeyRight);
+    rec.flush_if_due(kSecond / 2, 70);  // within the second: nothing yet
+    EXPECT_EQ(on_disk(), "seed 9\n0 space\n");
+    rec.flush_if_due(kSecond, 3450);
+    EXPECT_EQ(on_disk(), "seed 9\n0 space\n40 right\n# at 3450\n");
+    rec.flush_if_due(3 * kSecond, 3450);  // a screen that waits: the game did not go on
+    rec.flush_if_due(4 * kSecond, 7000);  // no key, but the game went on
+    rec.write(7100, kKeyEsc);
+    EXPECT_TRUE(rec.close());
+    const std::string text = on_disk();
+    EXPECT_EQ(text, "seed 9\n0 space\n40 right\n# at 3450\n# at 7000\n7100 esc\n");
+    const KeyScript s = parse_ok(text);
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[2].pass, 7100u);
+
+    // Without marks, a flush with no key writes nothing.
+    KeyRecorder unmarked;
+    ASSERT_TRUE(unmarked.open(path, 9));
+    unmarked.flush_if_due(0, 100);
+    EXPECT_TRUE(unmarked.close());
+    EXPECT_EQ(on_disk(), "seed 9\n");
+    std::remove(path.c_str());
+}
+
 }  // namespace

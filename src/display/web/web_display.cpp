@@ -5,27 +5,31 @@
 #include <iterator>
 
 #include "display/present_schedule.h"
+#include "display/scaling.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
 // The page side, in web_display.js.
 extern "C" {
-int porssipeli_page_open(const uint32_t* palette, const char* const* key_names, int key_count);
+int porssipeli_page_open(const uint32_t* palette, const char* const* key_names, int key_count,
+                         const char* const* browser_keys, int browser_key_count);
 void porssipeli_page_present(const uint8_t* pixels, int left, int top, int right, int bottom);
 // The next key the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed character) times
 // 2^24 plus its index in kPageKeys or its code point.
 int porssipeli_page_take_key();
 int porssipeli_page_held();
+// Sleeps until a key comes or the game is no longer held (for_key: a blocking read waits, else
+// the game is held): never woken by a clock.
+void porssipeli_page_wait(int for_key);
 void porssipeli_page_passes(double passes);
+// Play goes on live after a continued game's replay: the page shows it held.
+void porssipeli_page_live();
 void porssipeli_page_close();
 }
 
 namespace {
 
 constexpr uint64_t kMillisecond = 1'000'000;
-// How long a blocking read, a pause or a hidden tab sleeps between looks.
-constexpr uint32_t kWaitMs = 16;
-constexpr uint32_t kHoldMs = 50;
 
 // The keys that are not text, under the page's names for them (KeyboardEvent.key). The number
 // pad's keys without Num Lock arrive under these names too.
@@ -38,14 +42,39 @@ constexpr PageKey kPageKeys[] = {
     {"Tab", kKeyTab},        {"ArrowUp", kKeyUp},       {"ArrowDown", kKeyDown},
     {"ArrowLeft", kKeyLeft}, {"ArrowRight", kKeyRight}, {"Home", kKeyHome},
     {"End", kKeyEnd},        {"PageUp", kKeyPageUp},    {"PageDown", kKeyPageDown},
-    {"Insert", kKeyInsert},  {"Delete", kKeyDelete},    {"F1", function_key(1)},
-    {"F2", function_key(2)}, {"F3", function_key(3)},   {"F4", function_key(4)},
-    {"F5", function_key(5)}, {"F6", function_key(6)},   {"F7", function_key(7)},
-    {"F8", function_key(8)}, {"F9", function_key(9)},   {"F10", function_key(10)},
+    {"Insert", kKeyInsert},  {"Delete", kKeyDelete},
 };
 constexpr int kPageKeyCount = static_cast<int>(std::size(kPageKeys));
 
+// The keys that stay the browser's on every screen and never reach the game, which reads none
+// of them: its help, reload, address bar and focus moves (Shift+Tab is Tab). Every Ctrl or Alt
+// chord is the browser's too, but the page's own fullscreen keys (F11, Alt+Enter).
+constexpr const char* kBrowserKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                        "F7", "F8", "F9", "F10", "F12", "Tab"};
+constexpr int kBrowserKeyCount = static_cast<int>(std::size(kBrowserKeys));
+
+// The picture's place in the page's stage, by the display's one rule: {mode (0 whole pixels, 1
+// sharp fill), scale, x, y, w, h}. mode_asked: -1 by the rule, else that mode.
+int picture_fit[6];
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const int* porssipeli_picture_fit(int space_w, int space_h,
+                                                                  int mode_asked) {
+    const PictureMode mode = mode_asked < 0    ? chosen_picture_mode(space_w, space_h)
+                             : mode_asked == 0 ? PictureMode::whole_pixels
+                                               : PictureMode::sharp_fill;
+    const PictureFit fit = fit_picture_in(space_w, space_h, mode);
+    picture_fit[0] = fit.mode == PictureMode::whole_pixels ? 0 : 1;
+    picture_fit[1] = fit.scale;
+    picture_fit[2] = fit.picture.x;
+    picture_fit[3] = fit.picture.y;
+    picture_fit[4] = fit.picture.w;
+    picture_fit[5] = fit.picture.h;
+    return picture_fit;
+}
+
+namespace {}  // namespace
 
 void WebDisplay::PageClock::sleep_ns(uint64_t ns) {
     display_.yield(static_cast<uint32_t>(ns / kMillisecond));
@@ -62,7 +91,8 @@ WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_) {
 std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
     const char* names[kPageKeyCount];
     for (int i = 0; i < kPageKeyCount; ++i) names[i] = kPageKeys[i].name;
-    if (!porssipeli_page_open(kPalette.data(), names, kPageKeyCount)) {
+    if (!porssipeli_page_open(kPalette.data(), names, kPageKeyCount, kBrowserKeys,
+                              kBrowserKeyCount)) {
         error = "no page with a canvas to draw on; run with --headless to play without one";
         return nullptr;
     }
@@ -89,13 +119,26 @@ void WebDisplay::on_pass(Screen& screen, KeyQueue& keys) {
 void WebDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
     screen_ = &screen;
     keys_ = &keys;
-    yield(kWaitMs);
+    // A screen that waits for a key sleeps until one comes.
+    present();
+    porssipeli_page_wait(1);
+    yielded_ = true;
+    take_keys();
     // Time spent waiting for a key is no debt of the tick loop.
     pacer_.reset();
 }
 
+void WebDisplay::begin_live(Screen& screen) {
+    screen_ = &screen;
+    schedule_.need_whole();
+    present();
+    porssipeli_page_live();
+}
+
 void WebDisplay::hold() {
-    while (porssipeli_page_held()) yield(kHoldMs);
+    present();
+    while (porssipeli_page_held()) porssipeli_page_wait(0);
+    take_keys();
     // Back from a pause or a hidden tab the pace starts afresh instead of racing to catch up.
     pacer_.reset();
 }

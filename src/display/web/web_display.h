@@ -2,7 +2,10 @@
 // palette, keys from the page's key events into the key queue, and the tick loop's pace, kept by
 // sleeping in the browser's event loop (the blocking game loop runs under Asyncify). Its own keys
 // never reach the game: F11 and Alt+Enter toggle fullscreen, Pause holds the game until the next
-// key; a hidden tab holds it too, without using up a key. The page side is web_display.js.
+// key; a hidden tab holds it too, without using up a key. A screen that waits for a key, a pause
+// and a hidden tab sleep until something happens. The page side is web_display.js, which draws
+// at most once per display refresh, and places the picture by the rule of scaling.h, which it
+// asks of porssipeli_picture_fit.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,9 @@ class WebDisplay final : public Display {
     bool has_live_keys() const override { return true; }
     // A page is never closed under the game: closing the tab ends everything at once.
     bool closed() const override { return false; }
+    // A continued game's replay is over: the whole screen is shown, and the page holds the game
+    // until the player's next key.
+    void begin_live(Screen& screen) override;
 
   private:
     // The pacer's clock. Its sleeps are the browser's turns: the screen is presented first.

@@ -1,10 +1,14 @@
-// Serves a folder (the web build) on 127.0.0.1, for playing in a browser and for the browser tests.
-//     node tools/web_serve.mjs [FOLDER] [PORT]        (defaults: build-web, 8000; port 0: any free one)
-// Only files inside the folder are served, for GET and HEAD; nothing is listed.
+// Serves a folder (the web build's page) on 127.0.0.1, for playing in a browser and for the browser
+// tests.
+//     node tools/web_serve.mjs [FOLDER] [PORT]   (defaults: build-web/page, 8000; port 0: any free one)
+// Only files inside the folder are served, for GET and HEAD; nothing is listed. Text and the .wasm
+// go compressed (brotli, else gzip, as the browser accepts), with an ETag so that a reload that
+// finds a file unchanged moves no bytes.
 import {createReadStream, promises as fs} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {brotliCompressSync, constants as zlib, gzipSync} from 'node:zlib';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -15,7 +19,39 @@ const kTypes = {
   '.json': 'application/json',
   '.keys': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+const kCompressed = new Set(['.html', '.js', '.mjs', '.wasm', '.css', '.json', '.webmanifest', '.keys']);
+
+// A file's compressed forms, made once per version of the file.
+const compressedCache = new Map();
+async function compressed(file, stat, encoding) {
+  const key = `${file}\0${stat.mtimeMs}\0${stat.size}\0${encoding}`;
+  let body = compressedCache.get(key);
+  if (!body) {
+    const bytes = await fs.readFile(file);
+    body = encoding === 'br'
+               ? brotliCompressSync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11,
+                                                     [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length}})
+               : gzipSync(bytes, {level: 9});
+    compressedCache.set(key, body);
+  }
+  return body;
+}
+
+// The encoding to send a file in: 'br', 'gzip' or null, from the request's Accept-Encoding.
+export function chosenEncoding(file, accepted = '') {
+  if (!kCompressed.has(path.extname(file))) return null;
+  const offered = new Map();
+  for (const part of accepted.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => /^\s*q=([0-9.]+)\s*$/.exec(p)).find(Boolean);
+    offered.set(name, q ? Number(q[1]) : 1);
+  }
+  for (const encoding of ['br', 'gzip'])
+    if ((offered.get(encoding) ?? 0) > 0) return encoding;
+  return null;
+}
 
 // The file a request's path names inside root, or null when it names none there.
 export function resolveInside(root, urlPath) {
@@ -58,11 +94,24 @@ export function serve(roots, port = 0) {
         continue;
       }
       if (!stat.isFile()) continue;
-      response.writeHead(200, {
+      const encoding = chosenEncoding(file, request.headers['accept-encoding']);
+      const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+      const headers = {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
-      });
+        'ETag': etag,
+        'Vary': 'Accept-Encoding',
+      };
+      if (request.headers['if-none-match'] === etag) {
+        response.writeHead(304, headers);
+        return response.end();
+      }
+      if (encoding) {
+        const body = await compressed(file, stat, encoding);
+        response.writeHead(200, {...headers, 'Content-Encoding': encoding, 'Content-Length': body.length});
+        return response.end(request.method === 'HEAD' ? undefined : body);
+      }
+      response.writeHead(200, {...headers, 'Content-Length': stat.size});
       if (request.method === 'HEAD') return response.end();
       return createReadStream(file).pipe(response);
     }
@@ -75,7 +124,7 @@ export function serve(roots, port = 0) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const root = process.argv[2] || 'build-web';
+  const root = process.argv[2] || 'build-web/page';
   const port = Number(process.argv[3] ?? 8000);
   try {
     await fs.access(path.join(root, 'index.html'));

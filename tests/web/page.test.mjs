@@ -38,7 +38,7 @@ after(async () => {
 // A page of its own, with every console error or warning, page error, failed request and
 // error response it meets.
 async function openPage(address, options = {}) {
-  const context = await browser.newContext({acceptDownloads: true, ...options});
+  const context = await browser.newContext({acceptDownloads: true, locale: 'fi-FI', ...options});
   const page = await context.newPage();
   const problems = [];
   page.on('console', (m) => {

@@ -8,10 +8,13 @@ import {fileURLToPath} from 'node:url';
 import {inflateSync} from 'node:zlib';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const webDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
+export const webBuildDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
+// The page's files, what the server serves; the tests' own output stays beside them.
+export const webDir = path.join(webBuildDir, 'page');
 export const nativeBinary = process.env.PORSSIPELI_NATIVE || path.join(root, 'build/porssipeli');
 export const goldenDir = path.join(root, 'tests/e2e/golden');
-export const outputDir = path.join(webDir, 'test-output');
+export const outputDir = path.join(webBuildDir, 'test-output');
+export const screensDir = path.join(webBuildDir, 'screens');
 
 export function tempDir(name) {
   return mkdtempSync(path.join(tmpdir(), `porssipeli-web-${name}-`));
@@ -120,11 +123,12 @@ export const chromiumArgs = [
   '--disable-component-update', '--disable-sync',
 ];
 
-// The canvas's pixels as 0xRRGGBB numbers, row by row.
+// The screen's pixels as the page holds them (the display's 640x480 canvas), 0xRRGGBB numbers
+// row by row.
 export async function canvasPixels(page) {
   const encoded = await page.evaluate(() => {
-    // Read from a copy, so that the page's own canvas stays as the display made it.
-    const screen = document.getElementById('screen');
+    // Read from a copy, so that the display's own canvas stays as the display made it.
+    const screen = Module.display.source;
     const copy = document.createElement('canvas');
     copy.width = screen.width;
     copy.height = screen.height;

@@ -192,6 +192,7 @@ mergeInto(LibraryManager.library, {
             // Placed by a transform: a fractional left or top is rounded to the layout's 1/64
             // pixels first and can land a device pixel off.
             canvas.style.transform = 'translate(' + fit.x / dpr + 'px, ' + fit.y / dpr + 'px)';
+            if (Module['onPlace']) Module['onPlace'](fit);
             if (old && old.w === fit.w && old.h === fit.h && old.mode === fit.mode &&
                 old.scale === fit.scale)
                 return;
@@ -244,7 +245,7 @@ mergeInto(LibraryManager.library, {
             P.dirty = null;
             P.sourceContext.putImageData(P.image, 0, 0, d.l, d.t, d.r - d.l + 1, d.b - d.t + 1);
             P.show(d.l, d.t, d.r, d.b);
-            ++P.updates;
+            if (++P.updates === 1 && Module['onFirstFrame']) Module['onFirstFrame']();
         },
 
         setMode: function(mode) {

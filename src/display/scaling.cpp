@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/screen.h"
 
@@ -177,6 +178,103 @@ PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const Picture
             for (const int end = columns_end[static_cast<size_t>(sx)]; x < end; ++x) *dst++ = c;
         }
         for (++y; y < rows_end; ++y) std::memcpy(row_at(y), first_row, row_bytes);
+    }
+    return area;
+}
+
+namespace {
+
+// The taps of `size` output pixels over `screen_size` screen pixels shown `scale` times larger.
+std::vector<SharpFillTaps::Tap> taps_over(int size, int screen_size, int scale) {
+    std::vector<SharpFillTaps::Tap> taps(static_cast<size_t>(std::max(size, 0)));
+    const int64_t from = int64_t{screen_size} * scale;
+    for (int i = 0; i < size; ++i) {
+        // The output pixel's centre in the whole-pixel picture, in 1/65536 of its pixels, less
+        // half a pixel: (i + 1/2) * from / size - 1/2.
+        const int64_t u =
+            std::max<int64_t>(0, ((2 * int64_t{i} + 1) * from * 65536 / size - 65536) / 2);
+        const int64_t at = std::min<int64_t>(u >> 16, from - 1);
+        const int64_t next = std::min<int64_t>(at + 1, from - 1);
+        SharpFillTaps::Tap& tap = taps[static_cast<size_t>(i)];
+        tap.first = static_cast<int>(at / scale);
+        tap.second = static_cast<int>(next / scale);
+        tap.weight = static_cast<uint32_t>(u - (at << 16));
+    }
+    return taps;
+}
+
+// The first and last of taps that read screen pixels lo..hi, or an empty range.
+std::pair<int, int> tapped(const std::vector<SharpFillTaps::Tap>& taps, int lo, int hi) {
+    int first = -1, last = -2;
+    for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
+        const SharpFillTaps::Tap& t = taps[static_cast<size_t>(i)];
+        const bool reads =
+            (t.first >= lo && t.first <= hi) || (t.weight != 0 && t.second >= lo && t.second <= hi);
+        if (!reads) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    return {first, last};
+}
+
+// The four colours around a point, blended byte by byte by its weights fx and fy (in 1/65536),
+// rounded once.
+uint32_t bilinear(uint32_t top_left, uint32_t top_right, uint32_t bottom_left,
+                  uint32_t bottom_right, uint32_t fx, uint32_t fy) {
+    const int64_t wx = fx, wy = fy;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto channel = [shift](uint32_t c) { return int64_t{(c >> shift) & 0xFF}; };
+        const int64_t top = channel(top_left) * (65536 - wx) + channel(top_right) * wx;
+        const int64_t bottom = channel(bottom_left) * (65536 - wx) + channel(bottom_right) * wx;
+        const int64_t c = (top * (65536 - wy) + bottom * wy + (int64_t{1} << 31)) >> 32;
+        out |= static_cast<uint32_t>(c) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+SharpFillTaps sharp_fill_taps(const PictureFit& fit) {
+    SharpFillTaps taps;
+    if (fit.picture.empty()) return taps;
+    taps.columns = taps_over(fit.picture.w, Screen::kWidth, fit.scale);
+    taps.rows = taps_over(fit.picture.h, Screen::kHeight, fit.scale);
+    return taps;
+}
+
+PictureRect sharp_fill_rect(const DirtyRect& r, const PictureFit& fit, const SharpFillTaps& taps) {
+    if (r.empty() || fit.picture.empty()) return {};
+    const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+    const int right = std::min(r.right, Screen::kWidth - 1);
+    const int bottom = std::min(r.bottom, Screen::kHeight - 1);
+    if (left > right || top > bottom) return {};
+    const auto [x0, x1] = tapped(taps.columns, left, right);
+    const auto [y0, y1] = tapped(taps.rows, top, bottom);
+    if (x0 < 0 || y0 < 0) return {};
+    return PictureRect{fit.picture.x + x0, fit.picture.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+PictureRect paint_sharp_fill(const Screen& screen, const DirtyRect& r, const PictureFit& fit,
+                             const SharpFillTaps& taps, const OutputColours& colours, void* out,
+                             int pitch) {
+    const PictureRect area = sharp_fill_rect(r, fit, taps);
+    if (area.empty()) return area;
+    auto* const base = static_cast<uint8_t*>(out);
+    const uint8_t* const pixels = screen.pixels();
+    const auto colour = [&](int x, int y) {
+        return colours[pixels[static_cast<size_t>(y) * Screen::kWidth + static_cast<size_t>(x)] &
+                       15];
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const SharpFillTaps::Tap& row = taps.rows[static_cast<size_t>(y - fit.picture.y)];
+        auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + area.x;
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const SharpFillTaps::Tap& column = taps.columns[static_cast<size_t>(x - fit.picture.x)];
+            *dst++ = bilinear(colour(column.first, row.first), colour(column.second, row.first),
+                              colour(column.first, row.second), colour(column.second, row.second),
+                              column.weight, row.weight);
+        }
     }
     return area;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct DirtyRect;
 class Screen;
@@ -65,3 +66,24 @@ using OutputColours = std::array<uint32_t, 16>;
 // `pitch` bytes apart (pixel (0, 0) at `out`). Returns the output rectangle it painted.
 PictureRect paint_scaled(const Screen& screen, const DirtyRect& r, const PictureRect& picture,
                          const OutputColours& colours, void* out, int pitch);
+
+// Sharp fill's smooth step, worked out once per picture size: for each column (and row) of the
+// picture, the two screen columns it reads through the whole-pixel picture (sampled at pixel
+// centres, held at the edges) and the second one's weight in 1/65536.
+struct SharpFillTaps {
+    struct Tap {
+        int first = 0, second = 0;
+        uint32_t weight = 0;
+    };
+    std::vector<Tap> columns, rows;
+};
+SharpFillTaps sharp_fill_taps(const PictureFit& fit);
+
+// The output pixels that read the screen's rectangle r in sharp fill: empty when none do.
+PictureRect sharp_fill_rect(const DirtyRect& r, const PictureFit& fit, const SharpFillTaps& taps);
+
+// Paints the output pixels that read the screen's rectangle r in sharp fill (the colours'
+// channels are blended byte by byte), as paint_scaled does; returns the rectangle it painted.
+PictureRect paint_sharp_fill(const Screen& screen, const DirtyRect& r, const PictureFit& fit,
+                             const SharpFillTaps& taps, const OutputColours& colours, void* out,
+                             int pitch);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
@@ -251,3 +254,95 @@ TEST(Scaling, PaintingAChangedRectangleTouchesOnlyItsOwnOutputPixels) {
 }
 
 }  // namespace
+
+// --- sharp fill -------------------------------------------------------------------------------
+
+namespace {
+
+// Sharp fill worked out here in floating point from its two steps: the screen in whole pixels by
+// the fit's scale, then bilinear (pixel centres, edges held) to the picture's size.
+double sharp_fill_reference(const Screen& screen, const PictureFit& fit, int x, int y, int shift) {
+    const OutputColours colours = test_colours();
+    const int k = fit.scale;
+    const auto tap = [k](int i, int size, int screen_size, int& i0, int& i1, double& f) {
+        const int from = screen_size * k;
+        const double u = std::max(0.0, (i + 0.5) * from / size - 0.5);
+        i0 = std::min(static_cast<int>(u), from - 1);
+        i1 = std::min(i0 + 1, from - 1);
+        f = u - i0;
+    };
+    int x0, x1, y0, y1;
+    double fx, fy;
+    tap(x - fit.picture.x, fit.picture.w, Screen::kWidth, x0, x1, fx);
+    tap(y - fit.picture.y, fit.picture.h, Screen::kHeight, y0, y1, fy);
+    const auto at = [&](int sx, int sy) {
+        return static_cast<double>((colours[screen.get(sx / k, sy / k)] >> shift) & 0xFF);
+    };
+    const double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+    const double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+}  // namespace
+
+// (Every seventh row, all columns: each kind of row tap is met, in a fraction of the time.)
+TEST(Scaling, SharpFillIsWholePixelsThenBilinearWithinHalfALevel) {
+    Screen screen;
+    fill_pattern(screen);
+    // A laptop's stage, a tall stage at scale 2, a phone upright, and smaller than the screen.
+    for (const auto& [w, h] : {std::pair{1920, 912}, {1400, 1100}, {1170, 2532}, {500, 400}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const PictureFit fit = fit_picture_in(w, h, PictureMode::sharp_fill);
+        const SharpFillTaps taps = sharp_fill_taps(fit);
+        Output out(w, h);
+        const PictureRect painted =
+            paint_sharp_fill(screen, DirtyRect{0, 0, 639, 479}, fit, taps, test_colours(),
+                             out.pixels.data(), out.pitch());
+        EXPECT_EQ(painted, fit.picture);
+        double worst = 0;
+        for (int y = 0; y < h; y += 7) {
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= fit.picture.x && x < fit.picture.x + fit.picture.w &&
+                                    y >= fit.picture.y && y < fit.picture.y + fit.picture.h;
+                if (!inside) {
+                    ASSERT_EQ(out.at(x, y), kUntouched) << x << "," << y;
+                    continue;
+                }
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const double want = sharp_fill_reference(screen, fit, x, y, shift);
+                    worst = std::max(worst, std::abs(((out.at(x, y) >> shift) & 0xFF) - want));
+                }
+            }
+        }
+        // Half a level of rounding, and the weights' 1/65536 steps.
+        EXPECT_LE(worst, 0.51);
+    }
+}
+
+TEST(Scaling, SharpFillOfAChangedRectangleRepaintsEveryPixelThatReadsIt) {
+    const PictureFit fit = fit_picture_in(1920, 912, PictureMode::sharp_fill);
+    const SharpFillTaps taps = sharp_fill_taps(fit);
+    const OutputColours colours = test_colours();
+    for (const DirtyRect& r : {DirtyRect{0, 0, 0, 0}, DirtyRect{100, 50, 163, 60},
+                               DirtyRect{639, 479, 639, 479}, DirtyRect{300, 0, 300, 479}}) {
+        SCOPED_TRACE(testing::Message()
+                     << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+        Screen before, after;
+        fill_pattern(before);
+        fill_pattern(after);
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x)
+                after.put(x, y, static_cast<uint8_t>((after.get(x, y) + 5) % 16));
+        Output changed(1920, 912), whole(1920, 912);
+        paint_sharp_fill(before, DirtyRect{0, 0, 639, 479}, fit, taps, colours,
+                         changed.pixels.data(), changed.pitch());
+        const PictureRect area =
+            paint_sharp_fill(after, r, fit, taps, colours, changed.pixels.data(), changed.pitch());
+        paint_sharp_fill(after, DirtyRect{0, 0, 639, 479}, fit, taps, colours, whole.pixels.data(),
+                         whole.pitch());
+        EXPECT_EQ(changed.pixels, whole.pixels);
+        // No more than the pixels that read the rectangle, and a few on each side.
+        EXPECT_LE(area.w, (r.right - r.left + 1) * fit.picture.w / 640 + 3);
+        EXPECT_LE(area.h, (r.bottom - r.top + 1) * fit.picture.h / 480 + 3);
+    }
+}

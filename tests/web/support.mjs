@@ -126,9 +126,10 @@ export const chromiumArgs = [
 // The screen's pixels as the page holds them (the display's 640x480 canvas), 0xRRGGBB numbers
 // row by row.
 export async function canvasPixels(page) {
+  await page.waitForFunction(() => window.Module && Module.display);
   const encoded = await page.evaluate(() => {
     // Read from a copy, so that the display's own canvas stays as the display made it.
-    const screen = Module.display.source;
+    const screen = Module.display.snapshot();
     const copy = document.createElement('canvas');
     copy.width = screen.width;
     copy.height = screen.height;

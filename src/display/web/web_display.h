@@ -3,18 +3,20 @@
 // sleeping in the browser's event loop (the blocking game loop runs under Asyncify). Its own keys
 // never reach the game: F11 and Alt+Enter toggle fullscreen, Pause holds the game until the next
 // key; a hidden tab holds it too, without using up a key. A screen that waits for a key, a pause
-// and a hidden tab sleep until something happens. The page side is web_display.js, which draws
-// at most once per display refresh, and places the picture by the rule of scaling.h, which it
-// asks of porssipeli_picture_fit.
+// and a hidden tab sleep until something happens. The picture is painted here, in the canvas's
+// device pixels, by the rule of scaling.h (whole pixels, or sharp fill); the page side,
+// web_display.js, hands the canvas what changed at most once per display refresh.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "display/pacing.h"
 #include "display/present_schedule.h"
+#include "display/scaling.h"
 
 class WebDisplay final : public Display {
   public:
@@ -50,9 +52,11 @@ class WebDisplay final : public Display {
     WebDisplay();
     // Presents, lets the browser run for about ms milliseconds and takes the keys that came.
     void yield(uint32_t ms);
-    // Draws what changed on the canvas. It runs only at a yield, which comes at most once a
-    // refresh, so the schedule keeps only what there is to show.
+    // Paints what changed into the picture and hands it to the page. It runs only at a yield,
+    // which comes at most once a refresh, so the schedule keeps only what there is to show.
     void present();
+    // Takes up the canvas's size and the mode asked for when they changed: a new picture.
+    void fit_to_space();
     void take_keys();
     // Sleeps while the game is paused or the tab is hidden.
     void hold();
@@ -64,4 +68,10 @@ class WebDisplay final : public Display {
     PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
     bool yielded_ = false;      // the browser had a turn in this batch
     uint64_t passes_ = 0;
+    const OutputColours colours_;
+    int space_generation_ = -1;  // of the canvas's size the picture was made for
+    PictureFit fit_;
+    SharpFillTaps taps_;
+    std::vector<uint32_t> picture_;  // the canvas's pixels, picture_w_ a row
+    int picture_w_ = 0;
 };

@@ -1,21 +1,20 @@
-// The page side of the web display (web_display.cpp): the screen kept in a 640x480 canvas of its
-// own and shown on the page's canvas, whose pixels are the device's, at most once per display
-// refresh and only where it changed; the picture placed by the display's rule
-// (porssipeli_picture_fit: whole pixels, or sharp fill: whole pixels first, then bilinear); and the
-// page's keys handed on: a key the C++ side names by its index in that side's list, a typed
-// character by its code point. The page hands its canvas over as Module.canvas, and reaches the
-// display as Module.display (press, pause, setMode, toggleFullscreen, ...).
+// The page side of the web display (web_display.cpp): the canvas, whose pixels are the stage's
+// device pixels, given the picture that the C++ side paints (in whole pixels or by sharp fill) at
+// most once per display refresh and only where it changed; the screen kept as a 640x480 image for
+// a PNG; and the page's keys handed on: a key the C++ side names by its index in that side's
+// list, a typed character by its code point. The page hands its canvas over as Module.canvas, and
+// reaches the display as Module.display (press, setPaused, setMode, toggleFullscreen, snapshot).
 mergeInto(LibraryManager.library, {
     $PorssipeliPage: {
-        canvas: null,     // the page's canvas: the picture in device pixels
+        canvas: null,     // the page's canvas: the stage in device pixels
         context: null,
-        source: null,     // the screen itself, 640x480
-        sourceContext: null,
-        scaled: null,     // sharp fill's first step: the screen in whole pixels
-        scaledContext: null,
-        image: null,
-        words: null,    // the image's pixels as 32-bit words
-        palette: null,  // the 16 colours as such words
+        picture: null,    // the C++ side's picture: {pixels, w, h, image} (image over its memory)
+        fit: null,        // where the screen is in it: {mode, scale, x, y, w, h}
+        source: null,     // the screen as a 640x480 canvas, made up to date by snapshot()
+        image: null,      // the screen's pixels as RGBA
+        words: null,      // the same as 32-bit words
+        palette: null,    // the 16 colours as such words
+        stale: false,     // the screen changed since the last snapshot
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
         paused: false,
         asking: false,      // the page asks whether to end the game: the game is held meanwhile
@@ -24,14 +23,15 @@ mergeInto(LibraryManager.library, {
         passes: 0,  // tick-loop passes, and when the last batch of them ended
         passTime: 0,
         updates: 0,      // the canvas updates made
-        dirty: null,     // the screen's rectangle that changed since the last update
+        dirty: null,     // the picture's rectangle that changed since the last update
         frame: 0,        // the animation frame asked for
-        fit: null,       // where the picture is: {mode, scale, x, y, w, h} in device pixels
+        space: {w: 0, h: 0},  // the canvas's size in device pixels
+        generation: 0,   // counts the changes of the space or the mode asked for
         modeAsked: -1,   // -1 the rule, 0 whole pixels, 1 sharp fill
         frozen: false,   // the game is over: the last screen keeps its place
         escLocked: false,  // in fullscreen, the keyboard lock brings Esc to the page
-        onLive: null,    // the page's hooks: play goes live after a replay, a key asks to end
-        onAskEnd: null,
+        devicePixels: null,  // the canvas's size in device pixels, where the browser tells it
+        onAskEnd: null,  // the page's hook: a key asks to end the game
         named: {},     // the keys that are not text: their index in the C++ side's list, by name
         browser: {},   // the keys that stay the browser's
         modifiers: [
@@ -130,7 +130,8 @@ mergeInto(LibraryManager.library, {
             var code = P.codeOf(e);
             if (code === null) {
                 // Not the game's, but it still ends a pause.
-                if (P.paused && P.modifiers.indexOf(e.key) < 0 && !P.browser[e.key]) P.setPaused(false);
+                if (P.paused && P.modifiers.indexOf(e.key) < 0 && !P.browser[e.key])
+                    P.setPaused(false);
                 return;
             }
             e.preventDefault();
@@ -150,14 +151,15 @@ mergeInto(LibraryManager.library, {
             if (document.fullscreenElement) {
                 document.exitFullscreen().catch(done);
             } else if (stage.requestFullscreen) {
-                stage.requestFullscreen().then(function() {
-                    // Esc reaches the game in fullscreen too, where the browser can lock it.
-                    if (navigator.keyboard && navigator.keyboard.lock) {
-                        return navigator.keyboard.lock(['Escape']).then(function() {
-                            P.escLocked = !!document.fullscreenElement;
-                        });
-                    }
-                }).catch(done);
+                stage.requestFullscreen()
+                    .then(function() {
+                        // Esc reaches the game in fullscreen too, where the browser can lock it.
+                        if (navigator.keyboard && navigator.keyboard.lock) {
+                            return navigator.keyboard.lock(['Escape'])
+                                .then(function() { P.escLocked = !!document.fullscreenElement; });
+                        }
+                    })
+                    .catch(done);
             }
         },
 
@@ -170,96 +172,88 @@ mergeInto(LibraryManager.library, {
             P.place();
         },
 
-        // The picture's place in its stage, in device pixels, by the display's rule; the canvas
-        // is exactly that many device pixels, so that whole pixels are exact at any pixel ratio.
+        // The canvas covers its stage and holds exactly the stage's device pixels (as the
+        // browser reports them: then it shows them one to one at any pixel ratio). The C++ side
+        // takes the new size up at its next present: the game wakes for it.
         place: function() {
             var P = PorssipeliPage;
             if (P.frozen) return;
             var canvas = P.canvas;
             var dpr = window.devicePixelRatio || 1;
-            var box = canvas.parentElement.getBoundingClientRect();
-            var at = _porssipeli_picture_fit(Math.floor(box.width * dpr),
-                                             Math.floor(box.height * dpr), P.modeAsked) >> 2;
-            var fit = {
-                mode: HEAP32[at], scale: HEAP32[at + 1], x: HEAP32[at + 2], y: HEAP32[at + 3],
-                w: HEAP32[at + 4], h: HEAP32[at + 5]
-            };
-            var old = P.fit;
-            P.fit = fit;
-            document.documentElement.dataset.picture = fit.mode === 0 ? 'whole' : 'sharp';
-            canvas.style.width = fit.w / dpr + 'px';
-            canvas.style.height = fit.h / dpr + 'px';
-            // Placed by a transform: a fractional left or top is rounded to the layout's 1/64
-            // pixels first and can land a device pixel off.
-            canvas.style.transform = 'translate(' + fit.x / dpr + 'px, ' + fit.y / dpr + 'px)';
-            if (Module['onPlace']) Module['onPlace'](fit);
-            if (old && old.w === fit.w && old.h === fit.h && old.mode === fit.mode &&
-                old.scale === fit.scale)
-                return;
-            if (fit.w <= 0 || fit.h <= 0) return;
-            canvas.width = fit.w;
-            canvas.height = fit.h;
-            if (fit.mode === 1) {
-                P.scaled.width = 640 * fit.scale;
-                P.scaled.height = 480 * fit.scale;
-            }
-            P.show(0, 0, 639, 479);
+            var box = canvas.getBoundingClientRect();
+            var w = P.devicePixels ? P.devicePixels.w : Math.round(box.width * dpr);
+            var h = P.devicePixels ? P.devicePixels.h : Math.round(box.height * dpr);
+            if (w === P.space.w && h === P.space.h) return;
+            P.space = {w: w, h: h};
+            ++P.generation;
+            P.wake();
         },
 
-        // Shows the screen's rectangle on the page's canvas.
-        show: function(left, top, right, bottom) {
-            var P = PorssipeliPage, fit = P.fit;
-            if (!fit || fit.w <= 0 || fit.h <= 0) return;
-            var w = right - left + 1, h = bottom - top + 1;
-            if (fit.mode === 0) {
-                var n = fit.scale;
-                P.context.imageSmoothingEnabled = false;
-                P.context.drawImage(P.source, left, top, w, h, left * n, top * n, w * n, h * n);
-                return;
-            }
-            var k = fit.scale;
-            P.scaledContext.imageSmoothingEnabled = false;
-            P.scaledContext.drawImage(P.source, left, top, w, h, left * k, top * k, w * k, h * k);
-            // The picture's pixels that read the rectangle: a pixel more on each side, for the
-            // bilinear step's neighbours.
-            var x0 = Math.max(0, Math.floor(left * fit.w / 640) - 1);
-            var y0 = Math.max(0, Math.floor(top * fit.h / 480) - 1);
-            var x1 = Math.min(fit.w, Math.ceil((right + 1) * fit.w / 640) + 1);
-            var y1 = Math.min(fit.h, Math.ceil((bottom + 1) * fit.h / 480) + 1);
-            var c = P.context;
-            c.save();
-            c.beginPath();
-            c.rect(x0, y0, x1 - x0, y1 - y0);
-            c.clip();
-            c.imageSmoothingEnabled = true;
-            c.imageSmoothingQuality = 'low';  // bilinear
-            c.drawImage(P.scaled, 0, 0, fit.w, fit.h);
-            c.restore();
+        // The canvas's size in device pixels, as the browser lays it out.
+        onResize: function(entries) {
+            var P = PorssipeliPage;
+            var entry = entries[entries.length - 1];
+            var size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+            var dpr = window.devicePixelRatio || 1, css = entry.contentRect;
+            // Taken only where it agrees with the CSS size (an emulated pixel ratio has it in CSS
+            // pixels).
+            var agrees = size && Math.abs(size.inlineSize - css.width * dpr) < 1 &&
+                         Math.abs(size.blockSize - css.height * dpr) < 1;
+            P.devicePixels = agrees ? {w: size.inlineSize, h: size.blockSize} : null;
+            P.place();
         },
 
         // One canvas update a display refresh, of what changed since the last.
         draw: function() {
-            var P = PorssipeliPage, d = P.dirty;
+            var P = PorssipeliPage, d = P.dirty, pic = P.picture;
             P.frame = 0;
-            if (!d) return;
+            if (!d || !pic) return;
             P.dirty = null;
-            P.sourceContext.putImageData(P.image, 0, 0, d.l, d.t, d.r - d.l + 1, d.b - d.t + 1);
-            P.show(d.l, d.t, d.r, d.b);
+            if (P.canvas.width !== pic.w || P.canvas.height !== pic.h) {
+                P.canvas.width = pic.w;
+                P.canvas.height = pic.h;
+                d = {x0: 0, y0: 0, x1: pic.w, y1: pic.h};
+            }
+            // A view of the C++ side's memory, made again when that memory grew.
+            if (!pic.image || pic.image.data.buffer !== HEAPU8.buffer)
+                pic.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pic.pixels,
+                                                                pic.w * pic.h * 4), pic.w, pic.h);
+            P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
             if (++P.updates === 1 && Module['onFirstFrame']) Module['onFirstFrame']();
+        },
+
+        changed: function(x0, y0, x1, y1) {
+            var P = PorssipeliPage, d = P.dirty;
+            if (x1 <= x0 || y1 <= y0) return;
+            if (d) {
+                d.x0 = Math.min(d.x0, x0);
+                d.y0 = Math.min(d.y0, y0);
+                d.x1 = Math.max(d.x1, x1);
+                d.y1 = Math.max(d.y1, y1);
+            } else {
+                P.dirty = {x0: x0, y0: y0, x1: x1, y1: y1};
+            }
+            if (!P.frame) P.frame = requestAnimationFrame(P.draw);
         },
 
         setMode: function(mode) {
             var P = PorssipeliPage;
             P.modeAsked = mode;
-            var frozen = P.frozen;
-            P.frozen = false;
-            P.place();
-            P.frozen = frozen;
+            ++P.generation;
+            P.wake();
+        },
+
+        // The screen as a 640x480 canvas (for a PNG).
+        snapshot: function() {
+            var P = PorssipeliPage;
+            if (P.stale) P.source.getContext('2d').putImageData(P.image, 0, 0);
+            P.stale = false;
+            return P.source;
         },
     },
 
     porssipeli_page_open__deps: ['$PorssipeliPage'],
-    porssipeli_page_open: function(palette, keyNames, keyCount, browserKeys, browserKeyCount) {
+    porssipeli_page_open: function(colours, keyNames, keyCount, browserKeys, browserKeyCount) {
         var P = PorssipeliPage;
         if (typeof document === 'undefined' || !Module['canvas']) return 0;
         P.named = P.names(keyNames, keyCount);
@@ -272,31 +266,30 @@ mergeInto(LibraryManager.library, {
         P.source = document.createElement('canvas');
         P.source.width = 640;
         P.source.height = 480;
-        P.sourceContext = P.source.getContext('2d', {alpha: false});
-        P.scaled = document.createElement('canvas');
-        P.scaledContext = P.scaled.getContext('2d', {alpha: false});
-        P.image = P.sourceContext.createImageData(640, 480);
+        P.image = new ImageData(640, 480);
         P.words = new Uint32Array(P.image.data.buffer);
         P.palette = new Uint32Array(16);
-        for (var i = 0; i < 16; ++i) {
-            var c = HEAPU32[(palette >> 2) + i];
-            // Bytes R, G, B, A in memory: a little-endian word 0xAABBGGRR.
-            P.palette[i] =
-                (0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) >>> 0;
-        }
+        for (var i = 0; i < 16; ++i) P.palette[i] = HEAPU32[(colours >> 2) + i];
         var asked = Module['pictureMode'];
         if (asked === 0 || asked === 1) P.modeAsked = asked;
         window.addEventListener('keydown', P.onKey);
         window.addEventListener('resize', P.place);
         document.addEventListener('fullscreenchange', P.onFullscreen);
         document.addEventListener('visibilitychange', P.wake);
-        if (typeof ResizeObserver !== 'undefined')
-            new ResizeObserver(P.place).observe(canvas.parentElement);
+        if (typeof ResizeObserver !== 'undefined') {
+            var observer = new ResizeObserver(P.onResize);
+            try {
+                observer.observe(canvas, {box: 'device-pixel-content-box'});
+            } catch (e) {
+                observer.observe(canvas);
+            }
+        }
         // A move to a screen of another pixel ratio changes no size: watch the ratio itself.
         var watchRatio = function() {
             var query =
                 window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
             query.addEventListener('change', function() {
+                P.devicePixels = null;
                 P.place();
                 watchRatio();
             }, {once: true});
@@ -307,23 +300,34 @@ mergeInto(LibraryManager.library, {
         return 1;
     },
 
+    porssipeli_page_space__deps: ['$PorssipeliPage'],
+    porssipeli_page_space: function(out) {
+        var P = PorssipeliPage;
+        HEAP32[out >> 2] = P.space.w;
+        HEAP32[(out >> 2) + 1] = P.space.h;
+        HEAP32[(out >> 2) + 2] = P.modeAsked;
+        return P.generation;
+    },
+
+    porssipeli_page_picture__deps: ['$PorssipeliPage'],
+    porssipeli_page_picture: function(pixels, w, h, mode, scale, x, y, pw, ph) {
+        var P = PorssipeliPage;
+        P.picture = {pixels: pixels, w: w, h: h, image: null};
+        P.fit = {mode: mode, scale: scale, x: x, y: y, w: pw, h: ph};
+        document.documentElement.dataset.picture = mode === 0 ? 'whole' : 'sharp';
+        if (Module['onPlace']) Module['onPlace'](P.fit);
+        P.changed(0, 0, w, h);
+    },
+
     porssipeli_page_present__deps: ['$PorssipeliPage'],
-    porssipeli_page_present: function(pixels, left, top, right, bottom) {
+    porssipeli_page_present: function(pixels, left, top, right, bottom, x, y, w, h) {
         var P = PorssipeliPage, words = P.words, palette = P.palette;
-        for (var y = top; y <= bottom; ++y) {
-            for (var i = y * 640 + left, end = y * 640 + right; i <= end; ++i)
+        for (var row = top; row <= bottom; ++row) {
+            for (var i = row * 640 + left, end = row * 640 + right; i <= end; ++i)
                 words[i] = palette[HEAPU8[pixels + i] & 15];
         }
-        var d = P.dirty;
-        if (d) {
-            d.l = Math.min(d.l, left);
-            d.t = Math.min(d.t, top);
-            d.r = Math.max(d.r, right);
-            d.b = Math.max(d.b, bottom);
-        } else {
-            P.dirty = {l: left, t: top, r: right, b: bottom};
-        }
-        if (!P.frame) P.frame = requestAnimationFrame(P.draw);
+        P.stale = true;
+        P.changed(x, y, x + w, y + h);
     },
 
     porssipeli_page_take_key__deps: ['$PorssipeliPage'],

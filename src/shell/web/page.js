@@ -340,7 +340,7 @@
     link.href = URL.createObjectURL(new Blob([record], {type: 'text/plain'}));
     link.download = `porssipeli-${seed}.keys`;
     byId('save-png').onclick = () =>
-      display().source.toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
+      display().snapshot().toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
     byId('farewell').textContent = run.farewell;
     // The last screen keeps its place; the farewell comes under it.
     const stage = byId('stage');

@@ -11,13 +11,14 @@ import {chromium} from 'playwright-core';
 
 import {serve} from '../../tools/web_serve.mjs';
 import {
-  canvasPixels, chromiumArgs, chromiumPath, differingPixels, goldenDir, outputDir, pngPixels,
-  readPngPixels, runNative, screensDir, tempDir, waitForCanvas, webDir,
+  canvasPixels, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeRun, outputDir,
+  pageOpener, passes, pngPixels, rate, recordKeys, screensDir, tempDir, waitForCanvas, webDir,
+  withoutMarks,
 } from './support.mjs';
 
 const kPassesPerSecond = 3450;
 
-let browser, server, base, scripts;
+let browser, server, base, scripts, openPage;
 
 before(async () => {
   // Key scripts for ?keys=NAME, served beside the build as if they were in its folder.
@@ -27,6 +28,7 @@ before(async () => {
   server = await serve([webDir, scripts]);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({executablePath: chromiumPath(), args: chromiumArgs});
+  openPage = pageOpener(browser, base);
   mkdirSync(outputDir, {recursive: true});
   mkdirSync(screensDir, {recursive: true});
 });
@@ -35,50 +37,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-// A page of its own, with every console error or warning, page error, failed request and
-// error response it meets.
-async function openPage(address, options = {}, prepare = async () => {}) {
-  const context = await browser.newContext({acceptDownloads: true, locale: 'fi-FI', ...options});
-  await prepare(context);
-  const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`failed request: ${r.url()}`));
-  page.on('response', (r) => {
-    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
-  });
-  await page.goto(base + address);
-  return {page, problems, close: () => context.close()};
-}
-
-// The native program's run of a key script: its dump, key record, farewell and last screen.
-async function nativeRun(scriptText, extra = []) {
-  const dir = tempDir('native');
-  const script = path.join(dir, 'script.keys');
-  writeFileSync(script, scriptText);
-  const r = await runNative(['--headless', '--keys', script, '--dump-state', path.join(dir, 'dump.json'),
-                             '--record', path.join(dir, 'record.keys'), '--screenshot',
-                             path.join(dir, 'screen.png'), ...extra]);
-  assert.equal(r.status, 0, r.err);
-  return {
-    farewell: r.out,
-    dump: readFileSync(path.join(dir, 'dump.json'), 'utf8'),
-    record: readFileSync(path.join(dir, 'record.keys'), 'utf8'),
-    pixels: readPngPixels(path.join(dir, 'screen.png')).pixels,
-  };
-}
-
-const passes = (page) => page.evaluate(() => ({n: Module.display.passes, t: Module.display.passTime}));
-const rate = (a, b) => ((b.n - a.n) / (b.t - a.t)) * 1000;
-const ended = (page) => page.waitForFunction(() => window.porssipeli.ended, null, {timeout: 30000});
-// The keys of a record, its comments (the progress marks) left out.
-const recordKeys = (record) =>
-  record.trim().split('\n').slice(1).filter((line) => !line.startsWith('#')).map((line) => line.split(' ')[1]);
-const withoutMarks = (record) => record.replace(/^# at [0-9]+\n/gm, '');
 
 // Presses a key that no layout of the test's keyboard has, as a real key event.
 async function typeCharacter(page, cdp, ch) {

@@ -246,7 +246,7 @@ mergeInto(LibraryManager.library, {
         // The screen as a 640x480 canvas (for a PNG).
         snapshot: function() {
             var P = PorssipeliPage;
-            if (P.stale) P.source.getContext('2d').putImageData(P.image, 0, 0);
+            if (P.stale) P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
             P.stale = false;
             return P.source;
         },
@@ -342,7 +342,7 @@ mergeInto(LibraryManager.library, {
         return P.paused || P.asking || document.hidden ? 1 : 0;
     },
 
-    porssipeli_page_wait__deps: ['$PorssipeliPage'],
+    porssipeli_page_wait__deps: ['$PorssipeliPage', '$safeSetTimeout'],
     porssipeli_page_wait: function(forKey) {
         return Asyncify.handleSleep(function(wakeUp) {
             var P = PorssipeliPage;
@@ -350,8 +350,9 @@ mergeInto(LibraryManager.library, {
             P.waker = function() {
                 P.waker = null;
                 P.waitingForKey = false;
-                // Out of the event's own handler: the game runs on in a task of its own.
-                setTimeout(wakeUp, 0);
+                // Out of the event's own handler: the game runs on in a task of its own (whose
+                // end of the program is no error).
+                safeSetTimeout(wakeUp, 0);
             };
             if (forKey && P.keys.length) P.wake();
             if (!forKey && !(P.paused || P.asking || document.hidden)) P.wake();

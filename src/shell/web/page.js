@@ -203,6 +203,8 @@
     return escLast || mark <= lastKey ? whole : `${whole}${mark} esc\n`;
   }
 
+  const savedSeed = (record) => Number((/^seed ([0-9]+)/m.exec(record) || [])[1]);
+
   // Whether a record got past the title screens: play began.
   const reachedPlay = (text) => /^# at /m.test(text) || /^[0-9]*[1-9][0-9]* /m.test(text);
 
@@ -235,6 +237,7 @@
 
   function newGame() {
     if (storage.read() && !storage.read().finished && !window.confirm(say('ask-new'))) return;
+    run.saving = false;
     storage.clear();
     location.href = location.pathname;
   }
@@ -321,6 +324,7 @@
     run.status = status;
     clearInterval(run.saveTimer);
     if (status !== 0) {
+      run.saving = false;  // what the storage holds stays as it was
       if (run.continued && /this game was won/.test(err.join('\n'))) {
         const saved = storage.read();
         if (saved) storage.write({...saved, finished: true});
@@ -334,7 +338,9 @@
     run.state = FS.readFile('/out/state.json', {encoding: 'utf8'});
     run.farewell = out.join('\n');
     const won = JSON.parse(run.state).winner !== null;
+    const saving = run.saving;
     save(won);
+    run.saving = false;  // the game is over: the storage holds its last record
     const seed = (/^seed (\d+)/m.exec(run.record) || [])[1];
     const link = byId('record');
     link.href = URL.createObjectURL(new Blob([record], {type: 'text/plain'}));
@@ -347,7 +353,7 @@
     stage.style.flex = 'none';
     stage.style.height = stage.getBoundingClientRect().height + 'px';
     document.documentElement.classList.add('ended');
-    byId('continue-game').hidden = !run.saving || won;
+    byId('continue-game').hidden = !saving || won;
     byId('ending').hidden = false;
     run.ended = true;
   }
@@ -359,16 +365,22 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // Holds the saved game for this tab; false when another tab holds it.
-  function holdSavedGame() {
-    if (!navigator.locks) return Promise.resolve(true);
-    return new Promise((resolve) => {
+  // Holds the saved game for this tab; false when another tab holds it. The page this one
+  // replaces (a reload, a new game) may still hold it for a moment.
+  async function holdSavedGame() {
+    if (!navigator.locks) return true;
+    const tryOnce = () => new Promise((resolve) => {
       navigator.locks.request('porssipeli-game', {ifAvailable: true}, (lock) => {
         resolve(lock !== null);
         // Held as long as the page lives.
         return lock ? new Promise(() => {}) : undefined;
       });
     });
+    for (let attempt = 0; attempt < 10; ++attempt) {
+      if (await tryOnce()) return true;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return false;
   }
 
   async function start() {
@@ -413,8 +425,10 @@
         begin(['--record', kRecordPath, ...args], files, null, false);
       };
       return;
-    } else if (address.seed === null && saved && !saved.finished) {
-      // Back to the saved game: replayed unseen, it comes back paused.
+    } else if (saved && !saved.finished &&
+               (address.seed === null || savedSeed(saved.record) === address.seed)) {
+      // Back to the saved game (a reload of its address too): replayed unseen, it comes back
+      // paused.
       run.continued = true;
       files[kRecordPath] = new TextEncoder().encode(withResumePoint(saved.record));
       args.push('--continue', kRecordPath);

@@ -148,8 +148,9 @@ describe('the page for players', () => {
       } else {
         // The renderer's process killed, and the page opened afresh in the same browser.
         await page.goto('chrome://crash').catch(() => {});
+        await page.close();
         again = await context.newPage();
-        await again.goto(base);
+        await again.goto(base, {waitUntil: 'domcontentloaded'});
       }
       await again.waitForFunction(() => window.porssipeli.continued && window.Module && Module.display &&
                                         Module.display.updates > 0 && Module.display.paused);
@@ -292,6 +293,7 @@ describe('the page for players', () => {
     await page.click('#show-controls');
     await page.click('#end');
     assert.equal(await page.isVisible('#ask'), true);
+    await page.waitForTimeout(150);
     const held = (await passes(page)).n;
     await page.waitForTimeout(300);
     assert.equal((await passes(page)).n, held, 'the game is held while the page asks');

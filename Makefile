@@ -55,10 +55,11 @@ package-check: package
 # porssipeli.wasm, the service worker, the manifest and the icons), built offline with Debian's
 # emscripten (its older C++ library also catches what the browser build could not take). The font
 # generator and the icon drawer run from the native build. Debian's emscripten needs NODE_PATH.
+# Optimised for size: the page loads it on every first visit (the page = native tests guard it).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: build
 	cmake --build build -j $(JOBS) --target icongen
-	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_TESTS=OFF \
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPORSSIPELI_TESTS=OFF \
 	  -DPORSSIPELI_WERROR=ON -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen \
 	  -DPORSSIPELI_ICONGEN_EXE=$(CURDIR)/build/tools/icongen/icongen \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null

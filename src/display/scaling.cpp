@@ -261,19 +261,22 @@ PictureRect paint_sharp_fill(const Screen& screen, const DirtyRect& r, const Pic
     const PictureRect area = sharp_fill_rect(r, fit, taps);
     if (area.empty()) return area;
     auto* const base = static_cast<uint8_t*>(out);
-    const uint8_t* const pixels = screen.pixels();
-    const auto colour = [&](int x, int y) {
-        return colours[pixels[static_cast<size_t>(y) * Screen::kWidth + static_cast<size_t>(x)] &
-                       15];
-    };
+    const SharpFillTaps::Tap* const columns = taps.columns.data() + (area.x - fit.picture.x);
     for (int y = area.y; y < area.y + area.h; ++y) {
         const SharpFillTaps::Tap& row = taps.rows[static_cast<size_t>(y - fit.picture.y)];
+        const uint8_t* const upper =
+            screen.pixels() + static_cast<size_t>(row.first) * Screen::kWidth;
+        const uint8_t* const lower =
+            screen.pixels() + static_cast<size_t>(row.second) * Screen::kWidth;
         auto* dst = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + area.x;
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            const SharpFillTaps::Tap& column = taps.columns[static_cast<size_t>(x - fit.picture.x)];
-            *dst++ = bilinear(colour(column.first, row.first), colour(column.second, row.first),
-                              colour(column.first, row.second), colour(column.second, row.second),
-                              column.weight, row.weight);
+        for (int i = 0; i < area.w; ++i) {
+            const SharpFillTaps::Tap& column = columns[i];
+            const uint8_t a = upper[column.first] & 15, b = upper[column.second] & 15;
+            const uint8_t c = lower[column.first] & 15, d = lower[column.second] & 15;
+            // Most of the screen is flat: four equal colours blend to themselves.
+            dst[i] = a == b && a == c && a == d ? colours[a]
+                                                : bilinear(colours[a], colours[b], colours[c],
+                                                           colours[d], column.weight, row.weight);
         }
     }
     return area;

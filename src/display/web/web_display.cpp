@@ -1,7 +1,5 @@
 #include "display/web/web_display.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <iterator>
 
@@ -30,6 +28,8 @@ int porssipeli_page_held();
 // Sleeps until a key comes, the game is no longer held or the canvas changed size (for_key: a
 // blocking read waits, else the game is held): never woken by a clock.
 void porssipeli_page_wait(int for_key);
+// The pacer's sleep of ms milliseconds, ended at the display refresh where that comes first.
+void porssipeli_page_sleep(int ms);
 void porssipeli_page_passes(double passes);
 // Play goes on live after a continued game's replay: the page shows it held.
 void porssipeli_page_live();
@@ -79,11 +79,13 @@ void WebDisplay::PageClock::sleep_ns(uint64_t ns) {
 }
 
 WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_), colours_(canvas_colours()) {
-    // The browser gets a turn, and the screen a present, once a batch: a refresh's worth of
-    // passes and two more (59, 17.1 ms at 3450 passes a second): at most once a frame.
+    // The browser gets a turn, and the canvas what changed, once a batch: two refreshes' worth of
+    // passes and two more (117, 33.9 ms at 3450 passes a second), about 30 canvas updates a
+    // second. Each turn of the browser costs the page's main thread more than the passes do:
+    // once a refresh would double that cost for a clock hand that moves a pixel at a time.
     const uint64_t per_refresh =
         uint64_t{pacer_.ticks_per_second()} * schedule_.refresh_ns() / 1'000'000'000;
-    pacer_.set_batch_passes(static_cast<uint32_t>(per_refresh + 2));
+    pacer_.set_batch_passes(static_cast<uint32_t>(2 * per_refresh + 2));
 }
 
 std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
@@ -147,7 +149,7 @@ void WebDisplay::hold() {
 
 void WebDisplay::yield(uint32_t ms) {
     present();
-    emscripten_sleep(ms);
+    porssipeli_page_sleep(static_cast<int>(ms));
     yielded_ = true;
     take_keys();
 }

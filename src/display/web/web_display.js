@@ -23,8 +23,8 @@ mergeInto(LibraryManager.library, {
         passes: 0,  // tick-loop passes, and when the last batch of them ended
         passTime: 0,
         updates: 0,      // the canvas updates made
+        firstFrameAt: 0,  // when the first was made (ms since the page's start)
         dirty: null,     // the picture's rectangle that changed since the last update
-        frame: 0,        // the animation frame asked for
         space: {w: 0, h: 0},  // the canvas's size in device pixels
         generation: 0,   // counts the changes of the space or the mode asked for
         modeAsked: -1,   // -1 the rule, 0 whole pixels, 1 sharp fill
@@ -203,10 +203,8 @@ mergeInto(LibraryManager.library, {
             P.place();
         },
 
-        // One canvas update a display refresh, of what changed since the last.
-        draw: function() {
+        update: function() {
             var P = PorssipeliPage, d = P.dirty, pic = P.picture;
-            P.frame = 0;
             if (!d || !pic) return;
             P.dirty = null;
             if (P.canvas.width !== pic.w || P.canvas.height !== pic.h) {
@@ -219,7 +217,10 @@ mergeInto(LibraryManager.library, {
                 pic.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pic.pixels,
                                                                 pic.w * pic.h * 4), pic.w, pic.h);
             P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
-            if (++P.updates === 1 && Module['onFirstFrame']) Module['onFirstFrame']();
+            if (++P.updates === 1) {
+                P.firstFrameAt = performance.now();
+                if (Module['onFirstFrame']) Module['onFirstFrame']();
+            }
         },
 
         changed: function(x0, y0, x1, y1) {
@@ -233,7 +234,6 @@ mergeInto(LibraryManager.library, {
             } else {
                 P.dirty = {x0: x0, y0: y0, x1: x1, y1: y1};
             }
-            if (!P.frame) P.frame = requestAnimationFrame(P.draw);
         },
 
         setMode: function(mode) {
@@ -259,7 +259,7 @@ mergeInto(LibraryManager.library, {
         P.named = P.names(keyNames, keyCount);
         P.browser = P.names(browserKeys, browserKeyCount);
         var canvas = Module['canvas'];
-        var context = canvas.getContext('2d', {alpha: false});
+        var context = canvas.getContext('2d', {alpha: false, desynchronized: true});
         if (!context) return 0;
         P.canvas = canvas;
         P.context = context;
@@ -346,6 +346,7 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_wait: function(forKey) {
         return Asyncify.handleSleep(function(wakeUp) {
             var P = PorssipeliPage;
+            P.update();
             P.waitingForKey = !!forKey;
             P.waker = function() {
                 P.waker = null;
@@ -359,6 +360,15 @@ mergeInto(LibraryManager.library, {
         });
     },
 
+    // The pacer's sleep, after the canvas was given what changed.
+    porssipeli_page_sleep__deps: ['$PorssipeliPage', '$safeSetTimeout'],
+    porssipeli_page_sleep: function(ms) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            PorssipeliPage.update();
+            safeSetTimeout(wakeUp, ms);
+        });
+    },
+
     porssipeli_page_passes__deps: ['$PorssipeliPage'],
     porssipeli_page_passes: function(passes) {
         PorssipeliPage.passes = passes;
@@ -368,6 +378,7 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_live__deps: ['$PorssipeliPage'],
     porssipeli_page_live: function() {
         var P = PorssipeliPage;
+        P.update();
         P.setPaused(true);
         if (P.onLive) P.onLive();
     },
@@ -375,6 +386,7 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_close__deps: ['$PorssipeliPage'],
     porssipeli_page_close: function() {
         var P = PorssipeliPage;
+        P.update();
         window.removeEventListener('keydown', P.onKey);
         P.keys.length = 0;
         P.setPaused(false);

@@ -358,13 +358,6 @@
     run.ended = true;
   }
 
-  // The program's .wasm (a failure to fetch it is told in a line of the page's).
-  async function fetchProgram() {
-    const response = await fetch('porssipeli.wasm');
-    if (!response.ok) throw new Error(`HTTP ${response.status}`);
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
   // Holds the saved game for this tab; false when another tab holds it. The page this one
   // replaces (a reload, a new game) may still hold it for a moment.
   async function holdSavedGame() {
@@ -389,7 +382,6 @@
       fail(say('file'));
       return;
     }
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
     let address;
     try {
       address = readAddress(location.search);
@@ -440,15 +432,8 @@
     begin(args, files, scriptName, address.keys === null);
   }
 
-  async function begin(args, files, scriptName, saving) {
+  function begin(args, files, scriptName, saving) {
     run.saving = saving;
-    let wasm;
-    try {
-      wasm = await fetchProgram();
-    } catch (e) {
-      fail(say('no-program'));
-      return;
-    }
     const out = [], err = [];
     const picture = (() => {
       try {
@@ -460,7 +445,6 @@
     window.Module = {
       canvas: byId('screen'),
       arguments: args,
-      wasmBinary: wasm,
       pictureMode: picture === '0' ? 0 : picture === '1' ? 1 : undefined,
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
@@ -468,10 +452,15 @@
         window.Module.FS.mkdir('/out');
         for (const [name, bytes] of Object.entries(files)) window.Module.FS.writeFile(name, bytes);
       }],
-      onFirstFrame: () => { byId('loading').hidden = true; },
+      onFirstFrame: () => {
+        byId('loading').hidden = true;
+        // The offline copy only once the game shows: its download must not slow the first one.
+        if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+      },
       onPlace: showPictureMode,
       onExit: (status) => finish(status, out, err, scriptName),
-      onAbort: () => fail(say('abort')),
+      // Before the program runs, an abort is its .wasm that could not be had.
+      onAbort: () => fail(say(window.Module.calledRun ? 'abort' : 'no-program')),
     };
     run.saveTimer = setInterval(save, 1000);
     // A closed or hidden tab keeps what has reached the record.

@@ -40,19 +40,22 @@ const row = (what, figure, target = '', met = null) =>
   rows.push([what, figure, target, met === null ? '' : met ? 'met' : 'missed'].join('\t'));
 
 // What the first visit moves, compressed as the server sends it.
-const firstLoad = ['index.html', 'page.js', 'porssipeli.js', 'porssipeli.wasm'];
+const firstLoad = ['index.html', 'page.js', 'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest', 'icons/32.png'];
 const sizes = {gzip: 0, br: 0, raw: 0};
 for (const name of firstLoad) {
   const bytes = readFileSync(path.join(pageDir, name));
   sizes.raw += bytes.length;
-  sizes.gzip += gzipSync(bytes, {level: 9}).length;
-  sizes.br += brotliCompressSync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11}}).length;
+  // A PNG goes as it is.
+  const packed = (f) => (name.endsWith('.png') ? bytes : f());
+  sizes.gzip += packed(() => gzipSync(bytes, {level: 9})).length;
+  sizes.br += packed(() => brotliCompressSync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11}})).length;
 }
 const kb = (n) => (n / 1000).toFixed(0);
 row('web: first load, gzip (brotli; uncompressed)', `${kb(sizes.gzip)} KB (${kb(sizes.br)} KB; ${kb(sizes.raw)} KB)`,
     '< 267 KB, aim 200 KB', sizes.br < 267000);
 
 const server = await serve(pageDir);
+await server.warmed;  // as a server that has run a while
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({executablePath, args: chromiumArgs});
 try {

@@ -8,7 +8,11 @@ import {createReadStream, promises as fs} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {brotliCompressSync, constants as zlib, gzipSync} from 'node:zlib';
+import {promisify} from 'node:util';
+import {brotliCompress, constants as zlib, gzip} from 'node:zlib';
+
+const brotliAsync = promisify(brotliCompress);
+const gzipAsync = promisify(gzip);
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -23,20 +27,31 @@ const kTypes = {
 };
 const kCompressed = new Set(['.html', '.js', '.mjs', '.wasm', '.css', '.json', '.webmanifest', '.keys']);
 
-// A file's compressed forms, made once per version of the file.
+// A file's compressed forms, made once per version of the file (off the event loop), shared by
+// the requests that ask while they are made.
 const compressedCache = new Map();
-async function compressed(file, stat, encoding) {
+function compressed(file, stat, encoding) {
   const key = `${file}\0${stat.mtimeMs}\0${stat.size}\0${encoding}`;
   let body = compressedCache.get(key);
   if (!body) {
-    const bytes = await fs.readFile(file);
-    body = encoding === 'br'
-               ? brotliCompressSync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11,
-                                                     [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length}})
-               : gzipSync(bytes, {level: 9});
+    body = fs.readFile(file).then((bytes) => encoding === 'br'
+        ? brotliAsync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length}})
+        : gzipAsync(bytes, {level: 9}));
     compressedCache.set(key, body);
   }
   return body;
+}
+
+// Compresses a folder's files ahead of their first request; resolves when done.
+async function warm(root) {
+  const work = [];
+  for (const entry of await fs.readdir(root, {withFileTypes: true}).catch(() => [])) {
+    const file = path.join(root, entry.name);
+    if (!entry.isFile() || !kCompressed.has(path.extname(file))) continue;
+    const stat = await fs.stat(file);
+    for (const encoding of ['br', 'gzip']) work.push(compressed(file, stat, encoding));
+  }
+  await Promise.all(work);
 }
 
 // The encoding to send a file in: 'br', 'gzip' or null, from the request's Accept-Encoding.
@@ -70,7 +85,8 @@ export function resolveInside(root, urlPath) {
 }
 
 // Starts serving root (each of roots in turn, the first that has the file); resolves to the server
-// once it listens. Its address is server.address().port on 127.0.0.1.
+// once it listens. Its address is server.address().port on 127.0.0.1; server.warmed resolves once
+// the first root's files are compressed.
 export function serve(roots, port = 0) {
   roots = [].concat(roots).map((r) => path.resolve(r));
   const server = createServer(async (request, response) => {
@@ -119,7 +135,10 @@ export function serve(roots, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    server.listen(port, '127.0.0.1', () => {
+      server.warmed = warm(roots[0]);
+      resolve(server);
+    });
   });
 }
 

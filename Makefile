@@ -1,7 +1,9 @@
 # porssipeli: the two commands that matter are `make run` and `make test`.
-# `make deps` installs the Debian packages the build needs (through apt-get, only when missing).
-# `make install` (PREFIX, DESTDIR) installs the game as Debian lays out a game; `make package`
-# makes the .deb, build/porssipeli_VERSION_ARCH.deb.
+# `make deps` installs the Debian packages of every set (through apt-get, only when missing);
+# `make deps-build`, `deps-test`, `deps-web` and `deps-fuzz` one set each (tools/install-deps.sh).
+# `make install` (PREFIX, DESTDIR) installs the last `make build` as Debian lays out a game, and
+# `make uninstall` takes exactly that away again; `make package` makes the .deb,
+# build/porssipeli_VERSION_ARCH.deb; `make deb` the Debian source and binary packages in build/deb/.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_TYPE ?= Release
@@ -9,28 +11,42 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 # What an install holds: the game, its icons, the compressed manual page and changelog.
 INSTALLED_TARGETS = porssipeli icons package_files
+# Builds are reproducible: every date in them is this one, the changelog's latest entry's (or
+# the last commit's where the changelog cannot be read), unless SOURCE_DATE_EPOCH is given.
+SOURCE_DATE_EPOCH ?= $(shell date -d "$$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -n 1)" +%s \
+                       2>/dev/null || git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DPORSSIPELI_WERROR=ON
 endif
 
-.PHONY: all deps build run test install package package-check web web-serve web-test bench format clean \
-        soak fuzz fuzz-build fuzz-check
+.PHONY: all deps deps-build deps-test deps-web deps-fuzz build run test install uninstall package \
+        package-check deb web web-serve web-test bench format clean soak fuzz fuzz-build fuzz-check
 
 all: build
 
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh build test web fuzz
+deps-build:
+	@bash tools/install-deps.sh build
+deps-test:
+	@bash tools/install-deps.sh test
+deps-web:
+	@bash tools/install-deps.sh web
+deps-fuzz:
+	@bash tools/install-deps.sh fuzz
 
-build: deps
+# The game and all that an install holds.
+build: deps-build
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS) --target porssipeli fontgen
+	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS) fontgen
 
 run: build
 	./build/porssipeli $(ARGS)
 
 # Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
-test: deps build
+test: deps-test build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
@@ -38,18 +54,30 @@ test: deps build
 	$(MAKE) web-test
 	$(MAKE) fuzz-check
 
-install: build
-	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS)
-	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+# Installs what `make build` built, never building (so `sudo make install` leaves the build
+# alone); it refuses to overwrite a file that a Debian package owns.
+install:
+	@DESTDIR="$(DESTDIR)" bash tools/install.sh install build "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" bash tools/install.sh uninstall build "$(PREFIX)"
 
 package: build
-	cmake --build build -j $(JOBS) --target $(INSTALLED_TARGETS)
 	rm -f build/porssipeli_*.deb
-	cd build && cpack -G DEB
+	cd build && umask 022 && cpack -G DEB
 
-# The .deb's files, computed dependencies and fields, and lintian's verdict.
-package-check: package
+# The .deb's files, computed dependencies and fields, and lintian's verdict; then two more
+# builds, in other folders, at another time, umask and time zone, which must give the same
+# bytes (the .deb, the binary, the .wasm), and the binary's hardening.
+package-check: deps-test deps-web package
 	bash tests/install/package_test.sh build/porssipeli_*.deb
+	@if [ -d debian ]; then PORSSIPELI=build/porssipeli sh debian/tests/golden-replays; fi
+	bash tests/install/reproducible_test.sh $(CURDIR)
+
+# The Debian source package and its binary packages (dpkg-buildpackage in a copy, as a user who is
+# not root, without HOME or network; tools/make-deb.sh). DEB_BUILD_OPTIONS=nocheck skips the tests.
+deb: deps-build deps-test
+	bash tools/make-deb.sh build/deb
 
 # The game in a web browser: the page in build-web/page/ (index.html, page.js, porssipeli.js and
 # porssipeli.wasm, the service worker, the manifest and the icons), built offline with Debian's
@@ -57,7 +85,7 @@ package-check: package
 # generator and the icon drawer run from the native build. Debian's emscripten needs NODE_PATH.
 # Optimised for size: the page loads it on every first visit (the page = native tests guard it).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-web: build
+web: deps-web build
 	cmake --build build -j $(JOBS) --target icongen
 	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPORSSIPELI_TESTS=OFF \
 	  -DPORSSIPELI_WERROR=ON -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen \
@@ -82,7 +110,7 @@ web-test: web tests/web/node_modules/.package-lock.json
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
 # from states forced to the edges, all under the sanitizers, and the winner box of a windowed
 # game ended by every signal and by its close button (the short forms run in make test).
-soak: deps build
+soak: deps-test build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS) --target test_soak porssipeli test_window x11_window
 	cd build-asan && PORSSIPELI_SOAK=long ctest --output-on-failure -j $(JOBS) -L soak
@@ -90,7 +118,7 @@ soak: deps build
 
 # The fuzz targets built with clang's libFuzzer, AddressSanitizer and UBSan.
 FUZZ_RUNS ?= 1000000
-fuzz-build: deps
+fuzz-build: deps-fuzz
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DPORSSIPELI_FUZZ=ON -DPORSSIPELI_TESTS=OFF -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON \
 	  $(CMAKE_FLAGS) >/dev/null
@@ -106,7 +134,7 @@ fuzz-check: fuzz-build
 
 # One table of the tick's cost headless and the game in a window (an Xvfb of its own), each
 # figure beside its target; BENCH_ARGS=--no-window leaves the window out.
-bench: deps
+bench: deps-build deps-test
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && "$$b" $(BENCH_ARGS); done; true

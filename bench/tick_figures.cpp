@@ -12,12 +12,11 @@
 
 #include "game/run_game.h"
 #include "market/rankings.h"
-#include "platform/crt.h"
-#include "platform/graphics.h"
 #include "platform/screen.h"
-#include "run/session.h"
+#include "run/play_game.h"
 #include "screen/chart.h"
 #include "screen/clock.h"
+#include "state/calendar.h"
 
 namespace {
 
@@ -44,37 +43,34 @@ class CycleDisplay final : public Display {
 Screen g_screen;
 GameState g_state;
 
-// A seeded game past its setup, at the given speed, optionally at the start of its first day.
-struct Game {
-    GameState& g = g_state;
+// One pass of the tick loop, as the game loop makes it.
+void tick(GameState& g, PlayState& play) {
+    play_tick(g, play);
+    if (++play.tick >= g.ticks_per_day) play.tick = 0;
+}
+
+// Plays a seeded game in-process: past its setup, at the given speed, optionally at the start of
+// its first day, then `measure` plays on. Returns the passes the session counted.
+template <typename Measure>
+uint64_t with_game(uint16_t seed, std::vector<Key> keys, int16_t ticks_per_day, bool first_day,
+                   std::optional<uint64_t> max_days, Measure measure) {
+    CycleDisplay display(std::move(keys));
+    SessionOptions options;
+    options.display = &display;
+    options.max_days = max_days;
+    g_state = GameState{};
     PlayState play;
-    CycleDisplay display;
-    Session session;
-
-    Game(uint16_t seed, std::vector<Key> keys, int16_t ticks_per_day, bool first_day,
-         std::optional<uint64_t> max_days = std::nullopt)
-        : display(std::move(keys)), session(g_screen, options(display, max_days)) {
-        g = GameState{};
-        initgraph(g_screen);
-        random_seed(seed);
-        world_setup(g, play);
+    const auto game = [&](GameState& g, PlayState& p) {
+        world_setup(g, p);
         g.ticks_per_day = ticks_per_day;
-        if (!first_day) return;
-        draw_chart_frame(g, ChartFrame::clear);
-        start_day(g, play);
-    }
-
-    static SessionOptions options(Display& display, std::optional<uint64_t> max_days) {
-        SessionOptions o;
-        o.display = &display;
-        o.max_days = max_days;
-        return o;
-    }
-    void tick() {
-        play_tick(g, play);
-        if (++play.tick >= g.ticks_per_day) play.tick = 0;
-    }
-};
+        if (first_day) {
+            draw_chart_frame(g, ChartFrame::clear);
+            start_day(g, p);
+        }
+        measure(g, p);
+    };
+    return play_in_process(g_screen, options, seed, g_state, play, game).passes;
+}
 
 constexpr uint16_t kSeed = 4242;
 
@@ -133,16 +129,17 @@ void run_ticks(benchmark::State& state, TickKind kind) {
     std::vector<Key> keys;
     if (kind == TickKind::trade) keys = {kKeyRight, kKeyLeft};
     if (kind == TickKind::cursor) keys = {kKeyUp, kKeyDown};
-    Game game(kSeed, keys, 3450, true);
-    if (kind == TickKind::cursor) {
-        // Up and down from the middle of the table.
-        for (int16_t k = 0; k < kCompanies; ++k)
-            if (company_rank(game.g, k) == 5) game.play.cursor = k;
-    }
-    if (kind == TickKind::trade)
-        game.g.investor_cash[0] = 100'000'000 - 1;  // enough for any price, short of a win
-    for (int i = 0; i < 8; ++i) game.tick();        // the day's first redraws
-    for (auto _ : state) game.tick();
+    with_game(kSeed, keys, 3450, true, std::nullopt, [&](GameState& g, PlayState& play) {
+        if (kind == TickKind::cursor) {
+            // Up and down from the middle of the table.
+            for (int16_t k = 0; k < kCompanies; ++k)
+                if (company_rank(g, k) == 5) play.cursor = k;
+        }
+        if (kind == TickKind::trade)
+            g.investor_cash[0] = 100'000'000 - 1;   // enough for any price, short of a win
+        for (int i = 0; i < 8; ++i) tick(g, play);  // the day's first redraws
+        for (auto _ : state) tick(g, play);
+    });
 }
 
 void BM_IdleTick(benchmark::State& state) { run_ticks(state, TickKind::idle); }
@@ -153,25 +150,30 @@ BENCHMARK(BM_TradeTick)->Apply(with_min);
 BENCHMARK(BM_CursorTick)->Apply(with_min);
 
 void BM_DayStart(benchmark::State& state) {
-    std::optional<Game> game;
-    game.emplace(kSeed, std::vector<Key>{}, 3450, true);
-    for (int i = 0; i < 8; ++i) game->tick();
-    for (auto _ : state) {
-        if (++game->play.day == 360) {
-            state.PauseTiming();
-            game->play.day = 0;
-            draw_chart_frame(game->g, ChartFrame::clear);
-            state.ResumeTiming();
-        }
-        game->play.tick = 0;
-        if (!start_day(game->g, game->play)) {
-            // Someone won: the days go on in a new game.
-            state.PauseTiming();
-            game.reset();
-            game.emplace(kSeed, std::vector<Key>{}, 3450, true);
-            state.ResumeTiming();
-        }
-        game->tick();
+    // Someone's winning ends a game: the days go on in a new one, set up untimed.
+    bool resumed = true, done = false;
+    while (!done) {
+        with_game(kSeed, {}, 3450, true, std::nullopt, [&](GameState& g, PlayState& play) {
+            for (int i = 0; i < 8; ++i) tick(g, play);
+            if (!resumed) state.ResumeTiming();
+            resumed = true;
+            while (state.KeepRunning()) {
+                if (++play.day == kDaysPerYear) {
+                    state.PauseTiming();
+                    play.day = 0;
+                    draw_chart_frame(g, ChartFrame::clear);
+                    state.ResumeTiming();
+                }
+                play.tick = 0;
+                if (!start_day(g, play)) {
+                    state.PauseTiming();
+                    resumed = false;
+                    return;
+                }
+                tick(g, play);
+            }
+            done = true;
+        });
     }
 }
 BENCHMARK(BM_DayStart)->Apply(with_min);
@@ -181,13 +183,12 @@ void run_year(benchmark::State& state, int16_t ticks_per_day) {
     uint64_t passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            Game game(seed++, {}, ticks_per_day, false, 360);
-            state.ResumeTiming();
-            game_loop(game.g, game.play);
-            state.PauseTiming();
-            passes += game.session.passes();
-        }
+        passes += with_game(seed++, {}, ticks_per_day, false, kDaysPerYear,
+                            [&](GameState& g, PlayState& play) {
+                                state.ResumeTiming();
+                                game_loop(g, play);
+                                state.PauseTiming();
+                            });
         state.ResumeTiming();
     }
     state.counters["passes"] =
@@ -201,7 +202,8 @@ BENCHMARK(BM_YearAtTheFastest)->Apply(with_min)->Unit(benchmark::kMillisecond)->
 
 void BM_WorldSetup(benchmark::State& state) {
     uint16_t seed = kSeed;
-    for (auto _ : state) Game game(seed++, {}, 3450, false);
+    for (auto _ : state)
+        with_game(seed++, {}, 3450, false, std::nullopt, [](GameState&, PlayState&) {});
 }
 BENCHMARK(BM_WorldSetup)->Apply(with_min)->Unit(benchmark::kMillisecond);
 

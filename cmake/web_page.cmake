@@ -10,7 +10,7 @@ set_target_properties(porssipeli PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTOR
 # .wasm a third smaller. (A sleep reached through it would abort the page: the browser tests play
 # every kind of sleep.)
 target_link_options(porssipeli PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['CLI::*','nlohmann::*','std::*']"
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['nlohmann::*','std::*']"
   "-sASYNCIFY_IMPORTS=['porssipeli_page_wait','porssipeli_page_sleep']"
   -sENVIRONMENT=web,node
   -sEXIT_RUNTIME=1

@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string* path :
              {&o.keys_path, &o.record_path, &o.dump_path, &o.screenshot_path})
             require(path->find('\0') == std::string::npos);
+        // The record to continue is never named by an option ("--continue=--seed" is refused).
+        if (o.continue_path && !o.continue_path->empty())
+            for (const char* name : {"--seed", "--keys", "--record", "--continue", "--help"})
+                require(*o.continue_path != name);
         return 0;
     }
     require(*r.exit_status == 0 || *r.exit_status == 2);

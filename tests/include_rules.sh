@@ -79,7 +79,7 @@ for folder in "${!allowed[@]}"; do
     case "$inc" in
       SDL*|SDL2/*) [[ $folder == display/sdl ]] || breach "$file includes $inc (SDL only in display/sdl)";;
       png.h|libpng*) [[ $file == host/png.cpp ]] || breach "$file includes $inc (libpng only in host/png.cpp)";;
-      nlohmann/*|CLI/*) [[ $folder == shell ]] || breach "$file includes $inc (JSON and option libraries only in shell)";;
+      nlohmann/*) [[ $folder == shell ]] || breach "$file includes $inc (the JSON library only in shell)";;
       emscripten*) [[ $folder == display/web ]] || breach "$file includes $inc (emscripten only in display/web)";;
     esac
     if [[ " $no_system_calls " == *" $folder "* && $what == \<*\> ]] && grep -qE "$system_headers" <<<"$inc"; then

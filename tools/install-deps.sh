@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing porssipeli need, only when some are missing.
+# Installs the Debian packages of the named sets, only those missing (apt-get, as root or with
+# sudo). The sets:
+#   build  building the game, `make install` and `make package` (the .deb)
+#   test   the test suite, the package checks, `make deb` and `make bench`
+#   web    the web build and its browser tests
+#   fuzz   the libFuzzer targets
+#   install-deps.sh SET...     (--list SET... prints the packages instead)
 set -eu
-packages=(
-  build-essential cmake pkg-config git
-  libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev hershey-fonts-data
-  googletest libgtest-dev libbenchmark-dev clang-format
-  xvfb xdotool libx11-dev libxfixes-dev locales
-  lintian desktop-file-utils appstream man-db fakeroot dpkg-dev file
-  emscripten chromium
-  clang-14 libclang-rt-14-dev
+set_build=(
+  build-essential cmake pkg-config git dpkg-dev file
+  libsdl2-dev libpng-dev nlohmann-json3-dev hershey-fonts-data
 )
-# Node.js and npm run the web build's tests: Debian's, unless the machine has its own already.
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+set_test=(
+  googletest libgtest-dev libbenchmark-dev clang-format
+  xvfb xauth xdotool libx11-dev libxfixes-dev locales
+  lintian desktop-file-utils appstream man-db fakeroot debhelper devscripts faketime
+)
+set_web=(emscripten chromium)
+set_fuzz=(clang-14 libclang-rt-14-dev)
+
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
+packages=()
+for set in "$@"; do
+  case $set in
+    build) packages+=("${set_build[@]}") ;;
+    test) packages+=("${set_test[@]}") ;;
+    # Node.js and npm run the web build's tests: Debian's, unless the machine has its own already.
+    web)
+      packages+=("${set_web[@]}")
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    fuzz) packages+=("${set_fuzz[@]}") ;;
+    *)
+      echo "install-deps.sh: no set '$set' (build, test, web, fuzz)" >&2
+      exit 2
+      ;;
+  esac
+done
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -40,7 +40,6 @@ bool Pacer::pass() {
         start_ns_ = clock_.now_ns();
         passes_ = 0;
         in_batch_ = 0;
-        ++schedules_;
         return true;
     }
     // A whole second of passes moves the start on by exactly a second, so the numbers stay small
@@ -59,7 +58,6 @@ bool Pacer::pass() {
         // The window was dragged or the machine slept: take up the pace from now on.
         start_ns_ = now;
         passes_ = 0;
-        ++schedules_;
     }
     return true;
 }

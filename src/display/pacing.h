@@ -47,8 +47,6 @@ class Pacer {
 
     // Passes a second: a display sizes its batches by it.
     uint32_t ticks_per_second() const { return config_.ticks_per_second; }
-    // How many times a new schedule was started since the pacer was made.
-    uint64_t schedules() const { return schedules_; }
 
   private:
     uint64_t due_ns() const;
@@ -59,5 +57,4 @@ class Pacer {
     uint64_t start_ns_ = 0;  // when pass 0 of the schedule was due
     uint64_t passes_ = 0;    // passes since start_ns_, kept below ticks_per_second
     uint32_t in_batch_ = 0;
-    uint64_t schedules_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "screen/full_screens.h"
 #include "screen/panels.h"
 #include "state/arith.h"
+#include "state/calendar.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool play_tick(GameState& g, PlayState& play) {
 void game_loop(GameState& g, PlayState& play) {
     for (;;) {
         draw_chart_frame(g, ChartFrame::clear);  // every year starts with an empty chart
-        for (play.day = 0; play.day < 360; ++play.day) {
+        for (play.day = 0; play.day < kDaysPerYear; ++play.day) {
             if (!start_day(g, play)) return;
             for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick)
                 if (!play_tick(g, play)) return;

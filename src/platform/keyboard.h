@@ -65,7 +65,6 @@ class KeyQueue {
     }
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
-    Key front() const { return keys_[head_]; }
     Key pop() {
         const Key k = keys_[head_];
         head_ = (head_ + 1) % kCapacity;

@@ -55,10 +55,7 @@ std::string replay_refusal(const ContinuedRecord& record, const std::string& nam
         return name + ":" + std::to_string(record.event_lines[end.events_read]) +
                ": the game ended before this key: the record does not replay (damaged, or from "
                "another version of the game)";
-    if (end.won)
-        return name + ": this game was won on " + std::to_string(end.day % 30 + 1) + "." +
-               std::to_string(end.day / 30 + 1) + "." + std::to_string(end.year) +
-               ": nothing to continue";
+    if (end.won) return name + ": this game was won on " + end.date + ": nothing to continue";
     return name + ":" + std::to_string(record.lines) +
            ": the record ends here, before play began: nothing to continue";
 }

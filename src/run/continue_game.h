@@ -29,7 +29,7 @@ struct ReplayEnd {
     size_t events_read = 0;  // of the script's keys
     bool won = false;        // it reached the winner box
     bool in_play = false;    // it got past the title and help screens
-    int day = 0, year = 0;   // the date it reached
+    std::string date;        // the date it reached, as the shell writes dates
 };
 
 // Why such a record cannot be continued, in one line naming the record (and the line of the key

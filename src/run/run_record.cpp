@@ -1,7 +1,5 @@
 #include "run/run_record.h"
 
-#include <cstdio>
-
 #include "host/quoting.h"
 #include "host/state_folder.h"
 
@@ -34,8 +32,8 @@ bool RunRecord::open(const std::string& record_path, bool headless, uint16_t see
     }
     if (!path_.empty()) remove_record(path_);
     path_.clear();
-    std::fprintf(stderr, "porssipeli: this game cannot be continued later: %s\n",
-                 why.empty() ? "its record cannot be written" : why.c_str());
+    warning_ = "this game cannot be continued later: " +
+               (why.empty() ? std::string("its record cannot be written") : why);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "screen/clock.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "platform/platform.h"
 #include "screen/layout.h"
+#include "state/calendar.h"
 
 HandOffset clock_hand(int32_t t, int16_t ticks_per_day) {
     // Widened to 32 bits: five eighths of the longest day do not fit 16.
@@ -100,25 +100,13 @@ void turn_clock_hand(GameState& g, int32_t t) {
     setcolor(kHandColour);
 }
 
-namespace {
-
-char* append_number(char* out, char* end, int value) { return std::to_chars(out, end, value).ptr; }
-
-}  // namespace
-
 void draw_date(const GameState& g, int16_t day, int16_t year) {
     setfillstyle(SOLID_FILL, BLACK);
     setcolor(LIGHTRED);
     bar(g.clock_x, g.clock_y + kDateTop, g.clock_x + kDateWidth,
         g.clock_y + g.row_height + kDateBottom);
-    char text[80];
-    char* const end = text + sizeof text - 1;
-    char* p = append_number(text, end, day % 30 + 1);
-    *p++ = '.';
-    p = append_number(p, end, day / 30 + 1);
-    *p++ = '.';
-    p = append_number(p, end, year);
-    *p = '\0';
+    char text[kDateTextSize];
+    write_date(text, date_of(day, year));
     // Digits and points only: drawn directly, without the dotted-vowel text routine.
     outtextxy(g.clock_x, g.clock_y + kDateTop, text);
 }

@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/runner.h"
 #include "run/key_recorder.h"
 #include "run/keyscript.h"
+#include "run/play_game.h"
 #ifdef PORSSIPELI_HAVE_PNG
 #include "host/png.h"
 #endif
@@ -31,15 +33,23 @@
 #include "shell/options.h"
 #include "shell/path_checks.h"
 #include "shell/window.h"
+#include "state/calendar.h"
 
 namespace {
 
-// One line on stderr, on a line of its own even after the farewell.
-void report(const std::string& what) { console_line("porssipeli: " + what); }
+// How the shell tells what went wrong. A step that ends the run hands back a Stop: the exit
+// status and the whole line for stderr (none for --help and --version, already printed);
+// report() is the one writer of such lines, each on a line of its own even after the farewell.
+struct Stop {
+    int status = 2;
+    std::string line;
+};
 
-EndReason final_end_reason(const Session& session, const PlayState& play) {
-    if (session.end_reason() != EndReason::none) return session.end_reason();
-    return play.winner >= 0 ? EndReason::winner : EndReason::esc;
+Stop stop(int status, const std::string& what) { return {status, "porssipeli: " + what}; }
+
+int report(const Stop& s) {
+    if (!s.line.empty()) console_line(s.line);
+    return s.status;
 }
 
 // What the command line asks for: the options, the keys to play and the seed.
@@ -52,40 +62,28 @@ struct RunInputs {
 };
 
 // Reads the options and the keys (a continued game's record, or the key script) and settles the
-// seed. Empty when the run goes on; otherwise the exit status, its line already told: --help and
-// --version end here too.
-std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunInputs& in) {
+// seed. Empty when the run goes on: --help and --version end here too.
+std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, RunInputs& in) {
     OptionsResult parsed = parse_options(argc, argv);
     if (parsed.exit_status) {
-        if (*parsed.exit_status != 0) {
-            console_line(parsed.message);
-            return *parsed.exit_status;
-        }
+        if (*parsed.exit_status != 0) return Stop{*parsed.exit_status, parsed.message};
         // --help and --version: in the terminal's charset, as the farewell is.
         console_print(utf8_to_cp437(parsed.message).c_str(), stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        return Stop{std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1, {}};
     }
     in.options = std::move(parsed.options);
     const Options& options = in.options;
-    if (const std::string problem = check_paths(options); !problem.empty()) {
-        report(problem);
-        return 2;
-    }
+    if (const std::string problem = check_paths(options); !problem.empty()) return stop(2, problem);
 
     in.continuing = options.continue_path.has_value();
     if (in.continuing) {
         std::string error;
-        if (!find_game_to_continue(*options.continue_path, in.continued, error)) {
-            report(error);
-            return 2;
-        }
+        if (!find_game_to_continue(*options.continue_path, in.continued, error))
+            return stop(2, error);
         in.script = in.continued.record.script;
     } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
-        if (!read.ok) {
-            report(read.error);
-            return 2;
-        }
+        if (!read.ok) return stop(2, read.error);
         in.script = std::move(read.script);
     }
 
@@ -98,10 +96,10 @@ std::optional<int> read_options_and_keys(int argc, const char* const* argv, RunI
 
 // Opens the display (the window, or none) and then the key record: only once the game can start
 // is the record emptied, so a run that cannot start leaves an old record as it was. Empty when
-// the game can start; otherwise the exit status, its line already told.
-std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
-                                           const GameStatus& status, RunRecord& record,
-                                           std::unique_ptr<Display>& display) {
+// the game can start.
+std::optional<Stop> open_display_and_record(const RunInputs& in, Screen& screen,
+                                            const GameStatus& status, RunRecord& record,
+                                            std::unique_ptr<Display>& display) {
     if (in.options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
@@ -109,18 +107,14 @@ std::optional<int> open_display_and_record(const RunInputs& in, Screen& screen,
         // A continued game's window shows itself once the replay is over.
         display =
             open_window_display(in.options, WindowDuties{&status, in.continuing}, screen, error);
-        if (!display) {
-            report(error);
-            return 1;
-        }
+        if (!display) return stop(1, error);
     }
     std::string error;
     int exit_status = 0;
     if (!record.open(in.options.record_path, in.options.headless, in.seed,
-                     in.continuing ? &in.continued : nullptr, error, exit_status)) {
-        report(error);
-        return exit_status;
-    }
+                     in.continuing ? &in.continued : nullptr, error, exit_status))
+        return stop(exit_status, error);
+    if (!record.warning().empty()) report(stop(0, record.warning()));
     return std::nullopt;
 }
 
@@ -141,37 +135,36 @@ SessionOptions session_options(const RunInputs& in, Display& display, RunRecord&
 }
 
 // A continued game whose replay never went live (unless a signal or --max-days ended it):
-// nothing was shown, and the record is left as it was. Its refusal is told and the run ends
-// with status 2; empty when play went live.
-std::optional<int> refuse_unfinished_replay(const RunInputs& in, const Session& session,
-                                            const PlayState& play, RunRecord& record,
-                                            std::unique_ptr<Display>& display) {
-    const EndReason replay_end = session.end_reason();
-    if (!session.replaying() || replay_end == EndReason::closed ||
-        replay_end == EndReason::max_days)
+// nothing was shown, and the record is left as it was. Its refusal ends the run with status 2;
+// empty when play went live.
+std::optional<Stop> refuse_unfinished_replay(const RunInputs& in, const PlayedGame& played,
+                                             const PlayState& play, RunRecord& record,
+                                             std::unique_ptr<Display>& display) {
+    if (!played.replay_unfinished || played.end == EndReason::closed ||
+        played.end == EndReason::max_days)
         return std::nullopt;
     restorecrtmode();
     display.reset();
-    const ReplayEnd end{session.script_events_read(), play.winner >= 0, play.year != 0, play.day,
-                        play.year};
+    char date[kDateTextSize];
+    write_date(date, date_of(play.day, play.year));
+    const ReplayEnd end{played.script_events_read, play.won(), play.in_play(), date};
     std::string ignored;
     record.close(false, true, ignored);  // nothing was written to it
     if (end.won && in.continued.in_state_folder) mark_record_finished(in.continued.path);
-    report(replay_refusal(in.continued.record, in.continued.path, end));
-    return 2;
+    return stop(2, replay_refusal(in.continued.record, in.continued.path, end));
 }
 
 // The run's files at the end of the game: the screenshot (before leaving graphics), the key
-// record, the state dump. The lines of those that could not be written are returned, to be told
-// after the farewell, whose clearing of the terminal would wipe them.
-std::vector<std::string> write_run_files(const RunInputs& in, const Screen& screen,
-                                         const GameState& g, const PlayState& play,
-                                         const Session& session, RunRecord& record) {
-    std::vector<std::string> problems;
+// record, the state dump. Those that could not be written are returned, to be told after the
+// farewell, whose clearing of the terminal would wipe them.
+std::vector<Stop> write_run_files(const RunInputs& in, const Screen& screen, const GameState& g,
+                                  const PlayState& play, const PlayedGame& played,
+                                  RunRecord& record) {
+    std::vector<Stop> problems;
     std::string why;
     const auto unwritten = [&](const char* what, const std::string& path) {
-        problems.push_back(std::string("cannot write ") + what + " " + printable(path) + ": " +
-                           why);
+        problems.push_back(
+            stop(1, std::string("cannot write ") + what + " " + printable(path) + ": " + why));
     };
 #ifdef PORSSIPELI_HAVE_PNG
     if (!in.options.screenshot_path.empty() &&
@@ -181,27 +174,27 @@ std::vector<std::string> write_run_files(const RunInputs& in, const Screen& scre
     (void)screen;
 #endif
     restorecrtmode();
-    if (std::string error; !record.close(play.winner >= 0, play.year != 0, error))
-        problems.push_back(error);
+    if (std::string error; !record.close(play.won(), play.in_play(), error))
+        problems.push_back(stop(1, error));
     if (!in.options.dump_path.empty()) {
-        const RunOutcome outcome{session.passes(), session.days_run(), in.seed,
-                                 final_end_reason(session, play)};
+        const RunOutcome outcome{played.passes, played.days_run, in.seed, played.end};
         if (!write_output_file(in.options.dump_path, state_dump_json(g, play, outcome), why))
             unwritten("the state dump", in.options.dump_path);
     }
     return problems;
 }
 
-// The farewell on the console, then the lines of what went wrong: the exit status.
-int say_farewell(std::vector<std::string>& problems) {
+// The farewell on the console, then what went wrong: the exit status.
+int say_farewell(std::vector<Stop>& problems) {
     console_restore();
     console_gotoxy(1, 1);
     int farewell_error = 0;
     if (!print_farewell(stdout, farewell_error))
-        problems.push_back(std::string("cannot write the farewell: ") +
-                           std::strerror(farewell_error));
-    for (const std::string& line : problems) report(line);
-    return problems.empty() ? 0 : 1;
+        problems.push_back(
+            stop(1, std::string("cannot write the farewell: ") + std::strerror(farewell_error)));
+    int status = 0;
+    for (const Stop& problem : problems) status = std::max(status, report(problem));
+    return status;
 }
 
 }  // namespace
@@ -212,7 +205,8 @@ int run_program(int argc, const char* const* argv) {
     console_read_locale();
 
     RunInputs in;
-    if (const std::optional<int> status = read_options_and_keys(argc, argv, in)) return *status;
+    if (const std::optional<Stop> stopped = read_options_and_keys(argc, argv, in))
+        return report(*stopped);
 
     // The screen and the record live for the whole run; nothing else is allocated in play.
     static Screen screen;
@@ -221,23 +215,21 @@ int run_program(int argc, const char* const* argv) {
     const GameStatus status(g, play);
     RunRecord record;
     std::unique_ptr<Display> display;
-    if (const std::optional<int> ended =
+    if (const std::optional<Stop> stopped =
             open_display_and_record(in, screen, status, record, display))
-        return *ended;
+        return report(*stopped);
 
     // Play: from here on a signal ends the game as closing the window does.
     install_quit_signals(request_quit_from_signal);
-    Session session(screen, session_options(in, *display, record));
-    initgraph(screen);
-    random_seed(in.seed);
-    run_game(g, play);
+    const PlayedGame played =
+        play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);
 
-    if (const std::optional<int> refused =
-            refuse_unfinished_replay(in, session, play, record, display))
-        return *refused;
+    if (const std::optional<Stop> refused =
+            refuse_unfinished_replay(in, played, play, record, display))
+        return report(*refused);
     // The run's files first, then the console: a console that cannot be written (a closed
     // stdout, a broken pipe) loses nothing else.
-    std::vector<std::string> problems = write_run_files(in, screen, g, play, session, record);
+    std::vector<Stop> problems = write_run_files(in, screen, g, play, played, record);
     // The window closes only now: whatever its closing meets, the files are written.
     display.reset();
     return say_farewell(problems);

@@ -24,7 +24,7 @@ Json texts(const std::array<std::array<char, Size>, N>& values) {
 
 }  // namespace
 
-std::string state_dump_json(const GameState& g, const PlayState& play, const RunOutcome& outcome) {
+Json state_dump(const GameState& g, const PlayState& play, const RunOutcome* outcome) {
     Json j;
     j["company_name"] = texts(g.company_name);
     j["company_industry"] = numbers(g.company_industry);
@@ -65,10 +65,16 @@ std::string state_dump_json(const GameState& g, const PlayState& play, const Run
     j["tick"] = play.tick;
     j["cursor"] = play.cursor;
     j["chart_scale"] = play.chart_scale;
-    j["passes"] = outcome.passes;
-    j["days_run"] = outcome.days_run;
-    j["seed"] = outcome.seed;
-    j["end"] = end_reason_name(outcome.end);
-    j["winner"] = play.winner >= 0 ? Json(play.winner) : Json(nullptr);
-    return j.dump(2) + "\n";
+    if (outcome) {
+        j["passes"] = outcome->passes;
+        j["days_run"] = outcome->days_run;
+        j["seed"] = outcome->seed;
+        j["end"] = end_reason_name(outcome->end);
+    }
+    j["winner"] = play.won() ? Json(play.winner) : Json(nullptr);
+    return j;
+}
+
+std::string state_dump_json(const GameState& g, const PlayState& play, const RunOutcome& outcome) {
+    return state_dump(g, play, &outcome).dump(2) + "\n";
 }

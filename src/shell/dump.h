@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "run/session.h"
@@ -16,4 +17,9 @@ struct RunOutcome {
     EndReason end = EndReason::esc;
 };
 
+// The dump as a JSON object, its fields in the file's order; without an outcome, only the record's
+// and the play state's fields (the rules model's tests compare those).
+nlohmann::ordered_json state_dump(const GameState& g, const PlayState& play,
+                                  const RunOutcome* outcome);
+// The dump as its file holds it: indented by two, a line end at the end.
 std::string state_dump_json(const GameState& g, const PlayState& play, const RunOutcome& outcome);

@@ -7,8 +7,9 @@
 
 namespace {
 
-// Seven outputs, each printed exactly as stored.
-constexpr Cp437 kCredit{"Pelin teki: porssipeli@example.org https://example.org/porssipeli"};
+// Seven outputs, each printed exactly as stored. The credit's address and home page come from the
+// build's one identity (packaging/identity).
+constexpr Cp437 kCredit{"Pelin teki: " PORSSIPELI_CONTACT_EMAIL " " PORSSIPELI_HOMEPAGE};
 constexpr Cp437 kLine1{
     "\n\nEi ehkä nyt ihan paras peli, mutta joku nyhräyksestä tykkäävä ehkä voi"};
 constexpr Cp437 kLine2{"\njäädä koukkuun. Tietenkin Freeware, koska ei tällaisesta kukaan mitään"};

@@ -1,178 +1,296 @@
 #include "shell/options.h"
 
-#include <CLI/CLI.hpp>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <limits>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 #include "host/quoting.h"
 #include "shell/help.h"
 
 namespace {
 
-// A whole number within lowest..highest, written in decimal digits as in key scripts (so "010"
-// is ten, and "0x10" is no number). The error speaks of the option by name and says what it takes:
-// low_rule below lowest (or for a sign), high_rule above highest.
-template <typename T>
-std::string read_number(const std::string& option, const std::string& text, T lowest, T highest,
-                        const std::string& low_rule, const std::string& high_rule, T& value) {
+// The top of a range that has none: "0 or more".
+constexpr uint64_t kEndless = std::numeric_limits<uint64_t>::max();
+
+// A whole-number option: its range, and how a number in it is stored.
+struct Number {
+    uint64_t lowest;
+    uint64_t highest;
+    void (*store)(Options&, uint64_t);
+};
+
+template <auto field, uint64_t lowest, uint64_t highest>
+constexpr Number number() {
+    using T = typename std::remove_reference_t<decltype(Options{}.*field)>::value_type;
+    static_assert(lowest <= highest && highest <= std::numeric_limits<T>::max());
+    return {lowest, highest, [](Options& o, uint64_t n) { o.*field = static_cast<T>(n); }};
+}
+
+// Where an option's value goes, which also says what it takes: a flag (bool) nothing, a file name
+// (string) or a number one value, and an optional file name (optional string) a value or none.
+using Field = std::variant<bool Options::*, std::string Options::*,
+                           std::optional<std::string> Options::*, Number>;
+
+struct Row {
+    std::string_view name;
+    Field field;
+};
+
+// The options, in the order of the help; when several are wrong, each kind of fault is told for
+// the first of them in this order. (--help and --version end the run and are no row.)
+const std::array kRows = {
+    Row{"--seed", number<&Options::seed, 0, 65535>()},
+    Row{"--headless", &Options::headless},
+    Row{"--keys", &Options::keys_path},
+    Row{"--record", &Options::record_path},
+    Row{"--continue", &Options::continue_path},
+    Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
+    Row{"--dump-state", &Options::dump_path},
+#ifdef PORSSIPELI_HAVE_PNG
+    // The web build has no PNG writer: its page saves the canvas instead.
+    Row{"--screenshot", &Options::screenshot_path},
+#endif
+    Row{"--scale", number<&Options::scale, 1, 64>()},
+    Row{"--fullscreen", &Options::fullscreen},
+};
+
+enum class Takes { nothing, value, optional_value };
+
+Takes takes(const Row& row) {
+    if (std::holds_alternative<bool Options::*>(row.field)) return Takes::nothing;
+    if (std::holds_alternative<std::optional<std::string> Options::*>(row.field))
+        return Takes::optional_value;
+    return Takes::value;
+}
+
+bool is_file_name(const Row& row) {
+    return !std::holds_alternative<bool Options::*>(row.field) &&
+           !std::holds_alternative<Number>(row.field);
+}
+
+const Row* find_row(std::string_view name) {
+    for (const Row& row : kRows)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// A word that names an option, and so is never an option's value: in every build the same
+// words, so that "--keys --screenshot" reads alike where there is no --screenshot.
+bool is_option_name(std::string_view word) {
+#ifndef PORSSIPELI_HAVE_PNG
+    if (word == "--screenshot") return true;
+#endif
+    return word == "--help" || word == "--version" || find_row(word) != nullptr;
+}
+
+// How an argument reads: "--" (the end of the options), a long option ("--name" or
+// "--name=value"), a short one ("-h"), or anything else: a value, or a word that is no option.
+// An option's name starts with neither a dash, '!', a space nor a line end, and a dash with a
+// digit is a negative number.
+enum class Word { end_of_options, long_option, short_option, other };
+
+Word word_kind(std::string_view word) {
+    const auto starts_name = [](char c) { return c != '-' && c != '!' && c != ' ' && c != '\n'; };
+    if (word == "--") return Word::end_of_options;
+    if (word.size() > 2 && word.substr(0, 2) == "--" && starts_name(word[2]))
+        return Word::long_option;
+    if (word.size() > 1 && word[0] == '-' && starts_name(word[1]) &&
+        (word[1] < '0' || word[1] > '9'))
+        return Word::short_option;
+    return Word::other;
+}
+
+// A whole number within the row's range, written in decimal digits as in key scripts (so "010"
+// is ten, and "0x10" is no number). The error speaks of the option by name and says what it takes.
+std::string read_number(std::string_view option, std::string_view text, const Number& range,
+                        uint64_t& value) {
+    const std::string name(option);
     const bool negative = text.size() > 1 && text[0] == '-';
-    const std::string_view digits = negative ? std::string_view(text).substr(1) : text;
+    const std::string_view digits = negative ? text.substr(1) : text;
     bool all_digits = !digits.empty();
     for (const char c : digits) all_digits = all_digits && c >= '0' && c <= '9';
-    if (!all_digits) return option + ": " + quote_token(text) + " is not a number";
+    if (!all_digits) return name + ": " + quote_token(text) + " is not a number";
+    // "0..65535" where the range has an end; "0 or more" and "at most N" where it has none.
+    const std::string span = std::to_string(range.lowest) + ".." + std::to_string(range.highest);
+    const bool endless = range.highest == kEndless;
     const std::string not_this = ", not " + quote_token(text);
-    if (negative) return option + " must be " + low_rule + not_this;
+    if (negative)
+        return name + " must be " + (endless ? std::to_string(range.lowest) + " or more" : span) +
+               not_this;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size() || value > highest)
-        return option + " must be " + high_rule + not_this;
-    if (value < lowest) return option + " must be " + low_rule + not_this;
+    if (ec != std::errc() || end != digits.data() + digits.size() || value > range.highest)
+        return name + " must be " + (endless ? "at most " + std::to_string(range.highest) : span) +
+               not_this;
+    if (value < range.lowest) return name + " must be " + span + not_this;
     return "";
 }
 
-struct ValueOption {
-    const char* name;
-    std::string value{};
-    CLI::Option* option = nullptr;  // null when this build has no such option
-
-    size_t given() const { return option ? option->count() : 0; }
+// What the command line gave of one row: how often, and its last value.
+struct Given {
+    int count = 0;
+    bool has_value = false;
+    std::string_view value;
 };
 
-struct Flag {
-    const char* name;
-    bool value = false;
-    CLI::Option* option = nullptr;
+// The words of a command line, sorted to the rows.
+struct Scan {
+    std::array<Given, kRows.size()> given{};
+    bool help = false;
+    bool version = false;
+    std::optional<std::string_view> stray;  // the first word that is no option of ours
+    const Row* missing_value = nullptr;     // an option that ends the line without its value
 };
+
+// Reads a row's value from word i (after its "=") or from the words after it, moving i past them.
+void take_value(const Row& row, int argc, const char* const* argv, int& i, Given& g, Scan& scan) {
+    const std::string_view word = argv[i];
+    const size_t equals = word.find('=');
+    const std::string_view attached =
+        equals == std::string_view::npos ? std::string_view() : word.substr(equals + 1);
+    const bool more = i + 1 < argc;
+    switch (takes(row)) {
+        case Takes::nothing: return;
+        case Takes::value:
+            // The value follows the "=" or is the next word, whatever it is; "--seed=" is
+            // "--seed".
+            g.has_value = !attached.empty() || more;
+            if (!attached.empty())
+                g.value = attached;
+            else if (more)
+                g.value = argv[++i];
+            else
+                scan.missing_value = &row;
+            return;
+        case Takes::optional_value:
+            // The value follows the "=" (which promises one, even empty), or it is the next word
+            // unless that looks like an option; a "--" after it ends it.
+            g.has_value = equals != std::string_view::npos;
+            g.value = attached;
+            if (!attached.empty()) return;
+            if (more && word_kind(argv[i + 1]) == Word::other) {
+                g.has_value = true;
+                g.value = argv[++i];
+            }
+            if (i + 1 < argc && word_kind(argv[i + 1]) == Word::end_of_options) ++i;
+            return;
+    }
+}
+
+// Sorts the words to the rows, up to an option that misses its value at the end.
+Scan scan_words(int argc, const char* const* argv) {
+    Scan scan;
+    bool options_ended = false;
+    for (int i = 1; i < argc && !scan.missing_value; ++i) {
+        const std::string_view word = argv[i];
+        const Word kind = options_ended ? Word::other : word_kind(word);
+        options_ended = options_ended || kind == Word::end_of_options;
+        const std::string_view name = word.substr(0, word.find('='));
+        const Row* row = kind == Word::long_option ? find_row(name) : nullptr;
+        if (kind == Word::short_option && word[1] == 'h') {
+            // -h is the only short option, so a word that begins with it (-hx) asks for help.
+            scan.help = true;
+        } else if (kind == Word::long_option && name == "--help") {
+            scan.help = true;
+        } else if (kind == Word::long_option && name == "--version") {
+            scan.version = true;
+        } else if (row) {
+            Given& g = scan.given[static_cast<size_t>(row - kRows.data())];
+            ++g.count;
+            take_value(*row, argc, argv, i, g, scan);
+        } else if (!scan.stray) {
+            scan.stray = word;
+        }
+    }
+    return scan;
+}
 
 }  // namespace
 
 OptionsResult parse_options(int argc, const char* const* argv) {
     OptionsResult result;
-    Options& o = result.options;
-    // The words of each option are in the help text (shell/help.cpp), written for people.
-    CLI::App app{"porssipeli", "porssipeli"};
-    app.set_version_flag("--version", std::string("porssipeli ") + PORSSIPELI_VERSION);
-    // Unknown arguments are kept, so that the error can name the first of them.
-    app.allow_extras(true);
-    enum { seed, keys, record, max_days, dump, screenshot, scale, value_count };
-    std::array<ValueOption, value_count> values = {{{"--seed"},
-                                                    {"--keys"},
-                                                    {"--record"},
-                                                    {"--max-days"},
-                                                    {"--dump-state"},
-                                                    {"--screenshot"},
-                                                    {"--scale"}}};
-    std::array<Flag, 2> flags = {{{"--headless"}, {"--fullscreen"}}};
-    for (ValueOption& v : values) {
-#ifndef PORSSIPELI_HAVE_PNG
-        // The web build has no PNG writer: its page saves the canvas instead.
-        if (&v == &values[screenshot]) continue;
-#endif
-        v.option =
-            app.add_option(v.name, v.value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    }
-    for (Flag& f : flags) f.option = app.add_flag(f.name, f.value);
-    // --continue takes its file name or nothing (the last unfinished game).
-    std::string continue_path;
-    CLI::Option* continue_option = app.add_option("--continue", continue_path)
-                                       ->expected(0, 1)
-                                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-
     // The line of a usage error; any outside text in it is already escaped.
-    const auto usage_error = [&](const std::string& line) {
+    const auto usage_error = [&result](const std::string& line) {
         result.exit_status = 2;
         result.message = "porssipeli: " + line + " (try --help)";
         return result;
     };
-    // A flag takes no value ("--headless=1" is refused rather than read as true or false).
+    const auto name_of = [](const Row& row) { return std::string(row.name); };
+
+    // A flag takes no value ("--headless=1" is refused rather than read as true or false), and
+    // that is told first, wherever the word stands.
     for (int i = 1; i < argc; ++i) {
-        for (const Flag& f : flags) {
-            const std::string given = argv[i];
-            if (given.rfind(std::string(f.name) + "=", 0) == 0)
-                return usage_error(std::string(f.name) + " takes no value");
+        const std::string_view word = argv[i];
+        for (const Row& row : kRows)
+            if (takes(row) == Takes::nothing && word.size() > row.name.size() &&
+                word.substr(0, row.name.size()) == row.name && word[row.name.size()] == '=')
+                return usage_error(name_of(row) + " takes no value");
+    }
+    const Scan scan = scan_words(argc, argv);
+    if (scan.missing_value) return usage_error(name_of(*scan.missing_value) + " needs a value");
+    // --version and --help end the run wherever they stand (--version first).
+    const auto ends_the_run = [&result](std::string text) {
+        result.exit_status = 0;
+        result.message = std::move(text);
+        return result;
+    };
+    if (scan.version) return ends_the_run(std::string("porssipeli ") + PORSSIPELI_VERSION + "\n");
+    if (scan.help) return ends_the_run(help_text());
+
+    // Then the faults in a fixed order (a flag given twice before a stray word, a value given
+    // twice after it, --continue given twice after the numbers), each for the first row with it.
+    const auto& given = scan.given;
+    // "--keys --seed 3": the value left out, the next option taken in its place.
+    for (size_t r = 0; r < kRows.size(); ++r)
+        if (given[r].has_value && is_option_name(given[r].value))
+            return usage_error(name_of(kRows[r]) + " needs a value");
+    const auto given_twice = [&given](Takes kind) -> const Row* {
+        for (size_t r = 0; r < kRows.size(); ++r)
+            if (takes(kRows[r]) == kind && given[r].count > 1) return &kRows[r];
+        return nullptr;
+    };
+    if (const Row* row = given_twice(Takes::nothing))
+        return usage_error(name_of(*row) + " is given twice");
+    if (scan.stray) {
+        const std::string_view stray = *scan.stray;
+        if (stray.size() > 1 && stray[0] == '-')
+            return usage_error("unknown option " + quote_token(stray));
+        return usage_error("unexpected argument " + quote_token(stray));
+    }
+    if (const Row* row = given_twice(Takes::value))
+        return usage_error(name_of(*row) + " is given twice");
+    for (size_t r = 0; r < kRows.size(); ++r)
+        if (is_file_name(kRows[r]) && given[r].count == 1 && given[r].has_value &&
+            given[r].value.empty())
+            return usage_error(name_of(kRows[r]) + " needs a file name");
+
+    Options& o = result.options;
+    for (size_t r = 0; r < kRows.size(); ++r) {
+        const Given& g = given[r];
+        if (g.count == 0) continue;
+        const Field& field = kRows[r].field;
+        if (const auto* flag = std::get_if<bool Options::*>(&field)) o.*(*flag) = true;
+        if (const auto* file = std::get_if<std::string Options::*>(&field))
+            o.*(*file) = std::string(g.value);
+        if (const auto* file = std::get_if<std::optional<std::string> Options::*>(&field))
+            o.*(*file) = std::string(g.value);
+        if (const auto* number = std::get_if<Number>(&field)) {
+            uint64_t n = 0;
+            const std::string error = read_number(kRows[r].name, g.value, *number, n);
+            if (!error.empty()) return usage_error(error);
+            number->store(o, n);
         }
     }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        result.message = help_text();
-        result.exit_status = 0;
-        return result;
-    } catch (const CLI::CallForVersion&) {
-        result.message = std::string("porssipeli ") + PORSSIPELI_VERSION + "\n";
-        result.exit_status = 0;
-        return result;
-    } catch (const CLI::ArgumentMismatch& e) {
-        // "--seed: 1 required TEXT missing": the option given without its value.
-        const std::string what = e.what();
-        for (const ValueOption& v : values)
-            if (what.rfind(std::string(v.name) + ":", 0) == 0)
-                return usage_error(std::string(v.name) + " needs a value");
-        return usage_error(printable(what, 80));
-    } catch (const CLI::ParseError& e) {
-        return usage_error(printable(e.what(), 80));
-    }
-
-    // "--keys --seed 3": the value left out, the next option taken in its place.
-    for (const ValueOption& v : values) {
-        if (v.given() == 0) continue;
-        bool an_option = v.value == "--help" || v.value == "--version" || v.value == "--continue";
-        for (const ValueOption& w : values) an_option = an_option || v.value == w.name;
-        for (const Flag& f : flags) an_option = an_option || v.value == f.name;
-        if (an_option) return usage_error(std::string(v.name) + " needs a value");
-    }
-    for (const Flag& f : flags)
-        if (f.option->count() > 1) return usage_error(std::string(f.name) + " is given twice");
-
-    if (!app.remaining().empty()) {
-        const std::string first = app.remaining().front();
-        if (first.size() > 1 && first[0] == '-')
-            return usage_error("unknown option " + quote_token(first));
-        return usage_error("unexpected argument " + quote_token(first));
-    }
-    for (const ValueOption& v : values)
-        if (v.given() > 1) return usage_error(std::string(v.name) + " is given twice");
-    for (const int path : {keys, record, dump, screenshot}) {
-        const ValueOption& v = values[static_cast<size_t>(path)];
-        if (v.given() == 1 && v.value.empty())
-            return usage_error(std::string(v.name) + " needs a file name");
-    }
-    o.keys_path = values[keys].value;
-    o.record_path = values[record].value;
-    o.dump_path = values[dump].value;
-    o.screenshot_path = values[screenshot].value;
-    o.headless = flags[0].value;
-    o.fullscreen = flags[1].value;
-
-    std::string error;
-    if (values[seed].given() == 1) {
-        uint16_t n = 0;
-        error = read_number<uint16_t>("--seed", values[seed].value, 0, 65535, "0..65535",
-                                      "0..65535", n);
-        o.seed = n;
-    }
-    if (error.empty() && values[max_days].given() == 1) {
-        uint64_t n = 0;
-        const uint64_t most = std::numeric_limits<uint64_t>::max();
-        error = read_number<uint64_t>("--max-days", values[max_days].value, 0, most, "0 or more",
-                                      "at most " + std::to_string(most), n);
-        o.max_days = n;
-    }
-    if (error.empty() && values[scale].given() == 1) {
-        int n = 0;
-        error = read_number<int>("--scale", values[scale].value, 1, 64, "1..64", "1..64", n);
-        o.scale = n;
-    }
-    if (!error.empty()) return usage_error(error);
-    if (continue_option->count() > 1) return usage_error("--continue is given twice");
-    if (continue_option->count() == 1) {
-        // The record holds the seed and the keys; a second record of the same game would split it.
-        if (o.seed || !o.keys_path.empty() || !o.record_path.empty())
-            return usage_error(
-                "--continue takes the seed and the keys from its record and goes on in it: not "
-                "with --seed, --keys or --record");
-        o.continue_path = continue_path;
-    }
+    if (const Row* row = given_twice(Takes::optional_value))
+        return usage_error(name_of(*row) + " is given twice");
+    // The record holds the seed and the keys; a second record of the same game would split it.
+    if (o.continue_path && (o.seed || !o.keys_path.empty() || !o.record_path.empty()))
+        return usage_error(
+            "--continue takes the seed and the keys from its record and goes on in it: not with "
+            "--seed, --keys or --record");
     return result;
 }

@@ -12,8 +12,7 @@
 #endif
 
 void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) const {
-    // The year is set once the title and help screens are over.
-    const PlayStatus status{play_.year != 0, g_.ticks_per_day, play_.day, play_.year};
+    const PlayStatus status{play_.in_play(), g_.ticks_per_day, play_.day, play_.year};
     format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "state/calendar.h"
+
 void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
                          unsigned passes_per_second, bool utf8) {
     if (size == 0) return;
@@ -17,6 +19,8 @@ void format_window_title(char* out, size_t size, const PlayStatus& status, bool 
     // Tenths of a game day a second, rounded to the nearest.
     const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
                         status.ticks_per_day;
-    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%d.%d.%d", kDash, tenths / 10, tenths % 10,
-                  kDash, status.day % 30 + 1, status.day / 30 + 1, status.year);
+    char date[kDateTextSize];
+    write_date(date, date_of(status.day, status.year));
+    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%s", kDash, tenths / 10, tenths % 10, kDash,
+                  date);
 }

@@ -10,4 +10,9 @@ struct PlayState {
     int16_t cursor = 0;       // index (not rank) of the company under the cursor
     int16_t chart_scale = 0;  // price units per chart pixel; 50 at the start
     int16_t winner = -1;      // the investor who won, or -1
+
+    // Past the title and help screens: the setup sets the year only then.
+    bool in_play() const { return year != 0; }
+    // An investor won: the winner's box was shown.
+    bool won() const { return winner >= 0; }
 };

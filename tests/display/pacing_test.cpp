@@ -72,7 +72,7 @@ TEST(Pacer, AShortDelayIsMadeUpAndTheScheduleKept) {
     clock.now += 200 * kMs;  // a slow moment, short of a stall
     const size_t sleeps_before = clock.sleeps.size();
     run_passes(pacer, clock, 3456);
-    EXPECT_EQ(pacer.schedules(), 1u);
+    // The schedule is kept: the second second of passes ends where the first schedule says.
     EXPECT_EQ(clock.now - start, due(2 * 3456));
     // 200 ms are 690 passes: the first 43 batches after the delay run without sleeping.
     EXPECT_EQ(clock.sleeps.size() - sleeps_before, 3456u / 16 - 43);
@@ -82,12 +82,17 @@ TEST(Pacer, AfterAStallThePaceStartsAfreshInsteadOfRacing) {
     FakeClock clock;
     Pacer pacer(clock);
     run_passes(pacer, clock, 1 + 3456);
-    clock.now += 5 * kSecond;      // the window was dragged, the machine slept
-    run_passes(pacer, clock, 16);  // the batch that finds the stall
-    EXPECT_EQ(pacer.schedules(), 2u);
+    clock.now += 5 * kSecond;  // the window was dragged, the machine slept
+    const size_t sleeps_at_stall = clock.sleeps.size();
+    run_passes(pacer, clock, 16);  // the batch that finds the stall, without sleeping
+    EXPECT_EQ(clock.sleeps.size(), sleeps_at_stall);
     const uint64_t restart = clock.now;
     const size_t sleeps_before = clock.sleeps.size();
     run_passes(pacer, clock, 3456);
+    // The new schedule starts where the stall was found: its first batch sleeps its whole share
+    // (on the old schedule it would be 5 s behind and never sleep).
+    ASSERT_GT(clock.sleeps.size(), sleeps_before);
+    EXPECT_EQ(clock.sleeps[sleeps_before], due(16));
     // A second of passes takes a second again, every batch sleeping its share.
     EXPECT_EQ(clock.now - restart, due(3456));
     EXPECT_EQ(clock.sleeps.size() - sleeps_before, 3456u / 16);
@@ -105,7 +110,6 @@ TEST(Pacer, ResetStartsANewScheduleWithoutDebt) {
     EXPECT_EQ(clock.sleeps.size(), sleeps_before);
     run_passes(pacer, clock, 160);
     EXPECT_EQ(clock.now - resumed, due(160));  // no burst to make up for the pause
-    EXPECT_EQ(pacer.schedules(), 2u);
 }
 
 TEST(Pacer, AGameDayLastsItsTicksOver3450Seconds) {

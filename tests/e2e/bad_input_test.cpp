@@ -54,6 +54,10 @@ TEST(BadInput, EveryBadCommandLineIsOneLineAndExitTwoBeforeAnythingRuns) {
         cases.push_back({{o, "a", o, "b"}, o + " is given twice"});
         cases.push_back({{o, "--headless"}, o + " needs a value"});
     }
+    // --continue takes a file name or none, but not an empty one, nor an option's name.
+    cases.push_back({{"--continue", ""}, "--continue needs a file name"});
+    cases.push_back({{"--continue="}, "--continue needs a file name"});
+    cases.push_back({{"--continue=--seed", "3"}, "--continue needs a value"});
     for (const char* flag : {"--headless", "--fullscreen"})
         cases.push_back({{flag, flag}, std::string(flag) + " is given twice"});
     cases.push_back({{"-s", "3"}, "unknown option '-s'"});

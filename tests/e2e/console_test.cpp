@@ -128,7 +128,9 @@ TEST_F(Console, AnErrorAfterTheFarewellStartsALineOfItsOwn) {
     const std::string out = dir_ + "/out";
     std::string command = "'" PORSSIPELI_BINARY "'";
     for (const std::string& a : game({"--dump-state", dump})) command += " '" + a + "'";
-    std::system((command + " >'" + out + "' 2>&1").c_str());
+    const int status = std::system((command + " >'" + out + "' 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string both = read_file(out);
     ASSERT_EQ(both.substr(0, std::string(kFarewell).size()), kFarewell);
     EXPECT_EQ(both.substr(std::string(kFarewell).size(), 12), "\nporssipeli:") << both;

@@ -31,7 +31,7 @@ constexpr std::array<uint32_t, 16> kPalette = {
 }  // namespace
 
 const char* const kFarewell =
-    "Pelin teki: porssipeli@example.org https://example.org/porssipeli"
+    "Pelin teki: " PORSSIPELI_CONTACT_EMAIL " " PORSSIPELI_HOMEPAGE
     "\n\nEi ehkä nyt ihan paras peli, mutta joku nyhräyksestä tykkäävä ehkä voi"
     "\njäädä koukkuun. Tietenkin Freeware, koska ei tällaisesta kukaan mitään"
     "\nmaksaisikaan ja muutenkin sharewaret on niin ärsyttäviä varsinkin, jos peli"

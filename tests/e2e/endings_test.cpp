@@ -24,7 +24,9 @@ class HeadlessSignal : public testing::TestWithParam<int> {};
 TEST_P(HeadlessSignal, DuringPlayEndsTheRunWithEveryFileWhole) {
     const int sig = GetParam();
     const std::string dir = temp_dir("signal-" + std::to_string(sig));
-    write_file(dir + "/keys.txt", std::string(kScreenKeys) + "3 minus\n40 right\n");
+    // Long days (plus) and a short wait keep even an optimised build far from the winner (some
+    // 37 million passes away at the start speed) when the signal comes.
+    write_file(dir + "/keys.txt", std::string(kScreenKeys) + "3 plus\n40 right\n");
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
@@ -34,7 +36,7 @@ TEST_P(HeadlessSignal, DuringPlayEndsTheRunWithEveryFileWhole) {
               "--screenshot", "shot.png", static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(pid, sig);
     int raw = 0;
     ASSERT_EQ(waitpid(pid, &raw, 0), pid);

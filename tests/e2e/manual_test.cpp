@@ -77,6 +77,34 @@ TEST_F(OptionList, NoSourceNamesAnOptionBeyondTheList) {
     }
 }
 
+// The part of text from the first `from` on, up to the next `to` after it.
+std::string part(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t start = text.find(from);
+    if (start == std::string::npos) return "";
+    return text.substr(start, text.find(to, start + from.size()) - start);
+}
+
+TEST(Synopsis, ContinueGoesWithMaxDaysInEverySource) {
+    const RunResult help = run_porssipeli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::string readme = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/README.md");
+    const std::string automation =
+        read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/docs/automation.md");
+    const struct {
+        const char* name;
+        std::string text;  // where --continue's own options are listed
+    } sources[] = {
+        {"--help", part(help.out, "\n  --continue [FILE]", "\n  --")},
+        {"the manual page", part(manual_page(), ".B --continue\n.RI [ FILE ]", ".YS")},
+        {"the README", part(readme, "    porssipeli --continue [FILE]", "\n")},
+        {"automation.md", part(automation, "    porssipeli --continue [FILE]", "\n")},
+    };
+    for (const auto& s : sources) {
+        ASSERT_FALSE(s.text.empty()) << s.name << " has no --continue synopsis";
+        EXPECT_NE(s.text.find("--max-days N"), std::string::npos) << s.name << ": " << s.text;
+    }
+}
+
 TEST(Help, NamesTheManualPage) {
     const RunResult help = run_porssipeli({"--help"});
     EXPECT_NE(help.out.find("man 6 porssipeli"), std::string::npos) << help.out;

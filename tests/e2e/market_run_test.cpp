@@ -58,7 +58,7 @@ TEST(MarketRun, AWinnerEndsTheRunAsTheRulesSay) {
     const std::string script = script_text(26, events);
     const uint64_t days = 30 * 360;
     const Model m = run_model(script, days);
-    ASSERT_EQ(m.end, "winner");
+    ASSERT_EQ(m.end, EndReason::winner);
     ASSERT_FALSE(m.majority_reached);
     expect_dump(run_binary(script, days), m, "winner");
 }

@@ -101,7 +101,7 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
 }
 
 // Killed, a game loses at most the keys of its last second: the record reaches its file from the
-// window's event pump once a second, and the game continues after its last key.
+// run once a second, and the game continues after its last key.
 TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
     const std::string dir = temp_dir("window-killed");
     const std::string state = dir + "/state";
@@ -121,6 +121,23 @@ TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {
     wait_for_end(continued);
     expect_clean_end(continued);
     EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 302);
+}
+
+// A state folder that cannot be made costs the game only its continuation: the game plays, the
+// one line on stderr says why, and it ends as always.
+TEST_F(Window, AGameWhoseRecordCannotBeMadePlaysWarnedInOneLine) {
+    const std::string dir = temp_dir("window-no-record");
+    write_file(dir + "/file", "");
+    const StateHome home(dir + "/file/state");  // under a file: no folder can be made there
+    Game g = start_game(dir, {"--seed", "3"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    const std::string warned = "porssipeli: this game cannot be continued later: ";
+    EXPECT_EQ(g.err().rfind(warned, 0), 0u) << g.err();
+    EXPECT_EQ(g.err().find('\n'), g.err().size() - 1) << g.err();
+    EXPECT_FALSE(file_exists(dir + "/file/state"));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(GameLoopTest, AWinnerEndsTheGameAtTheNextDayStart) {
     g.investor_cash[3] = 200000000;
     // The "q" lies beyond every pass the game runs: only the winner box's blocking read takes it.
     const rules::Model m = predict(10, {{1000000, Key{false, 'q'}}});
-    EXPECT_EQ(m.end, "winner");
+    EXPECT_EQ(m.end, EndReason::winner);
     run(10, {{1000000, Key{false, 'q'}}});
     expect_record(m);
     EXPECT_EQ(play.winner, 3);

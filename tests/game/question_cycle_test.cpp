@@ -91,7 +91,7 @@ TEST_F(QuestionCycleTest, AQuestionPosedOnADayIsShownAtTheNextDayStartAndAnswere
     ASSERT_EQ(posed.searches, 1);
     const rules::Model m = predict(3, keys, seed);
     EXPECT_EQ(m.answered_yes, 1);
-    EXPECT_EQ(m.end, "esc");
+    EXPECT_EQ(m.end, EndReason::esc);
 
     run(3, keys, seed);
     ASSERT_EQ(play.day, 1);

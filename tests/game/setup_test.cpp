@@ -213,7 +213,7 @@ TEST_F(WorldSetup, ARunEndingOnTheTitleOrHelpScreenStopsThere) {
         set_up_world(4711, keys);
         EXPECT_TRUE(quit_requested());
         EXPECT_EQ(session->end_reason(), EndReason::keys_exhausted);
-        EXPECT_EQ(ended.end, "keys-exhausted");
+        EXPECT_EQ(ended.end, EndReason::keys_exhausted);
         EXPECT_EQ(rules::differing_fields(rules::record_json(g, play), ended.record()), "");
         // The names were made (the title greets the player); the trends were never drawn.
         EXPECT_EQ(random_draw_count(), p.draws - kIndustries);

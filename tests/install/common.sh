@@ -8,8 +8,16 @@ fail() {
   failures=$((failures + 1))
 }
 
-# installed_files.txt without its comments, sorted.
-expected_files() { grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/installed_files.txt" | sort; }
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# identity KEY: the value of KEY in packaging/identity.
+identity() { sed -n "s/^$1=//p" "$source_dir/packaging/identity"; }
+
+# installed_files.txt without its comments, with the AppStream id filled in, sorted.
+expected_files() {
+  grep -v '^#' "$source_dir/tests/install/installed_files.txt" |
+    sed "s/@APPSTREAM_ID@/$(identity appstream_id)/" | sort
+}
 
 # finish WHAT: prints the verdict and exits with it.
 finish() {

@@ -74,9 +74,15 @@ check_desktop_entry() {
 
 check_metainfo() {
   local share=$1
-  local meta=$share/metainfo/org.example.porssipeli.metainfo.xml
-  appstreamcli validate --no-net "$meta" || fail "appstreamcli refuses the AppStream metadata"
-  grep -q '<id>org.example.porssipeli</id>' "$meta" || fail "the component ID is not org.example.porssipeli"
+  local id
+  id=$(identity appstream_id)
+  local meta=$share/metainfo/$id.metainfo.xml
+  appstreamcli validate --pedantic --no-net "$meta" || fail "appstreamcli refuses the AppStream metadata"
+  grep -q "<id>$id</id>" "$meta" || fail "the component ID is not $id"
+  # No address of the project's until it has a real home: the identity's are placeholders.
+  if grep -q '<url\|<screenshot' "$meta" && grep -q '^homepage=https://example\.org' "$source_dir/packaging/identity"; then
+    fail "the metadata names a placeholder URL"
+  fi
   local launchable icon
   launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$meta")
   [ -f "$share/applications/$launchable" ] || fail "the metadata launches '$launchable', not installed"
@@ -147,5 +153,75 @@ if install_into /usr/local "$local_root"; then
 else
   fail "cmake --install into $local_root failed"
 fi
+
+# make install and make uninstall (tools/install.sh) into a stage, with a stand-in dpkg-query
+# that says the paths listed in $owned belong to a package.
+installer=$source_dir/tools/install.sh
+owned=$work/owned
+: >"$owned"
+mkdir -p "$work/bin"
+printf '%s\n' '#!/bin/sh' \
+  '[ "$1" = -S ] && grep -qxF "$2" "$OWNED_LIST" && { echo "somepackage: $2"; exit 0; }' \
+  'echo "dpkg-query: no path found matching pattern $2" >&2; exit 1' >"$work/bin/dpkg-query"
+chmod +x "$work/bin/dpkg-query"
+run_installer() { PATH=$work/bin:$PATH OWNED_LIST=$owned DESTDIR=$stage bash "$installer" "$@"; }
+stage=$work/stage
+# Folders and a file that were there before: the uninstall leaves them, empty or not.
+mkdir -p "$stage/usr/local/share/doc" "$stage/usr/local/share/man"
+echo other >"$stage/usr/local/share/doc/other.txt"
+before=$(find "$stage" | sort)
+staged() { expected_files | sed "s|^|$stage/usr/local/|"; }
+left() { staged | while IFS= read -r f; do [ -e "$f" ] && echo "$f"; done; }
+
+# Under a umask of 077 (root's on some systems) too, what it makes is for every user to read.
+if (umask 077 && run_installer install "$build" /usr/local >"$work/inst.out" 2>&1); then
+  hidden=$(find "$stage/usr/local" \( -type d ! -perm 755 \) -o \( -type f ! -perm -444 \))
+  [ -z "$hidden" ] || fail "make install under umask 077 made what users cannot read: $hidden"
+  [ -z "$(comm -13 <(find "$stage" -type f | sort) <(staged | sort))" ] ||
+    fail "make install left out files: $(comm -13 <(find "$stage" -type f | sort) <(staged | sort))"
+  [ ! -e "$build/install_manifest.txt" ] || fail "make install left install_manifest.txt in the build"
+  run_installer uninstall "$build" /usr/local >"$work/uninst.out" 2>&1 || fail "make uninstall failed"
+  [ "$(find "$stage" | sort)" = "$before" ] ||
+    fail "make uninstall did not leave the stage as it was: $(diff <(echo "$before") <(find "$stage" | sort))"
+else
+  fail "make install into $stage failed: $(cat "$work/inst.out")"
+fi
+
+# A file that belongs to a package by the time of the uninstall is kept, and named.
+kept=$stage/usr/local/games/porssipeli
+if run_installer install "$build" /usr/local >"$work/inst.out" 2>&1; then
+  echo "$kept" >"$owned"
+  run_installer uninstall "$build" /usr/local >"$work/uninst.out" 2>&1 || fail "make uninstall failed"
+  [ "$(left)" = "$kept" ] || fail "make uninstall with a packaged file left: $(left)"
+  grep -qF "kept $kept: it belongs to the Debian package somepackage" "$work/uninst.out" ||
+    fail "make uninstall did not say it kept $kept: $(cat "$work/uninst.out")"
+  rm -f "$kept"
+  rmdir "$(dirname "$kept")"
+  : >"$owned"
+else
+  fail "make install into $stage failed: $(cat "$work/inst.out")"
+fi
+
+# An install over a file a package owns is refused before anything is copied.
+echo "$stage/usr/local/share/man/man6/porssipeli.6.gz" >"$owned"
+if run_installer install "$build" /usr/local >"$work/inst.out" 2>&1; then
+  fail "make install overwrote a packaged file"
+fi
+grep -q "porssipeli.6.gz belongs to the Debian package somepackage" "$work/inst.out" ||
+  fail "make install did not name the packaged file: $(cat "$work/inst.out")"
+[ -z "$(left)" ] || fail "a refused make install copied: $(left)"
+: >"$owned"
+
+# Without a build, one line and nothing installed; without a record, nothing removed.
+mkdir -p "$work/no-build"
+if run_installer install "$work/no-build" /usr/local >"$work/inst.out" 2>&1; then
+  fail "make install without a build succeeded"
+fi
+[ "$(wc -l <"$work/inst.out")" = 1 ] && grep -q "there is no build in" "$work/inst.out" ||
+  fail "make install without a build said: $(cat "$work/inst.out")"
+run_installer uninstall "$work/no-build" /usr/local >"$work/uninst.out" 2>&1 ||
+  fail "make uninstall without a record failed"
+grep -q "nothing removed" "$work/uninst.out" || fail "make uninstall without a record said: $(cat "$work/uninst.out")"
+[ "$(find "$stage" | sort)" = "$before" ] || fail "the installer changed the stage without a build or record"
 
 finish install

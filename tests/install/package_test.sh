@@ -22,6 +22,25 @@ dpkg-deb -x "$deb" "$work/root"
 if readelf -S "$work/root/usr/games/porssipeli" | grep -q '\.symtab'; then
   fail "the packaged binary is not stripped"
 fi
+if readelf -S "$work/root/usr/games/porssipeli" | grep -q '\.comment'; then
+  fail "the packaged binary keeps its .comment section"
+fi
+# Hardened: PIE, fortify, stack protector, relro, -z now, stack clash protection, and control-flow
+# protection where the system's own start files carry it (Debian 12's do not, so no program
+# linked there is marked, though the game's code is compiled with -fcf-protection).
+if command -v hardening-check >/dev/null; then
+  checks=()
+  multiarch=$(gcc -print-multiarch 2>/dev/null)
+  readelf -n "/usr/lib/$multiarch/Scrt1.o" 2>/dev/null | grep -q 'x86 feature: IBT' || checks+=(--nocfprotection)
+  if hardening-check "${checks[@]}" "$work/root/usr/games/porssipeli" >"$work/hardening.out" 2>&1; then
+    echo "hardening-check ${checks[*]}: clean"
+  else
+    fail "hardening-check ${checks[*]} finds the packaged binary wanting:"
+  fi
+  sed 's/^/    /' "$work/hardening.out"
+else
+  echo "hardening-check (devscripts, of the test set) is missing: the hardening is not checked"
+fi
 exec_line=$(grep '^Exec=' "$work/root/usr/share/applications/porssipeli.desktop")
 [ "$exec_line" = "Exec=/usr/games/porssipeli" ] || fail "the packaged desktop entry has $exec_line"
 
@@ -36,8 +55,8 @@ done
 [ "$(field Package)" = porssipeli ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)', not games"
 [ "$(field Priority)" = optional ] || fail "Priority is '$(field Priority)', not optional"
-grep -Eq '^[^<>]+ <[^@<> ]+@[^@<> ]+>$' <<<"$(field Maintainer)" ||
-  fail "Maintainer is '$(field Maintainer)', not a name and an address"
+contact="$(identity name) <$(identity email)>"
+[ "$(field Maintainer)" = "$contact" ] || fail "Maintainer is '$(field Maintainer)', not packaging/identity's '$contact'"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the description has no extended part"
 
 # lintian refuses nothing at error level; warnings and infos are shown for the record.

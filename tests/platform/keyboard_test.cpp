@@ -81,10 +81,7 @@ TEST(KeyQueue, KeysComeOutInTheOrderTheyWentIn) {
     const Key keys[] = {Key{false, 'k'}, kKeyUp, kKeyEsc, Key{false, '+'}, kKeyRight};
     for (const Key& k : keys) EXPECT_TRUE(q.push(k));
     EXPECT_EQ(q.size(), std::size(keys));
-    for (const Key& k : keys) {
-        EXPECT_EQ(q.front(), k);
-        EXPECT_EQ(q.pop(), k);
-    }
+    for (const Key& k : keys) EXPECT_EQ(q.pop(), k);
     EXPECT_TRUE(q.empty());
 }
 

@@ -73,13 +73,13 @@ TEST(ContinueGame, AReplayThatNeverWentLiveIsRefusedInOneLine) {
         parse_record_to_continue("seed 7\n0 space\n0 space\n40 down\n50 up\n", "game.keys");
     ASSERT_TRUE(r.ok);
     // The game ended with keys left: the first of them names its line.
-    EXPECT_EQ(replay_refusal(r, "game.keys", ReplayEnd{3, false, true, 0, 2000}),
+    EXPECT_EQ(replay_refusal(r, "game.keys", ReplayEnd{3, false, true, "1.1.2000"}),
               "game.keys:5: the game ended before this key: the record does not replay "
               "(damaged, or from another version of the game)");
-    EXPECT_EQ(replay_refusal(r, "game.keys", ReplayEnd{4, true, true, 146, 2010}),
+    EXPECT_EQ(replay_refusal(r, "game.keys", ReplayEnd{4, true, true, "27.5.2010"}),
               "game.keys: this game was won on 27.5.2010: nothing to continue");
     const ContinuedRecord short_one = parse_record_to_continue("seed 7\n0 space\n", "g.keys");
-    EXPECT_EQ(replay_refusal(short_one, "g.keys", ReplayEnd{1, false, false, 0, 0}),
+    EXPECT_EQ(replay_refusal(short_one, "g.keys", ReplayEnd{1, false, false, ""}),
               "g.keys:2: the record ends here, before play began: nothing to continue");
 }
 

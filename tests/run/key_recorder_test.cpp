@@ -170,4 +170,41 @@ TEST(KeyRecorder, ProgressMarksFollowTheKeysOfEachFlushInWhichTheGameWentOn) {
     std::remove(path.c_str());
 }
 
+TEST(KeyRecorder, FlushIfDueHandsLinesOnAtMostOnceASecondOfTheTimeGiven) {
+    const std::string path = ::testing::TempDir() + "record_flush_if_due.txt";
+    KeyRecorder rec;
+    ASSERT_TRUE(rec.open(path, 3));
+    const auto on_disk = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    constexpr uint64_t kSecond = KeyRecorder::kFlushPeriodNs;
+    // Each step writes a key at its pass (or none), then asks for a flush at its time.
+    struct Step {
+        uint64_t pass;  // 0: no key
+        uint64_t now_ns;
+        const char* on_disk;
+    };
+    const Step steps[] = {
+        {0, 40 * kSecond, "seed 3\n"},                        // the first line goes at once
+        {4, 40 * kSecond + kSecond / 2, "seed 3\n"},          // within the second: kept
+        {0, 41 * kSecond - 1, "seed 3\n"},                    // a nanosecond short of it
+        {0, 41 * kSecond, "seed 3\n4 up\n"},                  // a second after the last flush
+        {6, 41 * kSecond + 1, "seed 3\n4 up\n"},              // kept again
+        {0, 90 * kSecond, "seed 3\n4 up\n6 up\n"},            // long after
+        {0, 95 * kSecond, "seed 3\n4 up\n6 up\n"},            // nothing new waits
+        {9, 95 * kSecond + 1, "seed 3\n4 up\n6 up\n9 up\n"},  // the last flush was long ago
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.now_ns);
+        if (step.pass) rec.write(step.pass, kKeyUp);
+        rec.flush_if_due(step.now_ns);
+        EXPECT_EQ(on_disk(), step.on_disk);
+    }
+    EXPECT_TRUE(rec.close());
+    std::remove(path.c_str());
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/headless_display.h"
+#include "display/pacing.h"
 #include "platform/keyboard.h"
 #include "platform/run_control.h"
 #include "platform/screen.h"
@@ -256,6 +257,60 @@ TEST(Session, ARecorderGoingOnInARecordCutsItsDroppedTailOnlyWithTheFirstNewLine
     recorder.write(9, kKeyEsc);
     ASSERT_TRUE(recorder.close());
     EXPECT_EQ(read_text(path), "seed 5\n0 space\n0 space\n7 up\n9 esc\n");
+    std::remove(path.c_str());
+}
+
+// A clock that shows the time it is set to.
+struct SetClock final : Clock {
+    uint64_t now = 0;
+    uint64_t now_ns() override { return now; }
+    void sleep_ns(uint64_t) override {}
+};
+
+TEST(Session, AWindowsRunHandsTheRecordOnOnceASecondByTheClockItIsGiven) {
+    const std::string path = ::testing::TempDir() + "session_clock_record.txt";
+    constexpr uint64_t kSecond = 1'000'000'000;
+    // The file after each pass: the key of a pass is recorded as it is read and handed on at
+    // the start of a pass, at most once a second of the clock (the seed line at once); without a
+    // clock only at the end.
+    struct Pass {
+        uint64_t now_ns;
+        const char* with_clock;
+    };
+    const Pass passes[] = {
+        {10 * kSecond, "seed 9\n"},                                 // pass 0 reads "right"
+        {10 * kSecond + kSecond / 2, "seed 9\n"},                   // within the second
+        {11 * kSecond - 1, "seed 9\n"},                             // pass 2 reads "left"
+        {11 * kSecond, "seed 9\n0 right\n2 left\n"},                // a second after the first
+        {11 * kSecond + kSecond / 2, "seed 9\n0 right\n2 left\n"},  // pass 4 reads "up"
+        {12 * kSecond - 1, "seed 9\n0 right\n2 left\n"},
+    };
+    const std::string whole = "seed 9\n0 right\n2 left\n4 up\n";
+    for (const bool with_clock : {true, false}) {
+        SCOPED_TRACE(with_clock);
+        KeyRecorder recorder;
+        ASSERT_TRUE(recorder.open(path, 9));
+        {
+            Screen screen;
+            HeadlessDisplay display;
+            const KeyScript script = script_of({{0, kKeyRight}, {2, kKeyLeft}, {4, kKeyUp}});
+            SetClock clock;
+            SessionOptions o;
+            o.display = &display;
+            o.script = &script;
+            o.recorder = &recorder;
+            o.max_days = 1;
+            o.clock = with_clock ? &clock : nullptr;
+            Session session(screen, o);
+            for (const Pass& pass : passes) {
+                clock.now = pass.now_ns;
+                poll_passes(1);
+                EXPECT_EQ(read_text(path), with_clock ? pass.with_clock : "") << clock.now;
+            }
+        }
+        ASSERT_TRUE(recorder.close());
+        EXPECT_EQ(read_text(path), whole);
+    }
     std::remove(path.c_str());
 }
 

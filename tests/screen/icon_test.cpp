@@ -95,7 +95,8 @@ TEST_P(Icon, ChartLineAndClockFaceAreWholeShapes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Icon,
-                         ::testing::Values(kIconMinSize, 32, 48, 64, 128, 256, kIconMaxSize));
+                         ::testing::Values(kIconMinSize, 22, 24, 32, 48, 64, 128, 256,
+                                           kIconMaxSize));
 
 TEST(IconSize, IsHeldWithinItsBounds) {
     Screen screen;

@@ -88,6 +88,270 @@ TEST(Options, EachErrorIsOneLineInTheOptionsWords) {
     }
 }
 
+// The options a run ends up with, in one line, for comparing with a table.
+std::string described(const Options& o) {
+    std::string s;
+    const auto add = [&s](const std::string& item) { s += (s.empty() ? "" : " ") + item; };
+    if (o.seed) add("seed=" + std::to_string(*o.seed));
+    if (o.headless) add("headless");
+    if (!o.keys_path.empty()) add("keys=" + o.keys_path);
+    if (!o.record_path.empty()) add("record=" + o.record_path);
+    if (o.continue_path) add("continue=[" + *o.continue_path + "]");
+    if (o.max_days) add("max-days=" + std::to_string(*o.max_days));
+    if (!o.dump_path.empty()) add("dump=" + o.dump_path);
+    if (!o.screenshot_path.empty()) add("screenshot=" + o.screenshot_path);
+    if (o.scale) add("scale=" + std::to_string(*o.scale));
+    if (o.fullscreen) add("fullscreen");
+    return s;
+}
+
+TEST(Options, AValueIsTheNextArgumentOrWhatFollowsTheEqualsSign) {
+    const struct {
+        std::vector<std::string> args;
+        std::string options;
+    } cases[] = {
+        {{"--seed=3"}, "seed=3"},
+        {{"--seed=", "3"}, "seed=3"},  // an empty "=" value: the next argument is the value
+        {{"--seed", "00000000000000000000000000003"}, "seed=3"},
+        {{"--scale", "064"}, "scale=64"},
+        // A file name is taken as it is, however it looks, unless it is an option's name.
+        {{"--keys", "-x"}, "keys=-x"},
+        {{"--keys", "-"}, "keys=-"},
+        {{"--keys", "--"}, "keys=--"},
+        {{"--keys", "---"}, "keys=---"},
+        {{"--keys", "--bogus"}, "keys=--bogus"},
+        {{"--keys", "-h"}, "keys=-h"},
+        {{"--keys=-h"}, "keys=-h"},
+        {{"--keys", "--seed=3"}, "keys=--seed=3"},
+        {{"--keys", "--continue="}, "keys=--continue="},
+        {{"--keys", "--help=1"}, "keys=--help=1"},
+        {{"--keys", "=x"}, "keys==x"},
+        {{"--keys==a"}, "keys==a"},
+        {{"--keys=a=b"}, "keys=a=b"},
+        {{"--keys", "a b"}, "keys=a b"},
+        {{"--screenshot=--fullscreen=1"}, "screenshot=--fullscreen=1"},
+        {{"--keys", "--", "--record", "r"}, "keys=-- record=r"},
+        // --continue takes the next argument only when it does not look like an option.
+        {{"--continue"}, "continue=[]"},
+        {{"--continue", "a"}, "continue=[a]"},
+        {{"--continue=a"}, "continue=[a]"},
+        {{"--continue", "-"}, "continue=[-]"},
+        {{"--continue", "-1"}, "continue=[-1]"},
+        {{"--continue", "!x"}, "continue=[!x]"},
+        {{"--continue", "---x"}, "continue=[---x]"},
+        {{"--continue", "=x"}, "continue=[=x]"},
+        {{"--continue", "--headless"}, "headless continue=[]"},
+        {{"--continue", "--max-days", "3"}, "continue=[] max-days=3"},
+        {{"--continue", "a", "--max-days", "3"}, "continue=[a] max-days=3"},
+        // A "--" after it ends its value, and is gone.
+        {{"--continue", "--"}, "continue=[]"},
+        {{"--continue", "a", "--"}, "continue=[a]"},
+        {{"--continue", "--", "--max-days", "3"}, "continue=[] max-days=3"},
+        // As for the others, an empty "=" value is the next word, and a name is read as it is.
+        {{"--continue=", "a"}, "continue=[a]"},
+        {{"--continue=--seed=3"}, "continue=[--seed=3]"},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_FALSE(r.exit_status) << c.options << ": " << r.message;
+        EXPECT_EQ(described(r.options), c.options);
+    }
+}
+
+TEST(Options, TheFirstFaultInAFixedOrderIsTheOneTold) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        // A flag with a value, wherever it stands, even where a value was due.
+        {{"--bogus", "--headless=1"}, "--headless takes no value"},
+        {{"extra", "--headless=1"}, "--headless takes no value"},
+        {{"--keys", "--headless=1"}, "--headless takes no value"},
+        {{"--seed", "--fullscreen=1"}, "--fullscreen takes no value"},
+        {{"--headless="}, "--headless takes no value"},
+        {{"--help", "--headless=1"}, "--headless takes no value"},
+        // A value missing at the end, even after --help.
+        {{"--help", "--keys"}, "--keys needs a value"},
+        {{"--version", "--keys"}, "--keys needs a value"},
+        {{"--help", "--seed="}, "--seed needs a value"},
+        {{"--keys=", "--help"}, "--keys needs a value"},
+        // An option's name where the value should be (the last value counts).
+        {{"--keys", "--help"}, "--keys needs a value"},
+        {{"--keys", "--version"}, "--keys needs a value"},
+        {{"--keys", "--continue"}, "--keys needs a value"},
+        {{"--keys", "--keys"}, "--keys needs a value"},
+        {{"--keys", "--screenshot"}, "--keys needs a value"},
+        {{"--keys=--seed"}, "--keys needs a value"},
+        {{"--seed=--headless"}, "--seed needs a value"},
+        {{"--max-days", "--continue"}, "--max-days needs a value"},
+        {{"--scale", "--seed", "2"}, "--scale needs a value"},
+        {{"--seed", "1", "--seed", "--keys"}, "--seed needs a value"},
+        {{"--seed", "--seed", "1"}, "--seed needs a value"},
+        // Then a flag given twice, before anything unknown.
+        {{"--headless", "--headless", "--bogus"}, "--headless is given twice"},
+        {{"--fullscreen", "--headless", "--headless", "--fullscreen"}, "--headless is given twice"},
+        {{"--seed", "1", "--seed", "1", "--headless", "--headless"}, "--headless is given twice"},
+        // Then the first argument that is no option of ours.
+        {{"--bogus", "extra"}, "unknown option '--bogus'"},
+        {{"extra", "--bogus"}, "unexpected argument 'extra'"},
+        {{"--seed", "x", "--bogus"}, "unknown option '--bogus'"},
+        {{"--keys", "a", "--keys", "b", "extra"}, "unexpected argument 'extra'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--he"}, "unknown option '--he'"},
+        {{"--seedx"}, "unknown option '--seedx'"},
+        {{"--SEED", "3"}, "unknown option '--SEED'"},
+        {{"--seed:3"}, "unknown option '--seed:3'"},
+        {{"--bogus=1"}, "unknown option '--bogus=1'"},
+        {{"--=x"}, "unknown option '--=x'"},
+        {{"---seed", "3"}, "unknown option '---seed'"},
+        {{"-xh"}, "unknown option '-xh'"},
+        {{"-1"}, "unknown option '-1'"},
+        {{"--continue", "-x"}, "unknown option '-x'"},
+        {{"--continue", "--bogus"}, "unknown option '--bogus'"},
+        {{"--continue", "a", "b"}, "unexpected argument 'b'"},
+        {{"--continue", "--", "x"}, "unexpected argument 'x'"},
+        {{"--continue=a", "--"}, "unknown option '--'"},
+        {{"--seed", "--", "3"}, "unexpected argument '3'"},
+        // "--" ends the options: it and all after it are strays.
+        {{"--"}, "unknown option '--'"},
+        {{"--", "extra"}, "unknown option '--'"},
+        {{"--seed", "3", "--"}, "unknown option '--'"},
+        {{"--", "--help"}, "unknown option '--'"},
+        {{"--", "-h"}, "unknown option '--'"},
+        {{"--seed", "1", "--", "--seed", "2"}, "unknown option '--'"},
+        {{"extra", "--"}, "unexpected argument 'extra'"},
+        {{"--continue", "--", "--"}, "unknown option '--'"},
+        // Then a value option given twice.
+        {{"--seed", "1", "--seed", "x"}, "--seed is given twice"},
+        {{"--seed=1", "--seed=2"}, "--seed is given twice"},
+        {{"--keys", "", "--keys", ""}, "--keys is given twice"},
+        {{"--keys", "--", "--keys", "b"}, "--keys is given twice"},
+        {{"--seed", "--keys", "--seed", "1"}, "--seed is given twice"},
+        {{"--seed", "1", "--seed", "1", "--continue"}, "--seed is given twice"},
+        {{"--scale", "1", "--scale", "2"}, "--scale is given twice"},
+        // Then an empty file name, then the numbers, each in the order of the help.
+        {{"--seed", "x", "--keys", ""}, "--keys needs a file name"},
+        {{"--scale", "0", "--keys", ""}, "--keys needs a file name"},
+        {{"--keys=", ""}, "--keys needs a file name"},
+        {{"--continue", "--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--scale", "x", "--seed", "y"}, "--seed: 'y' is not a number"},
+        {{"--max-days", "x", "--seed", "y"}, "--seed: 'y' is not a number"},
+        {{"--scale", "x", "--max-days", "y"}, "--max-days: 'y' is not a number"},
+        {{"--max-days", "", "--scale", "x"}, "--max-days: '' is not a number"},
+        {{"--seed", "--"}, "--seed: '--' is not a number"},
+        {{"--seed", "-"}, "--seed: '-' is not a number"},
+        {{"--seed", "-h"}, "--seed: '-h' is not a number"},
+        {{"--seed", "--continue=a"}, "--seed: '--continue=a' is not a number"},
+        {{"--seed==3"}, "--seed: '=3' is not a number"},
+        {{"--seed=3="}, "--seed: '3=' is not a number"},
+        {{"--seed", "-1x"}, "--seed: '-1x' is not a number"},
+        {{"--seed", "-0"}, "--seed must be 0..65535, not '-0'"},
+        {{"--seed=-1"}, "--seed must be 0..65535, not '-1'"},
+        {{"--scale", "00"}, "--scale must be 1..64, not '00'"},
+        {{"--scale", "-0"}, "--scale must be 1..64, not '-0'"},
+        {{"--scale", "-99999999999999999999999999"},
+         "--scale must be 1..64, not '-99999999999999999999999999'"},
+        {{"--scale", "99999999999999999999999999"},
+         "--scale must be 1..64, not '99999999999999999999999999'"},
+        {{"--max-days", "-0"}, "--max-days must be 0 or more, not '-0'"},
+        // Then --continue given twice, and last what it cannot go with.
+        {{"--continue", "--continue"}, "--continue is given twice"},
+        {{"--continue", "--continue", "extra"}, "--continue is given twice"},
+        {{"--continue", "a", "--continue=b"}, "--continue is given twice"},
+        {{"--continue", "--continue", "--seed", "x"}, "--seed: 'x' is not a number"},
+        {{"--continue", "--continue", "--seed", "3"}, "--continue is given twice"},
+        {{"--continue", "a", "--seed", "x"}, "--seed: 'x' is not a number"},
+        {{"--continue", "--seed=3"},
+         "--continue takes the seed and the keys from its record and goes on in it: not with "
+         "--seed, --keys or --record"},
+        {{"--continue", "--", "--seed", "3"},
+         "--continue takes the seed and the keys from its record and goes on in it: not with "
+         "--seed, --keys or --record"},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_TRUE(r.exit_status) << c.message;
+        EXPECT_EQ(*r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.message, "porssipeli: " + c.message + " (try --help)");
+    }
+}
+
+TEST(Options, ContinueTakesAFileNameOrNothingButNeverAnEmptyOneOrAnOption) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--continue", ""}, "--continue needs a file name"},
+        {{"--continue="}, "--continue needs a file name"},
+        {{"--continue=", ""}, "--continue needs a file name"},
+        {{"--continue=", "--"}, "--continue needs a file name"},
+        {{"--continue=", "--headless"}, "--continue needs a file name"},
+        {{"--max-days", "3", "--continue", ""}, "--continue needs a file name"},
+        {{"--continue=--seed"}, "--continue needs a value"},
+        {{"--continue=--seed", "3"}, "--continue needs a value"},
+        {{"--continue=--help"}, "--continue needs a value"},
+        {{"--continue=--version"}, "--continue needs a value"},
+        {{"--continue=--continue"}, "--continue needs a value"},
+        {{"--continue=--headless", "--keys", "k"}, "--continue needs a value"},
+        // The other faults keep their turn.
+        {{"--continue", "", "--bogus"}, "unknown option '--bogus'"},
+        {{"--continue", "", "--keys", "a", "--keys", "b"}, "--keys is given twice"},
+        {{"--keys", "", "--continue", ""}, "--keys needs a file name"},
+        {{"--continue", "a", "--continue", ""}, "--continue is given twice"},
+        {{"--continue=--seed", "--keys", "--record"}, "--keys needs a value"},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_TRUE(r.exit_status) << c.message;
+        EXPECT_EQ(*r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.message, "porssipeli: " + c.message + " (try --help)");
+    }
+}
+
+TEST(Options, HelpAndVersionWinWhereverTheyStand) {
+    const struct {
+        std::vector<std::string> args;
+        bool version;
+    } cases[] = {
+        {{"--seed", "3", "--help"}, false},
+        {{"--help", "--bogus"}, false},
+        {{"--bogus", "--help"}, false},
+        {{"--seed", "x", "--help"}, false},
+        {{"extra", "-h"}, false},
+        {{"--help=1"}, false},
+        {{"-h=1"}, false},
+        {{"-hx"}, false},
+        {{"-hh"}, false},
+        {{"-h", "--"}, false},
+        {{"--help", "--help"}, false},
+        {{"--help", "--seed", "--seed"}, false},
+        {{"--keys", "a", "-h"}, false},
+        {{"--keys", "-h", "--help"}, false},
+        {{"--continue", "--help"}, false},
+        {{"--continue", "-h"}, false},
+        {{"--continue", "--", "--help"}, false},
+        {{"--bogus", "--continue", "--help"}, false},
+        {{"--version=1"}, true},
+        {{"--version=0"}, true},  // no flag takes a value, but these two end the run anyway
+        {{"--version=a", "--help"}, true},
+        {{"--version", "--version"}, true},
+        {{"--help", "--version"}, true},
+        {{"--version", "--help"}, true},
+        {{"--seed", "3", "--version"}, true},
+        {{"--continue", "--version"}, true},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_TRUE(r.exit_status) << c.args.front();
+        EXPECT_EQ(*r.exit_status, 0) << c.args.front();
+        // The version is one line, "porssipeli 0.1.0"; the help begins with what the game is.
+        const bool one_line = r.message.find('\n') == r.message.size() - 1;
+        EXPECT_EQ(r.message.rfind(c.version ? "porssipeli " : "porssipeli: a real-time", 0), 0u)
+            << c.args.front();
+        EXPECT_EQ(one_line, c.version) << c.args.front();
+    }
+}
+
 TEST(Options, HelpAndVersionEndWithStatusZero) {
     for (const char* flag : {"--help", "-h", "--version"}) {
         const OptionsResult r = parse({flag});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/window.h"
+
 namespace {
 
 std::string title(const PlayStatus& status, bool paused = false, size_t size = kWindowTitleSize,
@@ -55,6 +57,30 @@ TEST(WindowTitle, WithoutUtf8AHyphenSetsThePartsApart) {
 TEST(WindowTitle, TheLongestTitleFitsAndAShortBufferIsCutNotOverrun) {
     EXPECT_LT(title({true, 50, 359, -32768}).size(), kWindowTitleSize);
     EXPECT_EQ(title({true, 3450, 0, 2000}, false, 11), "porssipeli");
+}
+
+// What the window is handed: the shell's title source, which reads the game's record whenever the
+// window asks and writes the same text, from the window's few facts.
+TEST(WindowTitle, TheWindowsTitleSourceWritesTheShellsTextFromTheLiveRecord) {
+    GameState g;
+    PlayState play;
+    const GameStatus status(g, play);
+    const WindowTitleSource& source = status;
+    const auto shown = [&](const WindowFacts& facts) {
+        char out[kWindowTitleSize];
+        source.write_title(out, sizeof out, facts);
+        return std::string(out);
+    };
+    EXPECT_EQ(shown({false, 3450, true}), "porssipeli");  // the title screens: no year yet
+    g.ticks_per_day = 3450;
+    play.year = 2001;
+    play.day = 71;
+    EXPECT_EQ(shown({false, 3450, true}), "porssipeli – 1,0 pv/s – 12.3.2001");
+    g.ticks_per_day = 100;  // a change in the record shows at the next asking
+    play.day = 359;
+    EXPECT_EQ(shown({false, 3450, false}), "porssipeli - 34,5 pv/s - 30.12.2001");
+    EXPECT_EQ(shown({true, 3450, true}), "porssipeli – tauko");
+    EXPECT_EQ(shown({false, 1725, true}), "porssipeli – 17,3 pv/s – 30.12.2001");
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "display/display.h"
 #include "game/run_game.h"
 #include "invariants.h"
-#include "platform/crt.h"
 #include "platform/graphics.h"
+#include "platform/run_control.h"
 #include "platform/screen.h"
+#include "run/play_game.h"
+#include "state/calendar.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ class DriverDisplay final : public Display {
             last_day_ = play_.day;
             // A look every month: the memory of the first day, and of the last one seen.
             if (report_.rss_first_day_kb == 0) report_.rss_first_day_kb = resident_kb();
-            if (play_.day % 30 == 0) report_.rss_last_day_kb = resident_kb();
+            if (play_.day % kDaysPerMonth == 0) report_.rss_last_day_kb = resident_kb();
         }
         plan_.on_pass(g_, play_, keys);
     }
@@ -73,28 +75,25 @@ GameReport play_game(const GameSetup& setup, KeyPlan& plan) {
     SessionOptions options;
     options.display = &display;
     options.max_days = setup.max_days;
-    Session session(screen, options);
 
-    initgraph(screen);
-    random_seed(setup.seed);
-    world_setup(g, play);
-    if (!quit_requested()) {
-        if (setup.force) {
-            std::mt19937 random(setup.seed);
-            setup.force(g, play, random);
-        }
-        checker.start(g, play);
-        game_loop(g, play);
-        checker.finish(g, play, screen);
-    }
+    const PlayedGame played =
+        play_in_process(screen, options, setup.seed, g, play, [&](GameState&, PlayState&) {
+            world_setup(g, play);
+            if (quit_requested()) return;
+            if (setup.force) {
+                std::mt19937 random(setup.seed);
+                setup.force(g, play, random);
+            }
+            checker.start(g, play);
+            game_loop(g, play);
+            checker.finish(g, play, screen);
+        });
     restorecrtmode();
     report.rss_last_day_kb = resident_kb();
-    report.passes = session.passes();
-    report.days = session.days_run();
+    report.passes = played.passes;
+    report.days = played.days_run;
     report.winner = play.winner;
-    report.end = session.end_reason() != EndReason::none ? session.end_reason()
-                 : play.winner >= 0                      ? EndReason::winner
-                                                         : EndReason::esc;
+    report.end = played.end;
     report.failures = checker.failures();
     return report;
 }

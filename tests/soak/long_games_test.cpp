@@ -10,11 +10,11 @@
 
 #include "driver.h"
 #include "plans.h"
+#include "state/calendar.h"
 
 namespace {
 
 constexpr int kShards = 8;
-constexpr uint64_t kDaysPerYear = 360;
 
 void expect_clean(const GameReport& r, uint16_t seed) {
     for (const std::string& f : r.failures) ADD_FAILURE() << "seed " << seed << ": " << f;

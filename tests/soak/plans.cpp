@@ -76,7 +76,7 @@ void KeyStorm::on_pass(const GameState&, const PlayState&, KeyQueue& keys) {
 
 Key KeyStorm::on_wait(const GameState&, const PlayState& play) {
     // On the winner box only "q" leaves; anything else is tried too.
-    if (play.winner >= 0 && random_() % 4 == 0) return kKeyQ;
+    if (play.won() && random_() % 4 == 0) return kKeyQ;
     if (random_() % 8 == 0) return kKeyEsc;  // Esc on the title and help screens only moves on
     return random_key();
 }
@@ -99,5 +99,5 @@ void TradingPlan::on_pass(const GameState& g, const PlayState& play, KeyQueue& k
 }
 
 Key TradingPlan::on_wait(const GameState&, const PlayState& play) {
-    return play.winner >= 0 ? kKeyQ : kKeySpace;
+    return play.won() ? kKeyQ : kKeySpace;
 }

@@ -20,6 +20,7 @@
 
 #include "platform/crt.h"
 #include "run/keyscript.h"
+#include "run/session.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 
@@ -83,8 +84,8 @@ class Model {
     size_t next_event = 0;
     std::optional<uint64_t> max_days;
     uint64_t passes = 0, days_run = 0;
-    std::string end;           // as the dump names it; empty while the game goes on
-    std::string line1, line2;  // the question lines, UTF-8
+    EndReason end = EndReason::none;  // none while the game goes on
+    std::string line1, line2;         // the question lines, UTF-8
 
     // What the run went through.
     bool majority_reached = false;  // a trigger hit a company of which the player holds half

@@ -20,7 +20,7 @@ Model Model::at(const GameState& g, const PlayState& play, uint32_t seed) {
 
 Model run_script(const KeyScript& script, std::optional<uint64_t> max_days) {
     Model m = Model::set_up(script.seed.value_or(0), script.events, max_days);
-    if (m.end.empty()) m.play_game();
+    if (m.end == EndReason::none) m.play_game();
     return m;
 }
 
@@ -28,7 +28,7 @@ void Model::play_game() {
     for (;; play.year = w16(play.year + 1)) {
         for (play.day = 0; play.day < 360; ++play.day) {
             if (max_days && days_run >= *max_days) {
-                end = "max-days";
+                end = EndReason::max_days;
                 return;
             }
             ++days_run;
@@ -47,7 +47,7 @@ void Model::play_game() {
 
 std::optional<Key> Model::wait_key() {
     if (next_event == events.size()) {
-        end = "keys-exhausted";
+        end = EndReason::keys_exhausted;
         return std::nullopt;
     }
     return events[next_event++].key;
@@ -57,7 +57,7 @@ void Model::winner_box() {
     // Only "q" closes it; an extended key is read whole.
     while (const std::optional<Key> key = wait_key())
         if (!key->extended && key->code == 'q') {
-            end = "winner";
+            end = EndReason::winner;
             return;
         }
 }
@@ -66,7 +66,7 @@ std::optional<int16_t> Model::poll_key(uint64_t pass) {
     if (next_event == events.size()) {
         // With a day limit the game waits for it; without one no key will ever come.
         if (max_days) return int16_t{0};
-        end = "keys-exhausted";
+        end = EndReason::keys_exhausted;
         return std::nullopt;
     }
     const KeyEvent& next = events[next_event];
@@ -104,7 +104,7 @@ bool Model::tick() {
     if (!read) return false;
     const int16_t key = *read;
     if (key == key_number(kKeyEsc)) {
-        end = "esc";
+        end = EndReason::esc;
         return false;
     }
     const bool slower = key == key_number(kKeyPlus) && g.ticks_per_day < 32000;

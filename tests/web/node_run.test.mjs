@@ -21,6 +21,8 @@ const cases = [
    args: ['--seed', '65535']},
   {name: 'a malformed key script', script: 'seed 1\n0 space\n5 nosuchkey\n', fails: 2},
   {name: 'a seed out of range', script: '', args: ['--seed', '65536'], fails: 2},
+  // The web build has no --screenshot, but knows its name as every build does.
+  {name: 'an option named where a value should be', script: '', args: ['--scale', '--screenshot'], fails: 2},
 ];
 
 for (const c of cases) {

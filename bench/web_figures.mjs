@@ -71,7 +71,7 @@ try {
     await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0,
                                null, {timeout: 60000, polling: 20});
     const ms = await page.evaluate(() => Module.display.firstFrameAt);
-    row('web: first frame of a first visit, 1.6 Mbit/s', `${ms.toFixed(0)} ms`, '<= 1500 ms', ms <= 1500);
+    row('web: first frame, first visit, 1.6 Mbit/s', `${ms.toFixed(0)} ms`, '<= 1500 ms', ms <= 1500);
     await context.close();
   }
 
@@ -99,15 +99,19 @@ try {
   row('    canvas updates in it', `${(title.updates * seconds).toFixed(0)}`, 'none', title.updates === 0);
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
+  const mode = () => page.evaluate(() => document.documentElement.dataset.picture);
   const play = async (speed) => {
     await page.waitForTimeout(2000);
     const p = await measure();
-    row(`web, ${speed}: main thread`, `${p.cpu.toFixed(2)} % of a core`, '<= 2 %', p.cpu <= 2);
+    row(`web, ${speed} (${await mode()}): main thread`, `${p.cpu.toFixed(2)} % of a core`, '<= 2 %', p.cpu <= 2);
     row('    canvas updates a second', p.updates.toFixed(1), '<= 60', p.updates <= 60.5);
     row('    passes a second', p.passes.toFixed(0), '3450 +- 2 %', Math.abs(p.passes / 3450 - 1) <= 0.02);
   };
   await play('start speed');
   for (let i = 0; i < 34; ++i) await page.keyboard.press('-');
+  await play('fastest');
+  // The same in the other picture mode (the page's own button).
+  await page.click('#picture-mode');
   await play('fastest');
   await context.close();
 } finally {

@@ -203,18 +203,18 @@ std::vector<SharpFillTaps::Tap> taps_over(int size, int screen_size, int scale) 
     return taps;
 }
 
-// The first and last of taps that read screen pixels lo..hi, or an empty range.
+// The first and last of taps that read screen pixels lo..hi, or an empty range. Both columns of
+// the taps only grow, so the taps that read the range are one run of them (taking in, at its
+// start, a tap whose second column has no weight: one pixel painted more is still right).
 std::pair<int, int> tapped(const std::vector<SharpFillTaps::Tap>& taps, int lo, int hi) {
-    int first = -1, last = -2;
-    for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
-        const SharpFillTaps::Tap& t = taps[static_cast<size_t>(i)];
-        const bool reads =
-            (t.first >= lo && t.first <= hi) || (t.weight != 0 && t.second >= lo && t.second <= hi);
-        if (!reads) continue;
-        if (first < 0) first = i;
-        last = i;
-    }
-    return {first, last};
+    const auto begin =
+        std::lower_bound(taps.begin(), taps.end(), lo,
+                         [](const SharpFillTaps::Tap& t, int value) { return t.second < value; });
+    const auto end =
+        std::upper_bound(begin, taps.end(), hi,
+                         [](int value, const SharpFillTaps::Tap& t) { return value < t.first; });
+    if (begin >= end) return {-1, -2};
+    return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin()) - 1};
 }
 
 // The four colours around a point, blended byte by byte by its weights fx and fy (in 1/65536),

@@ -217,20 +217,25 @@ std::pair<int, int> tapped(const std::vector<SharpFillTaps::Tap>& taps, int lo, 
     return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin()) - 1};
 }
 
-// The four colours around a point, blended byte by byte by its weights fx and fy (in 1/65536),
-// rounded once.
-uint32_t bilinear(uint32_t top_left, uint32_t top_right, uint32_t bottom_left,
-                  uint32_t bottom_right, uint32_t fx, uint32_t fy) {
-    const int64_t wx = fx, wy = fy;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const auto channel = [shift](uint32_t c) { return int64_t{(c >> shift) & 0xFF}; };
-        const int64_t top = channel(top_left) * (65536 - wx) + channel(top_right) * wx;
-        const int64_t bottom = channel(bottom_left) * (65536 - wx) + channel(bottom_right) * wx;
-        const int64_t c = (top * (65536 - wy) + bottom * wy + (int64_t{1} << 31)) >> 32;
-        out |= static_cast<uint32_t>(c) << shift;
-    }
-    return out;
+// One byte of the four colours around a point (at bit `shift`), blended by its weights fx and fy
+// (in 1/65536) and rounded: in 32 bits, the rows' blends kept to 1/256 of a level.
+inline uint32_t bilinear_byte(uint32_t top_left, uint32_t top_right, uint32_t bottom_left,
+                              uint32_t bottom_right, uint32_t fx, uint32_t fy, int shift) {
+    const uint32_t top =
+        (((top_left >> shift) & 0xFF) * (65536 - fx) + ((top_right >> shift) & 0xFF) * fx) >> 8;
+    const uint32_t bottom =
+        (((bottom_left >> shift) & 0xFF) * (65536 - fx) + ((bottom_right >> shift) & 0xFF) * fx) >>
+        8;
+    return ((top * (65536 - fy) + bottom * fy + (1u << 23)) >> 24) << shift;
+}
+
+// The four colours around a point, blended byte by byte by its weights.
+inline uint32_t bilinear(uint32_t top_left, uint32_t top_right, uint32_t bottom_left,
+                         uint32_t bottom_right, uint32_t fx, uint32_t fy) {
+    return bilinear_byte(top_left, top_right, bottom_left, bottom_right, fx, fy, 0) |
+           bilinear_byte(top_left, top_right, bottom_left, bottom_right, fx, fy, 8) |
+           bilinear_byte(top_left, top_right, bottom_left, bottom_right, fx, fy, 16) |
+           bilinear_byte(top_left, top_right, bottom_left, bottom_right, fx, fy, 24);
 }
 
 }  // namespace

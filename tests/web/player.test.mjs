@@ -109,6 +109,7 @@ describe('the page for players', () => {
     for (const button of await page.locator('#controls button').all()) {
       const b = await button.boundingBox();
       assert.ok(!overlaps(b, wide), 'a control over the picture in landscape');
+      assert.ok(b.y >= 0 && b.y + b.height <= 390 && b.x + b.width <= 844, 'a control off the screen in landscape');
     }
     await page.screenshot({path: path.join(screensDir, 'phone-landscape.png')});
 

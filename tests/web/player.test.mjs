@@ -320,6 +320,33 @@ describe('the page for players', () => {
     await close();
   });
 
+  test('in fullscreen without the keyboard lock, Esc asks once; the keys answer', async () => {
+    const noLock = async (context) =>
+      context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'keyboard', {get: () => undefined}));
+    const {page, problems, close} = await openPage('?seed=9', {}, noLock);
+    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Space');
+    await inPlay(page);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    assert.equal(await page.evaluate(() => Module.display.escLocked), false);
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#ask', {state: 'visible'});
+    await page.keyboard.press('x');  // goes on with the game
+    await page.waitForSelector('#ask', {state: 'hidden'});
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#ask', {state: 'visible'});
+    await page.keyboard.press('Enter');  // ends it
+    await ended(page);
+    const run = await page.evaluate(() => window.porssipeli);
+    assert.deepEqual(recordKeys(run.record), ['space', 'space', 'down', 'esc']);
+    assert.equal((await nativeRun(run.record)).dump, run.state);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
   test('file:// explains in one line how to serve the page', async () => {
     const context = await browser.newContext({locale: 'fi-FI'});
     const page = await context.newPage();

@@ -31,7 +31,6 @@ mergeInto(LibraryManager.library, {
         frozen: false,   // the game is over: the last screen keeps its place
         escLocked: false,  // in fullscreen, the keyboard lock brings Esc to the page
         devicePixels: null,  // the canvas's size in device pixels, where the browser tells it
-        onAskEnd: null,  // the page's hook: a key asks to end the game
         named: {},     // the keys that are not text: their index in the C++ side's list, by name
         browser: {},   // the keys that stay the browser's
         modifiers: [
@@ -127,6 +126,13 @@ mergeInto(LibraryManager.library, {
                 if (!e.repeat) P.setPaused(true);
                 return;
             }
+            // While the page asks whether to end, the keys answer it.
+            if (P.asking && !e.ctrlKey && !e.altKey && !e.metaKey) {
+                e.preventDefault();
+                if (!e.repeat && P.modifiers.indexOf(e.key) < 0 && Module['onAskKey'])
+                    Module['onAskKey'](e.key);
+                return;
+            }
             var code = P.codeOf(e);
             if (code === null) {
                 // Not the game's, but it still ends a pause.
@@ -137,8 +143,8 @@ mergeInto(LibraryManager.library, {
             e.preventDefault();
             // In fullscreen without the keyboard lock, Esc has left fullscreen too: ask first.
             if (e.key === 'Escape' && !P.paused && document.fullscreenElement && !P.escLocked &&
-                P.onAskEnd) {
-                P.onAskEnd();
+                Module['onAskEnd']) {
+                Module['onAskEnd']();
                 return;
             }
             P.push(code);

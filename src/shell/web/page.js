@@ -452,6 +452,10 @@
         window.Module.FS.mkdir('/out');
         for (const [name, bytes] of Object.entries(files)) window.Module.FS.writeFile(name, bytes);
       }],
+      // In fullscreen without the keyboard lock an Esc asks; while the page asks, Esc, Enter or
+      // k ends the game, and any other key goes on with it.
+      onAskEnd: askEnd,
+      onAskKey: (key) => answerEnd(['Escape', 'Enter', 'k'].includes(key)),
       onFirstFrame: () => {
         byId('loading').hidden = true;
         // The offline copy only once the game shows: its download must not slow the first one.

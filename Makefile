@@ -1,6 +1,6 @@
 # porssipeli: the two commands that matter are `make run` and `make test`.
 # `make deps` installs the Debian packages of every set (through apt-get, only when missing);
-# `make deps-build`, `deps-test`, `deps-web` and `deps-fuzz` one set each (tools/install-deps.sh).
+# `make deps-build`, `deps-test`, `deps-web`, `deps-fuzz` and `deps-windows` one set each (tools/install-deps.sh).
 # `make install` (PREFIX, DESTDIR) installs the last `make build` as Debian lays out a game, and
 # `make uninstall` takes exactly that away again; `make package` makes the .deb,
 # build/porssipeli_VERSION_ARCH.deb; `make deb` the Debian source and binary packages in build/deb/.
@@ -22,12 +22,13 @@ ifeq ($(CI),true)
 endif
 
 .PHONY: all deps deps-build deps-test deps-web deps-fuzz build run test install uninstall package \
-        package-check deb web web-serve web-test bench format clean soak fuzz fuzz-build fuzz-check
+        package-check deb web web-serve web-test bench format clean soak fuzz fuzz-build fuzz-check \
+        deps-windows windows
 
 all: build
 
 deps:
-	@bash tools/install-deps.sh build test web fuzz
+	@bash tools/install-deps.sh build test web fuzz windows
 deps-build:
 	@bash tools/install-deps.sh build
 deps-test:
@@ -36,6 +37,8 @@ deps-web:
 	@bash tools/install-deps.sh web
 deps-fuzz:
 	@bash tools/install-deps.sh fuzz
+deps-windows:
+	@bash tools/install-deps.sh windows
 
 # The game and all that an install holds.
 build: deps-build
@@ -45,11 +48,12 @@ build: deps-build
 run: build
 	./build/porssipeli $(ARGS)
 
-# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
-test: deps-test build
+# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors; the
+# Windows build first, which the tests run under wine (and must find).
+test: deps-test build windows
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPORSSIPELI_SANITIZE=ON -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && PORSSIPELI_WINDOWS_REQUIRED=1 ctest --output-on-failure -j $(JOBS)
 	$(MAKE) package-check
 	$(MAKE) web-test
 	$(MAKE) fuzz-check
@@ -107,6 +111,19 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: web tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
+# The game for Windows: build-windows/porssipeli-VERSION-win64.zip, cross-built with Debian's
+# mingw-w64 (posix flavour). SDL2, zlib and libpng are built once from Debian's source packages into
+# build-windows/deps; the font table, the icon's PNGs and the icon packer come from the native build.
+WINDOWS_DEPS = $(CURDIR)/build-windows/deps
+windows: deps-windows build
+	cmake --build build -j $(JOBS) --target icons icopack hand_table
+	JOBS=$(JOBS) bash tools/windows/build-deps.sh $(WINDOWS_DEPS)
+	cmake -S . -B build-windows -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DPORSSIPELI_WINDOWS_PREFIX=$(WINDOWS_DEPS)/prefix \
+	  -DPORSSIPELI_WINDOWS_DEPS_SOURCES=$(WINDOWS_DEPS)/src -DPORSSIPELI_NATIVE_BUILD=$(CURDIR)/build \
+	  -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen -DPORSSIPELI_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-windows -j $(JOBS)
+
 # The long soak: 10^8 passes of key storms, 10,000 game years played to their winners and years
 # from states forced to the edges, all under the sanitizers, and the winner box of a windowed
 # game ended by every signal and by its close button (the short forms run in make test).
@@ -143,4 +160,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-web build-fuzz
+	rm -rf build build-asan build-web build-fuzz build-windows

@@ -81,6 +81,9 @@ for folder in "${!allowed[@]}"; do
       png.h|libpng*) [[ $file == host/png.cpp ]] || breach "$file includes $inc (libpng only in host/png.cpp)";;
       nlohmann/*) [[ $folder == shell ]] || breach "$file includes $inc (the JSON library only in shell)";;
       emscripten*) [[ $folder == display/web ]] || breach "$file includes $inc (emscripten only in display/web)";;
+      windows.h|shellapi.h)
+        [[ $file == host/*_windows.cpp || $folder == display || $folder == display/* ]] ||
+          breach "$file includes $inc (Windows' headers only in host/*_windows.cpp and display/)";;
     esac
     if [[ " $no_system_calls " == *" $folder "* && $what == \<*\> ]] && grep -qE "$system_headers" <<<"$inc"; then
       breach "$file includes <$inc> ($folder makes no system call of its own: ask host/)"

@@ -5,6 +5,7 @@
 #   test   the test suite, the package checks, `make deb` and `make bench`
 #   web    the web build and its browser tests
 #   fuzz   the libFuzzer targets
+#   windows  the Windows build (`make windows`) and its tests under wine
 #   install-deps.sh SET...     (--list SET... prints the packages instead)
 set -eu
 set_build=(
@@ -18,6 +19,9 @@ set_test=(
 )
 set_web=(emscripten chromium)
 set_fuzz=(clang-14 libclang-rt-14-dev)
+# The Windows build and its tests: mingw-w64's posix flavour (std::thread), wine, and dpkg-source
+# for the libraries' source packages.
+set_windows=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev)
 
 list=false
 if [ "${1:-}" = --list ]; then
@@ -36,8 +40,9 @@ for set in "$@"; do
       command -v npm >/dev/null || packages+=(npm)
       ;;
     fuzz) packages+=("${set_fuzz[@]}") ;;
+    windows) packages+=("${set_windows[@]}") ;;
     *)
-      echo "install-deps.sh: no set '$set' (build, test, web, fuzz)" >&2
+      echo "install-deps.sh: no set '$set' (build, test, web, fuzz, windows)" >&2
       exit 2
       ;;
   esac

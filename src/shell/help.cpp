@@ -2,6 +2,23 @@
 
 namespace {
 
+// Where games are kept and the documents are: the system's own places.
+#ifdef _WIN32
+#define PORSSIPELI_HELP_FOLDERS                                                \
+    "Every game in a window records itself in %LOCALAPPDATA%\\porssipeli\\;\n" \
+    "porssipeli --continue goes on with the last one.\n"                       \
+    "\n"                                                                       \
+    "Key scripts, the state dump and the rest: README.txt beside the program.\n"
+#else
+#define PORSSIPELI_HELP_FOLDERS                                                      \
+    "Every game in a window records itself in $XDG_STATE_HOME/porssipeli/ (by\n"     \
+    "default ~/.local/state/porssipeli/); porssipeli --continue goes on with the\n"  \
+    "last one.\n"                                                                    \
+    "\n"                                                                             \
+    "The manual: man 6 porssipeli. Key scripts and the state dump: automation.md,\n" \
+    "in the source's docs/ folder and in /usr/share/doc/porssipeli/.\n"
+#endif
+
 constexpr const char* kHelp =
     "porssipeli: a real-time stock-market game in Finnish. Buy low, sell high, and\n"
     "be the first investor whose wealth passes 100,000,000.\n"
@@ -43,13 +60,7 @@ constexpr const char* kHelp =
     "  F11, Alt+Enter     fullscreen on and off\n"
     "  F12                save a screenshot porssipeli-NNN.png in the current folder\n"
     "  Pause              hold the game; the next key goes on and does nothing else\n"
-    "\n"
-    "Every game in a window records itself in $XDG_STATE_HOME/porssipeli/ (by\n"
-    "default ~/.local/state/porssipeli/); porssipeli --continue goes on with the\n"
-    "last one.\n"
-    "\n"
-    "The manual: man 6 porssipeli. Key scripts and the state dump: automation.md,\n"
-    "in the source's docs/ folder and in /usr/share/doc/porssipeli/.\n";
+    "\n" PORSSIPELI_HELP_FOLDERS;
 
 }  // namespace
 

@@ -11,6 +11,10 @@
 
 ScreenshotWriter::ScreenshotWriter(std::string folder)
     : folder_(std::move(folder)), taken_(std::make_unique<Screen>()) {
+#ifdef _WIN32
+    // Windows sends no signals to threads: its console events come on a thread of their own.
+    worker_ = std::thread([this] { run(); });
+#else
     // The run's signals are the main thread's to take: the worker starts with all of them
     // blocked, so none interrupts a write or lands where nobody looks at it.
     sigset_t all, before;
@@ -18,6 +22,7 @@ ScreenshotWriter::ScreenshotWriter(std::string folder)
     pthread_sigmask(SIG_SETMASK, &all, &before);
     worker_ = std::thread([this] { run(); });
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
 }
 
 ScreenshotWriter::~ScreenshotWriter() {
@@ -57,11 +62,25 @@ void ScreenshotWriter::run() {
     }
 }
 
+namespace {
+
+// Paths as the UTF-8 text the host takes, on every system (Windows' own form is wide).
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path path_of(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
 void ScreenshotWriter::write_pending() {
     namespace fs = std::filesystem;
     std::error_code ec;
     // The path is told whole: the current directory's name goes in front of a bare file name.
-    fs::path folder = folder_.empty() ? fs::current_path(ec) : fs::path(folder_);
+    fs::path folder = folder_.empty() ? fs::current_path(ec) : path_of(folder_);
     if (ec) folder.clear();
     char name[32];
     fs::path where;
@@ -69,9 +88,9 @@ void ScreenshotWriter::write_pending() {
         std::snprintf(name, sizeof name, "porssipeli-%03d.png", next_number_++);
         where = folder / name;
     } while (fs::exists(where, ec));
-    if (write_png(*taken_, where.string()))
-        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", where.string().c_str());
+    const std::string shown = utf8_of(where);
+    if (write_png(*taken_, shown))
+        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", shown.c_str());
     else
-        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n",
-                     where.string().c_str());
+        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s\n", shown.c_str());
 }

@@ -1,6 +1,7 @@
-# The header-only JSON library of the shell for the web build. The emscripten toolchain looks only
-# in its own sysroot, and the machine's /usr/include cannot be added whole (its C library would
-# shadow emscripten's), so the library's header folder is copied into a folder of its own.
+# The header-only JSON library of the shell for the cross builds (the web and Windows). Their
+# toolchains look only in their own sysroots, and the machine's /usr/include cannot be added whole
+# (its C library would shadow theirs), so the library's header folder is copied into a folder of
+# its own.
 set(PORSSIPELI_HOST_INCLUDE /usr/include CACHE PATH "Where the machine's nlohmann/ headers are")
 set(web_include ${CMAKE_BINARY_DIR}/third_party/include)
 if(NOT EXISTS ${PORSSIPELI_HOST_INCLUDE}/nlohmann)

@@ -1,0 +1,215 @@
+// The Windows build's window under wine, on an X server of the test's own (Xvfb): the title
+// screen shows the headless run's pixels (grabbed with F12), closing the window prints the
+// farewell, a key script played in the window ends on the headless dump, a closed game continues
+// on the day it was closed, and a record being played is locked against a second writer while a
+// reader still reads it. The GUI program's message boxes (porssipeli.exe) are not tried: under a
+// headless wine nobody could press their button.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_util.h"
+#include "support/x_server.h"
+#include "windows/wine_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<XServer> g_server;
+
+class WineWindow : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { g_server = std::make_unique<XServer>(); }
+    // The prefix's wine server and desktop go with the display they were started on.
+    static void TearDownTestSuite() {
+        native_output(std::string("WINEPREFIX='") + kWindowPrefix + "' wineserver -k 2>/dev/null");
+        g_server.reset();
+    }
+    void SetUp() override {
+        ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start";
+        SKIP_WITHOUT_WINE(windowed({}, ""));
+    }
+
+    // A run of the window prefix, on the test program's display.
+    static WineRun windowed(std::vector<std::string> args, const std::string& dir) {
+        WineRun run;
+        run.prefix = kWindowPrefix;
+        run.args = std::move(args);
+        run.dir = dir;
+        run.display = g_server->display();
+        return run;
+    }
+    std::string x(const std::string& command) {
+        return native_output("DISPLAY=" + g_server->display() + " " + command + " 2>/dev/null");
+    }
+    // The game's visible window, once it is there; empty when it never came.
+    std::string find_window(WineGame& game) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::istringstream ids(x("xdotool search --onlyvisible --name porssipeli"));
+            std::string id;
+            if (ids >> id) return id;
+            if (waitpid(game.pid, nullptr, WNOHANG) != 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return "";
+    }
+    void type_keys(const std::string& window, const std::string& keys) {
+        x("xdotool windowfocus --sync " + window);
+        x("xdotool key --delay 80 " + keys);
+    }
+    // Closes the window as a window manager's close button does.
+    void close_window(const std::string& window) {
+        const std::string pid = x("xdotool getwindowpid " + window);
+        ASSERT_FALSE(pid.empty());
+        x(std::string("'") + X11_WINDOW_BINARY + "' close " + pid);
+    }
+};
+
+bool wait_for_file(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (fs::exists(path) && fs::file_size(path) > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The records of the wine prefix's state folder that begin "seed SEED": one test's own games
+// (the tests share the prefix, and each uses seeds of its own).
+std::vector<std::string> records_of_seed(int seed) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& user : fs::directory_iterator(fs::path(kWindowPrefix) / "drive_c/users", ec)) {
+        const fs::path folder = user.path() / "AppData/Local/porssipeli";
+        std::error_code none;
+        for (const auto& entry : fs::directory_iterator(folder, none)) {
+            const std::string text = read_file(entry.path().string());
+            if (text.rfind("seed " + std::to_string(seed) + "\n", 0) == 0)
+                found.push_back(entry.path().string());
+        }
+    }
+    return found;
+}
+
+void remove_records_of_seed(int seed) {
+    for (const std::string& path : records_of_seed(seed)) fs::remove(path);
+}
+
+TEST_F(WineWindow, TheTitleScreenShowsTheHeadlessPixelsAndAClosePrintsTheFarewell) {
+    const std::string dir = temp_dir("wine-title");
+    WineGame game = start_wine(windowed({"--seed", "3101"}, dir));
+    const std::string window = find_window(game);
+    ASSERT_FALSE(window.empty()) << read_file(dir + "/err");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the title drawn
+    type_keys(window, "F12");
+    ASSERT_TRUE(wait_for_file(dir + "/porssipeli-001.png", 20)) << read_file(dir + "/err");
+    close_window(window);
+    ASSERT_TRUE(wait_wine(game, 60));
+    EXPECT_EQ(game.status, 0);
+    EXPECT_EQ(read_file(dir + "/out"), kFarewell);
+    // A windowed game ended on its title screen leaves no record.
+    EXPECT_TRUE(records_of_seed(3101).empty());
+
+    WineRun headless = windowed({"--headless", "--seed", "3101", "--screenshot", "title.png"}, dir);
+    ASSERT_EQ(run_wine(headless).status, 0);
+    const std::vector<uint8_t> shown = read_png_indexes(dir + "/porssipeli-001.png");
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    EXPECT_TRUE(shown == read_png_indexes(dir + "/title.png"));
+}
+
+TEST_F(WineWindow, AKeyScriptPlayedInTheWindowEndsOnTheHeadlessDump) {
+    const std::string dir = temp_dir("wine-script");
+    const std::string golden = std::string(PORSSIPELI_GOLDEN_DIR) + "/quiet_start";
+    write_file(dir + "/keys", read_file(golden + ".keys"));
+    WineGame game = start_wine(windowed(
+        {"--keys", "keys", "--max-days", "3", "--dump-state", "dump.json", "--record", "rec"},
+        dir));
+    ASSERT_TRUE(wait_wine(game, 90)) << read_file(dir + "/err");
+    EXPECT_EQ(game.status, 0) << read_file(dir + "/err");
+    EXPECT_TRUE(read_file(dir + "/dump.json") == read_file(golden + ".dump.json"));
+}
+
+TEST_F(WineWindow, AClosedGameContinuesOnTheDayItWasClosed) {
+    const int seed = 3102;
+    remove_records_of_seed(seed);
+    const std::string dir = temp_dir("wine-continue");
+    WineGame game =
+        start_wine(windowed({"--seed", std::to_string(seed), "--dump-state", "closed.json"}, dir));
+    const std::string window = find_window(game);
+    ASSERT_FALSE(window.empty()) << read_file(dir + "/err");
+    type_keys(window, "space space");
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // some days of play
+    close_window(window);
+    ASSERT_TRUE(wait_wine(game, 60));
+    ASSERT_EQ(game.status, 0) << read_file(dir + "/err");
+    const nlohmann::json closed = read_json(dir + "/closed.json");
+    EXPECT_EQ(closed["end"], "closed");
+    EXPECT_GT(closed["days_run"], 0);
+    const std::vector<std::string> records = records_of_seed(seed);
+    ASSERT_EQ(records.size(), 1u);
+
+    const WineRun again = windowed(
+        {"--continue", "Z:" + records[0], "--headless", "--dump-state", "again.json"}, dir);
+    const RunResult r = run_wine(again);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json continued = read_json(dir + "/again.json");
+    EXPECT_EQ(continued["year"], closed["year"]);
+    EXPECT_EQ(continued["day"], closed["day"]);
+    EXPECT_EQ(continued["company_price"], closed["company_price"]);
+    remove_records_of_seed(seed);
+}
+
+TEST_F(WineWindow, ARecordBeingPlayedIsLockedAgainstASecondWriterButRead) {
+    const int seed = 3103;
+    remove_records_of_seed(seed);
+    const std::string dir = temp_dir("wine-lock");
+    WineGame game = start_wine(windowed({"--seed", std::to_string(seed)}, dir));
+    const std::string window = find_window(game);
+    ASSERT_FALSE(window.empty()) << read_file(dir + "/err");
+    type_keys(window, "space space");
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // a flush of the record
+    const std::vector<std::string> records = records_of_seed(seed);
+    ASSERT_EQ(records.size(), 1u);
+    const std::string record = "Z:" + records[0];
+
+    WineRun second = windowed({}, dir);
+    // A second window to continue it: refused before it plays.
+    second.args = {"--continue", record};
+    const RunResult writer = run_wine(second);
+    EXPECT_EQ(writer.status, 2);
+    EXPECT_NE(writer.err.find("this game is being played in another window"), std::string::npos)
+        << writer.err;
+    // The lock is far past the record's bytes: a reader reads them all.
+    second.args = {"--keys", record, "--headless", "--max-days", "0", "--dump-state", "r.json"};
+    const RunResult reader = run_wine(second);
+    EXPECT_EQ(reader.status, 0) << reader.err;
+    EXPECT_EQ(read_json(dir + "/r.json")["seed"], seed);
+
+    // The search for the newest game to continue reads the lock and passes the game by.
+    second.args = {"--continue", "--headless", "--dump-state", "newest.json"};
+    const RunResult newest = run_wine(second);
+    if (newest.status == 0)
+        EXPECT_NE(read_json(dir + "/newest.json")["seed"], seed);
+    else
+        EXPECT_EQ(newest.status, 2) << newest.err;
+
+    close_window(window);
+    ASSERT_TRUE(wait_wine(game, 60));
+    EXPECT_EQ(game.status, 0);
+    // Closed, the game is free to continue.
+    second.args = {"--continue", record, "--headless", "--dump-state", "c.json"};
+    const RunResult after = run_wine(second);
+    EXPECT_EQ(after.status, 0) << after.err;
+    remove_records_of_seed(seed);
+}
+
+}  // namespace

@@ -28,17 +28,16 @@ const kTypes = {
 const kCompressed = new Set(['.html', '.js', '.mjs', '.wasm', '.css', '.json', '.webmanifest', '.keys']);
 
 // A file's compressed forms, made once per version of the file (off the event loop), shared by
-// the requests that ask while they are made.
+// the requests that ask while they are made; a new version replaces the old.
 const compressedCache = new Map();
 function compressed(file, stat, encoding) {
-  const key = `${file}\0${stat.mtimeMs}\0${stat.size}\0${encoding}`;
-  let body = compressedCache.get(key);
-  if (!body) {
-    body = fs.readFile(file).then((bytes) => encoding === 'br'
-        ? brotliAsync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length}})
-        : gzipAsync(bytes, {level: 9}));
-    compressedCache.set(key, body);
-  }
+  const key = `${file}\0${encoding}`, version = `${stat.mtimeMs}\0${stat.size}`;
+  const kept = compressedCache.get(key);
+  if (kept && kept.version === version) return kept.body;
+  const body = fs.readFile(file).then((bytes) => encoding === 'br'
+      ? brotliAsync(bytes, {params: {[zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length}})
+      : gzipAsync(bytes, {level: 9}));
+  compressedCache.set(key, {version, body});
   return body;
 }
 

@@ -24,6 +24,6 @@ class Display {
     // Whether the player closed the window.
     virtual bool closed() const = 0;
     // The replay of a continued game is over and play goes on live: a window that stayed hidden
-    // while the replay ran shows itself, with the screen as the replay left it.
+    // while the replay ran shows itself, with the screen as the replay left it, paused.
     virtual void begin_live(Screen&) {}
 };

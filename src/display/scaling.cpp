@@ -22,10 +22,9 @@ int default_window_scale(int usable_w, int usable_h) {
     return std::max(1, std::min(by_width, by_height));
 }
 
-int scale_within(int scale, int display_w, int display_h) {
-    if (display_w <= 0 || display_h <= 0) return scale;
-    const int fitting = std::min(display_w / Screen::kWidth, display_h / Screen::kHeight);
-    return std::max(1, std::min(scale, fitting));
+int scale_within(int scale, int usable_w, int usable_h) {
+    if (usable_w <= 0 || usable_h <= 0) return scale;
+    return std::max(1, std::min(scale, default_window_scale(usable_w, usable_h)));
 }
 
 PictureRect fit_picture(int out_w, int out_h) {

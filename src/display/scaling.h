@@ -24,10 +24,9 @@ inline constexpr int kFrameHeight = 48;
 // fits the usable desktop area; 1 when not even that fits or the desktop is unknown.
 int default_window_scale(int usable_w, int usable_h);
 
-// A scale asked for, held to the largest whole scale whose picture fits a display of
-// display_w x display_h (its whole bounds, no room left for a frame); at least 1. A display of
-// unknown size holds nothing back.
-int scale_within(int scale, int display_w, int display_h);
+// A scale asked for, held to the default's choice for the usable desktop area (the window, frame
+// and title bar included, must fit it); at least 1. A desktop of unknown size holds nothing back.
+int scale_within(int scale, int usable_w, int usable_h);
 
 // How a picture fills a space: in whole pixels (each screen pixel a square of scale x scale
 // output pixels), or by "sharp fill": scaled up by whole pixels by `scale` first, then smoothly

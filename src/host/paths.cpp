@@ -75,3 +75,12 @@ std::string write_problem(const std::string& path) {
     if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
     return access(p.folder.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
 }
+
+std::string folder_problem(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) == 0) return "";
+    const Place p = place_of(path);
+    if (stat(p.folder.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::strerror(errno) : "";
+    return S_ISDIR(st.st_mode) ? "" : std::strerror(ENOTDIR);
+}

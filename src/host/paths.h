@@ -12,3 +12,7 @@ bool same_file(const std::string& a, const std::string& b);
 // Why a file could not be written (or created) at path, in the system's words; empty when it
 // could.
 std::string write_problem(const std::string& path);
+// Why no file could ever be made at path because the folder it would go into is missing or is no
+// folder, in the system's words; empty when the folder is there (or the file itself is). Whether
+// the folder can be written is left to the write.
+std::string folder_problem(const std::string& path);

@@ -92,3 +92,20 @@ std::string write_problem(const std::string& path) {
     if (!(folder & FILE_ATTRIBUTE_DIRECTORY)) return std::strerror(ENOTDIR);
     return "";
 }
+
+std::string folder_problem(const std::string& path) {
+    if (path.empty()) return "";
+    const std::wstring wide = widen(path);
+    if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return "";
+    const DWORD error = GetLastError();
+    // A folder on the way is missing, or is a file.
+    if (error == ERROR_PATH_NOT_FOUND) return windows_reason(error);
+    // A device, say, or what only the write can tell.
+    if (error != ERROR_FILE_NOT_FOUND) return "";
+    const std::wstring full = full_path(wide);
+    const size_t slash = full.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return "";
+    const DWORD folder = GetFileAttributesW(full.substr(0, slash + 1).c_str());
+    if (folder == INVALID_FILE_ATTRIBUTES) return windows_reason(GetLastError());
+    return folder & FILE_ATTRIBUTE_DIRECTORY ? "" : std::strerror(ENOTDIR);
+}

@@ -126,3 +126,17 @@ bool mark_record_finished(const std::string& path) {
 }
 
 void remove_record(const std::string& path) { std::remove(path.c_str()); }
+
+bool holds_any_record(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (ends_with(entry->d_name, kRecordEnd)) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}

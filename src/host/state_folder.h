@@ -24,3 +24,6 @@ std::string last_unfinished_record(const std::string& folder);
 bool mark_record_finished(const std::string& path);
 // Removes a record that holds nothing to continue.
 void remove_record(const std::string& path);
+// Whether the folder holds the record of any game, finished or not: none before a player's first
+// game that got past the title screens.
+bool holds_any_record(const std::string& folder);

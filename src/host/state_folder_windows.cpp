@@ -143,3 +143,16 @@ bool mark_record_finished(const std::string& path) {
 }
 
 void remove_record(const std::string& path) { DeleteFileW(widen(path).c_str()); }
+
+bool holds_any_record(const std::string& folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool any = false;
+    do {
+        any = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+              ends_with(narrow(found.cFileName), kRecordEnd);
+    } while (!any && FindNextFileW(search, &found));
+    FindClose(search);
+    return any;
+}

@@ -30,6 +30,8 @@
 #include "run/session.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"
+#include "shell/game_date.h"
+#include "shell/guide_text.h"
 #include "shell/options.h"
 #include "shell/path_checks.h"
 #include "shell/window.h"
@@ -98,15 +100,16 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
 // is the record emptied, so a run that cannot start leaves an old record as it was. Empty when
 // the game can start.
 std::optional<Stop> open_display_and_record(const RunInputs& in, Screen& screen,
-                                            const GameStatus& status, RunRecord& record,
+                                            const GameStatus& status, const SignTexts& signs,
+                                            bool first_start, RunRecord& record,
                                             std::unique_ptr<Display>& display) {
     if (in.options.headless) {
         display = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        display =
-            open_window_display(in.options, WindowDuties{&status, in.continuing}, screen, error);
+        const WindowDuties duties{&status, in.continuing, &signs, first_start};
+        display = open_window_display(in.options, duties, screen, error);
         if (!display) return stop(1, error);
     }
     std::string error;
@@ -145,8 +148,10 @@ std::optional<Stop> refuse_unfinished_replay(const RunInputs& in, const PlayedGa
         return std::nullopt;
     restorecrtmode();
     display.reset();
+    // A won game's date as its screen shows it.
+    const GameDay shown = day_on_screen(play);
     char date[kDateTextSize];
-    write_date(date, date_of(play.day, play.year));
+    write_date(date, date_of(shown.day, shown.year));
     const ReplayEnd end{played.script_events_read, play.won(), play.in_play(), date};
     std::string ignored;
     record.close(false, true, ignored);  // nothing was written to it
@@ -212,11 +217,14 @@ int run_program(int argc, const char* const* argv) {
     static Screen screen;
     static GameState g;
     PlayState play;
-    const GameStatus status(g, play);
+    // A player whose state folder holds no game yet is shown where help is.
+    const SignTexts& signs = sign_texts(user_language());
+    const bool first_start = !in.options.headless && !holds_any_record(state_folder());
+    const GameStatus status(g, play, first_start ? signs.hint : nullptr);
     RunRecord record;
     std::unique_ptr<Display> display;
     if (const std::optional<Stop> stopped =
-            open_display_and_record(in, screen, status, record, display))
+            open_display_and_record(in, screen, status, signs, first_start, record, display))
         return report(*stopped);
 
     // Play: from here on a signal ends the game as closing the window does.

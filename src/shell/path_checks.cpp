@@ -26,5 +26,13 @@ std::string check_paths(const Options& o) {
         if (!why.empty())
             return "cannot write the key record " + printable(o.record_path) + ": " + why;
     }
+    // The outputs written at the end: a folder that is not there is told now, before the play;
+    // what only the write can find (a full or read-only file system) is told at the end.
+    for (const auto& [what, path] :
+         {std::pair{"the state dump", &o.dump_path}, {"the screenshot", &o.screenshot_path}}) {
+        const std::string why = folder_problem(*path);
+        if (!why.empty())
+            return std::string("cannot write ") + what + " " + printable(*path) + ": " + why;
+    }
     return "";
 }

@@ -2,6 +2,8 @@
 
 #include "platform/graphics.h"
 #include "screen/icon.h"
+#include "shell/game_date.h"
+#include "shell/overlays.h"
 #include "shell/window_title.h"
 
 #ifdef PORSSIPELI_HAVE_SDL
@@ -12,8 +14,11 @@
 #endif
 
 void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) const {
-    const PlayStatus status{play_.in_play(), g_.ticks_per_day, play_.day, play_.year};
-    format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8);
+    // The year is set once the title and help screens are over.
+    const GameDay shown = day_on_screen(play_);
+    const PlayStatus status{play_.in_play(), g_.ticks_per_day, shown.day, shown.year, play_.won()};
+    format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8,
+                        hint_);
 }
 
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
@@ -29,6 +34,20 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.hidden = duties.hidden;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
+    if (duties.signs) {
+        // The signs live as long as the window.
+        static Screen guide, pause_sign, end_question, hint;
+        draw_guide(guide, *duties.signs);
+        draw_pause_sign(pause_sign, *duties.signs);
+        draw_end_question(end_question, *duties.signs);
+        window.guide = &guide;
+        window.pause_sign = &pause_sign;
+        window.end_question = &end_question;
+        if (duties.first_start) {
+            draw_hint(hint, *duties.signs);
+            window.fullscreen_hint = &hint;
+        }
+    }
     return SdlDisplay::open(window, error);
 #elif defined(__EMSCRIPTEN__)
     // The page fits the canvas to the browser window itself and has a title and icon of its own;

@@ -8,20 +8,24 @@
 #include "display/display.h"
 #include "display/window_title.h"
 #include "platform/screen.h"
+#include "shell/guide_text.h"
 #include "shell/options.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 
 // The window's title from the speed and the date of the game in play, read from its record when
 // the window asks.
+// On a first start it ends with where help is.
 class GameStatus final : public WindowTitleSource {
   public:
-    GameStatus(const GameState& g, const PlayState& play) : g_(g), play_(play) {}
+    GameStatus(const GameState& g, const PlayState& play, const char* hint = nullptr)
+        : g_(g), play_(play), hint_(hint) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
 
   private:
     const GameState& g_;
     const PlayState& play_;
+    const char* hint_;
 };
 
 // What the window does beside the picture: its title, and whether it waits hidden until a
@@ -29,13 +33,17 @@ class GameStatus final : public WindowTitleSource {
 struct WindowDuties {
     const WindowTitleSource* title = nullptr;
     bool hidden = false;
+    // The signs in the user's language; a first start also shows where help is in fullscreen.
+    const SignTexts* signs = nullptr;
+    bool first_start = false;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.
 inline constexpr int kWindowIconSize = 64;
 
-// The window, with the game's icon drawn into screen (which the game's initgraph clears again),
-// or null with the reason in error when no window can be opened.
+// The window, with the game's icon drawn into screen (which the game's initgraph clears again)
+// and the signs it lays over the picture drawn into screens of their own, or null with the reason
+// in error when no window can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error);
 

@@ -1,26 +1,32 @@
 #include "shell/window_title.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "state/calendar.h"
 
 void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
-                         unsigned passes_per_second, bool utf8) {
+                         unsigned passes_per_second, bool utf8, const char* hint) {
     if (size == 0) return;
     const char* const kDash = utf8 ? " \xE2\x80\x93 " : " - ";
-    if (paused) {
-        std::snprintf(out, size, "porssipeli%stauko", kDash);
-        return;
-    }
-    if (!status.in_play || status.ticks_per_day <= 0) {
-        std::snprintf(out, size, "porssipeli");
-        return;
-    }
-    // Tenths of a game day a second, rounded to the nearest.
-    const long tenths = (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
-                        status.ticks_per_day;
     char date[kDateTextSize];
     write_date(date, date_of(status.day, status.year));
-    std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%s", kDash, tenths / 10, tenths % 10, kDash,
-                  date);
+    if (paused) {
+        std::snprintf(out, size, "porssipeli%stauko", kDash);
+    } else if (!status.in_play || status.ticks_per_day <= 0) {
+        std::snprintf(out, size, "porssipeli");
+    } else if (status.won) {
+        std::snprintf(out, size, "porssipeli%s%s", kDash, date);
+    } else {
+        // Tenths of a game day a second, rounded to the nearest.
+        const long tenths =
+            (10L * static_cast<long>(passes_per_second) + status.ticks_per_day / 2) /
+            status.ticks_per_day;
+        std::snprintf(out, size, "porssipeli%s%ld,%ld pv/s%s%s", kDash, tenths / 10, tenths % 10,
+                      kDash, date);
+    }
+    if (hint) {
+        const size_t used = std::strlen(out);
+        std::snprintf(out + used, size - used, "%s%s", kDash, hint);
+    }
 }

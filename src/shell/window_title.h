@@ -1,7 +1,7 @@
 // The window's title: the state of the game outside the picture, "porssipeli – 1,0 pv/s
 // – 12.3.2001" in play (the speed in game days a second, the date) and "porssipeli – tauko" while
-// paused. The window knows no game: the shell writes its title from the game's record and the
-// window's facts (display/window_title.h).
+// paused; in the winner box just the date. The window knows no game: the shell writes its title
+// from the game's record and the window's facts (display/window_title.h).
 #pragma once
 
 #include <cstddef>
@@ -13,10 +13,12 @@ struct PlayStatus {
     int ticks_per_day = 0;
     int day = 0;  // 0..359, twelve months of 30 days
     int year = 0;
+    bool won = false;  // the winner box is up: no speed to show
 };
 
 // Writes the title into out (at most size bytes with its end) without allocating. The speed is
 // the pace's passes a second over the ticks of a day, to a tenth. The parts are set apart by an
-// en dash where the window system takes UTF-8 titles, else by a hyphen.
+// en dash where the window system takes UTF-8 titles, else by a hyphen. A hint (a first start's
+// "F1: help"), where given, ends every title.
 void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
-                         unsigned passes_per_second, bool utf8);
+                         unsigned passes_per_second, bool utf8, const char* hint = nullptr);

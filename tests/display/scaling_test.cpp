@@ -35,24 +35,26 @@ TEST(Scaling, DefaultScaleIsTheLargestWholeScaleThatFitsWithItsFrame) {
     }
 }
 
-TEST(Scaling, AScaleAskedForIsHeldToTheDisplaysWholeBounds) {
+TEST(Scaling, AScaleAskedForIsHeldToTheDefaultsChoiceForTheUsableArea) {
     struct Case {
-        int scale, display_w, display_h, held;
+        int scale, usable_w, usable_h, held;
     };
     const std::vector<Case> cases = {
-        {2, 1280, 1024, 2},   // fits exactly in width, no room left for a frame
-        {3, 1280, 1024, 2},   // 1920 x 1440 does not
+        {3, 2560, 1440, 2},   // 1920 x 1440 fits the display but not under its title bar
+        {2, 1296, 1008, 2},   // exactly 2 with the frame
+        {2, 1280, 1024, 1},   // 1280 columns leave no room for the frame's borders
+        {2, 1296, 1007, 1},   // a row short
         {20, 1920, 1080, 2},  // 12800 x 9600: the case that took a gigabyte
-        {64, 3840, 2160, 4}, {4, 3840, 2160, 4},
-        {5, 3840, 2160, 4},                       // 2400 lines are more than 2160
-        {3, 1920, 1440, 3},  {2, 1279, 1440, 1},  // a column short of 2
+        {20, 1920, 1050, 2}, {64, 3840, 2160, 4},
+        {4, 3840, 2160, 4},  {5, 3840, 2160, 4},  // 2400 lines are more than 2160
+        {1, 3840, 2160, 1},                       // a smaller scale is kept
         {2, 800, 600, 1},                         // not even 1 fits: still 1
-        {1, 320, 200, 1},    {7, 0, 0, 7},        // an unknown display holds nothing back
+        {1, 320, 200, 1},    {7, 0, 0, 7},        // an unknown desktop holds nothing back
         {7, -1, 1080, 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scale << " on " << c.display_w << "x" << c.display_h);
-        EXPECT_EQ(scale_within(c.scale, c.display_w, c.display_h), c.held);
+        SCOPED_TRACE(testing::Message() << c.scale << " on " << c.usable_w << "x" << c.usable_h);
+        EXPECT_EQ(scale_within(c.scale, c.usable_w, c.usable_h), c.held);
     }
 }
 

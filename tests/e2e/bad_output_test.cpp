@@ -107,6 +107,40 @@ TEST(BadInput, ARecordThatCannotBeWrittenIsRefusedBeforeThePlay) {
     EXPECT_EQ(sorted_names(dir), (std::vector<std::string>{"file", "folder", "keys.txt"}));
 }
 
+// A dump or a screenshot whose folder is missing, or is no folder, could never be written: it is
+// refused before the play, as the record is, and nothing is made. A folder that is there is left
+// to the write at the end (a full or read-only file system is told then).
+TEST(BadInput, AnOutputWithoutAFolderIsRefusedBeforeThePlay) {
+    const std::string dir = temp_dir("output-folder");
+    write_file(dir + "/keys.txt", std::string(kScreenKeys) + "9 esc\n");
+    write_file(dir + "/file", "x");
+    const struct {
+        const char *option, *what;
+    } outputs[] = {{"--dump-state", "the state dump"}, {"--screenshot", "the screenshot"}};
+    const struct {
+        std::string target, why;
+    } targets[] = {{dir + "/missing/out", "No such file or directory"},
+                   {dir + "/missing/deeper/out", "No such file or directory"},
+                   {dir + "/file/out", "Not a directory"}};
+    for (const auto& o : outputs) {
+        for (const auto& t : targets) {
+            SCOPED_TRACE(std::string(o.option) + " " + t.target);
+            const RunResult r =
+                run_porssipeli({"--headless", "--keys", dir + "/keys.txt", o.option, t.target});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");  // nothing ran: no farewell
+            EXPECT_EQ(r.err, std::string("porssipeli: cannot write ") + o.what + " " + t.target +
+                                 ": " + t.why + "\n");
+        }
+    }
+    EXPECT_EQ(sorted_names(dir), (std::vector<std::string>{"file", "keys.txt"}));
+    // A new file in a folder that is there is no problem before the play.
+    const RunResult fine = run_porssipeli(
+        {"--headless", "--keys", dir + "/keys.txt", "--dump-state", dir + "/new.json"});
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_TRUE(file_exists(dir + "/new.json"));
+}
+
 // Outputs that are no regular files are written where they are: a FIFO stays a FIFO, a link
 // stays a link with its target written, a device node stays itself; and the file that stdout
 // goes to gets the screenshot before what is printed, never in its place. The machine's own
@@ -189,15 +223,22 @@ TEST(BadInput, AConsoleThatCannotBeWrittenLosesNothingElse) {
             expect_one_clean_line(r.err);
         }
     }
-    // With stderr closed, an error line goes nowhere, least of all into a file of the run.
+    // With stderr closed, an error line goes nowhere, least of all into a file of the run: a dump
+    // that fails at the end (a folder in its place), and one refused before the play (no folder
+    // to go into), which leaves the old record as it was.
     Streams no_err;
     no_err.err = Streams::closed;
     no_err.dir = dir;
-    const RunResult r = run_porssipeli({"--headless", "--keys", "keys.txt", "--record", "rec.txt",
-                                        "--dump-state", dir + "/no/dump.json"},
-                                       no_err);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(read_file(dir + "/rec.txt").find("porssipeli"), std::string::npos);
+    fs::create_directory(dir + "/folder");
+    for (const auto& [dump, status] :
+         {std::pair{dir + "/folder", 1}, std::pair{dir + "/no/dump.json", 2}}) {
+        SCOPED_TRACE(dump);
+        const RunResult r = run_porssipeli(
+            {"--headless", "--keys", "keys.txt", "--record", "rec.txt", "--dump-state", dump},
+            no_err);
+        EXPECT_EQ(r.status, status);
+        EXPECT_EQ(read_file(dir + "/rec.txt").find("porssipeli"), std::string::npos);
+    }
 }
 
 // A small file system of the test's own (a tmpfs in a mount namespace; root only): a record

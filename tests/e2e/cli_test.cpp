@@ -273,17 +273,24 @@ TEST(Errors, UnwritableOutputsExitOneAfterTheGameLeavingNoFile) {
     const std::string dir = temp_dir("unwritable");
     write_file(dir + "/keys.txt", std::string(kScreenKeys) + "2 esc\n");
     const std::string keys = dir + "/keys.txt";
-    // A directory where the file should go, and a folder that does not exist.
+    // A directory where the file should go, and a name too long for the file system: only the
+    // write finds them, after the game. A folder that does not exist is told before the game
+    // (exit 2, no farewell).
     const std::string taken = dir + "/taken";
     std::filesystem::create_directory(taken);
+    const struct {
+        std::string target;
+        int status;
+    } targets[] = {{taken, 1}, {dir + "/" + std::string(300, 'x'), 1}, {dir + "/no/such/file", 2}};
     for (const char* option : {"--dump-state", "--screenshot"}) {
-        for (const std::string& target : {taken, dir + "/no/such/file"}) {
+        for (const auto& t : targets) {
             const RunResult r =
-                run_porssipeli({"--headless", "--seed", "1", "--keys", keys, option, target});
-            EXPECT_EQ(r.status, 1) << option << " " << target;
-            EXPECT_EQ(r.out, kFarewell);
+                run_porssipeli({"--headless", "--seed", "1", "--keys", keys, option, t.target});
+            EXPECT_EQ(r.status, t.status) << option << " " << t.target;
+            EXPECT_EQ(r.out, t.status == 1 ? kFarewell : "");
             EXPECT_EQ(line_count(r.err), 1) << r.err;
-            EXPECT_NE(r.err.find(target), std::string::npos) << r.err;
+            // The name, cut short where it is long.
+            EXPECT_NE(r.err.find(t.target.substr(0, dir.size() + 40)), std::string::npos) << r.err;
         }
     }
     std::vector<std::string> left = list_dir(dir);

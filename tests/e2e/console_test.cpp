@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,9 @@ TEST_F(Console, FilesGetUtf8WhateverTheLocale) {
 }
 
 TEST_F(Console, AnErrorAfterTheFarewellStartsALineOfItsOwn) {
-    const std::string dump = dir_ + "/no/such/dump.json";
+    // A folder where the dump should go: the write fails after the farewell.
+    const std::string dump = dir_ + "/taken";
+    std::filesystem::create_directory(dump);
     // On the terminal.
     const RunResult r = run_on_terminal(game({"--dump-state", dump}), "C.UTF-8");
     EXPECT_EQ(r.status, 1);

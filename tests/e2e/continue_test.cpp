@@ -137,7 +137,12 @@ TEST(Continue, AWonGameIsFinishedAndRefused) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     const nlohmann::json won = read_json(golden + "/winner.dump.json");
-    const int day = won["day"], year = won["year"];
+    // The winner was found at the start of the dump's day, whose date was never drawn: the
+    // refusal gives the date on the screen, the day before.
+    const int found = won["day"], found_year = won["year"];
+    ASSERT_GT(found_year * 360 + found, 2000 * 360);
+    const int day = found == 0 ? 359 : found - 1;
+    const int year = found == 0 ? found_year - 1 : found_year;
     const std::string date = std::to_string(day % 30 + 1) + "." + std::to_string(day / 30 + 1) +
                              "." + std::to_string(year);
     EXPECT_EQ(r.err, "porssipeli: " + dir + "/won.keys: this game was won on " + date +

@@ -43,8 +43,8 @@ std::vector<std::string> records_in(const std::string& state) {
 }
 
 // A game played in the window records itself in the state folder; closed in the middle of a day
-// and continued, it goes on from the pass where it stopped, appending to its record, and ends
-// with the dump and the screen of the same keys played without stopping.
+// and continued, it comes back paused and goes on from the pass where it stopped, appending to
+// its record, and ends with the dump and the screen of the same keys played without stopping.
 TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     const std::string dir = temp_dir("window-continue");
     const std::string state = dir + "/state/deep";  // made by the game, with its parents
@@ -73,7 +73,12 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
         start_game(dir, {"--continue", "--dump-state", "dump.json", "--screenshot", "screen.png"});
     const std::string window = find_window(second);
     ASSERT_FALSE(window.empty()) << second.err();
-    type_keys(window, "Up Left");
+    // It comes back paused: the key that goes on is nobody's.
+    for (int i = 0;
+         i < 40 && command_output("xdotool getwindowname " + window) != "porssipeli - tauko\n"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(command_output("xdotool getwindowname " + window), "porssipeli - tauko\n");
+    type_keys(window, "space Up Left");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     type_keys(window, "Escape");
     wait_for_end(second);

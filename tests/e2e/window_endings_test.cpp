@@ -2,7 +2,8 @@
 // button on the title, help and main screens and on the winner box each write the farewell, the
 // dump ("closed"), the record and the screenshot whole, exit status 0; the X server going away
 // ends the run the same way; with no display an old record is left as it was; a stderr nobody
-// reads and a flood of keys leave the game playing; hidden, a waiting game sleeps; and a live
+// reads and a flood of keys leave the game playing; hidden, a waiting game sleeps; a window
+// destroyed by another program ends the run as a close does; and a live
 // game's record replays headless to the same bytes of dump and screenshot.
 #include <signal.h>
 #include <sys/wait.h>
@@ -342,3 +343,33 @@ TEST_F(Window, ALiveGamesRecordReplaysToTheSameBytes) {
 }
 
 }  // namespace
+
+// Another program destroys the window (xdotool windowclose, as a desktop's "kill window" does):
+// the run ends as a close does, whether or not a signal comes after, and the closing of the
+// window that is no longer there neither hangs nor ends the process by an X error.
+TEST_F(Window, AWindowDestroyedByAnotherProgramEndsTheRunAsACloseDoes) {
+    const struct {
+        const char* name;
+        int signal;  // sent at once after the window went; 0: none
+    } cases[] = {{"alone", 0}, {"then SIGTERM", SIGTERM}, {"then SIGINT", SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = temp_dir("window-destroyed");
+        Game g = start_game(dir, {"--seed", "35", "--record", "rec.txt", "--dump-state",
+                                  "dump.json", "--screenshot", "shot.png"});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        type_keys(window, "space space");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(std::system(("xdotool windowclose " + window).c_str()), 0);
+        if (c.signal != 0) kill(g.pid, c.signal);
+        wait_for_end(g, std::chrono::seconds(20));
+        expect_clean_end(g);
+        EXPECT_EQ(g.err(), "");
+        const nlohmann::json dump = read_json(dir + "/dump.json");
+        EXPECT_EQ(dump["end"], "closed");
+        EXPECT_EQ(recorded_keys(dir + "/rec.txt").back(), "esc");
+        EXPECT_EQ(last_recorded_pass(dir + "/rec.txt") + 1, dump["passes"]);
+        EXPECT_EQ(read_png_indexes(dir + "/shot.png").size(), 640u * 480u);
+    }
+}

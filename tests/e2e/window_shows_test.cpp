@@ -4,6 +4,7 @@
 // date or the pause; it has the game's icon; the pointer hides while keys are used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "display/overlay.h"
+#include "shell/overlays.h"
 #include "support/png_read.h"
 #include "window_util.h"
 
@@ -40,19 +43,46 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
-// The window's picture is the screen, each pixel a scale x scale square.
-void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale) {
+// A sign laid over the picture: where it lies (screen pixels, corners included), and the
+// colours it is drawn in.
+struct SignOver {
+    SignArea area;
+    std::vector<uint8_t> colours;
+};
+const SignOver kPauseSign{kPauseSignArea, {1, 14, 15}};  // blue, yellow, white
+const SignOver kGuide{kGuideArea, {1, 10, 11, 14, 15}};  // and light green and light cyan
+
+// The window's picture is the screen, each pixel a scale x scale square; with a sign over it,
+// the sign's area in the sign's colours (each of them seen) and the rest of the picture dimmed by
+// the display's stipple of black.
+void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale,
+                             const SignOver* sign = nullptr) {
     const int width = 640 * scale, height = 480 * scale;
     ASSERT_EQ(shown.width, width);
     ASSERT_EQ(shown.height, height);
     ASSERT_EQ(screen.size(), 640u * 480u);
     int wrong = 0, colours_seen = 0;
-    bool seen[16] = {};
+    bool seen[16] = {}, sign_seen[16] = {};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const uint8_t index = screen[static_cast<size_t>((y / scale) * 640 + x / scale)];
-            const uint32_t want = palette_colour(index);
-            wrong += shown.pixels[static_cast<size_t>(y * width + x)] != want;
+            const int sx = x / scale, sy = y / scale;
+            const uint32_t got = shown.pixels[static_cast<size_t>(y * width + x)];
+            if (sign && sx >= sign->area.left && sx <= sign->area.right && sy >= sign->area.top &&
+                sy <= sign->area.bottom) {
+                // The sign too is in whole pixels.
+                bool known =
+                    got == shown.pixels[static_cast<size_t>(sy * scale * width + sx * scale)];
+                for (const uint8_t c : sign->colours) {
+                    if (got == palette_colour(c)) sign_seen[c] = true;
+                }
+                known = known && std::any_of(sign->colours.begin(), sign->colours.end(),
+                                             [&](uint8_t c) { return got == palette_colour(c); });
+                wrong += !known;
+                continue;
+            }
+            const uint8_t index = screen[static_cast<size_t>(sy * 640 + sx)];
+            const uint32_t want = palette_colour(sign && dimmed_out(sx, sy) ? 0 : index);
+            wrong += got != want;
             if (index < 16 && !seen[index]) {
                 seen[index] = true;
                 ++colours_seen;
@@ -61,16 +91,23 @@ void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& s
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(colours_seen, 3);  // a screen with something on it, not a blank
+    if (sign) {
+        for (const uint8_t c : sign->colours) EXPECT_TRUE(sign_seen[c]) << "colour " << int{c};
+    }
 }
 
 void expect_window_shows_the_screen(Renderer renderer) {
+    // A desktop with room for scale 2 and its frame.
+    const OwnDisplay wide("1920x1080x24");
+    ASSERT_FALSE(wide.display().empty());
     const std::string dir = temp_dir("window-pixels");
     write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
     Game g = start_game(dir, {"--seed", "14", "--keys", "script.txt", "--scale", "2"}, renderer);
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     // A second and a half of play, drawn a changed rectangle at a time; then held still by
-    // Pause, the window grabbed, and the screen saved by F12.
+    // Pause, the window grabbed (the picture dimmed under the pause sign), and the screen saved
+    // by F12 (the game's alone).
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     type_keys(window, "Pause");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -82,7 +119,7 @@ void expect_window_shows_the_screen(Renderer renderer) {
     expect_clean_end(g);
 
     expect_shows_the_screen(read_ppm(dir + "/window.ppm"),
-                            read_png_indexes(dir + "/porssipeli-001.png"), 2);
+                            read_png_indexes(dir + "/porssipeli-001.png"), 2, &kPauseSign);
 }
 
 TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
@@ -169,16 +206,28 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
     struct Case {
         std::vector<std::string> args;
         std::string width, height;
-        bool held;  // the scale asked for did not fit the display
+        std::string held;  // the display named where the scale asked for did not fit, and the scale
+        bool wide = false;
     };
-    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default. Scale 3
-    // (1920x1440) and 20 do not fit the display at all: they are held to 2.
-    const std::vector<Case> cases = {{{}, "640", "480", false},
-                                     {{"--scale", "2"}, "1280", "960", false},
-                                     {{"--scale", "3"}, "1280", "960", true},
-                                     {{"--scale", "20"}, "1280", "960", true}};
+    // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default, and a
+    // scale asked for is held to it. On 2560x1440 the default is 2 (960 lines and the title bar);
+    // scale 3's 1920x1440 would fit the display itself but not under the title bar.
+    const std::vector<Case> cases = {
+        {{}, "640", "480", ""},
+        {{"--scale", "1"}, "640", "480", ""},
+        {{"--scale", "2"}, "640", "480", "1280x1024); using 1"},
+        {{"--scale", "20"}, "640", "480", "1280x1024); using 1"},
+        {{}, "1280", "960", "", true},
+        {{"--scale", "3"}, "1280", "960", "2560x1440); using 2", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
+        SCOPED_TRACE((c.args.empty() ? "default" : c.args.back()) + (c.wide ? " wide" : ""));
+        // A desktop as wide as a 2560x1440 monitor's, on an X server of this case's own: without
+        // a window manager the usable area is the whole display.
+        std::optional<OwnDisplay> wide;
+        if (c.wide) {
+            wide.emplace("2560x1440x24");
+            ASSERT_FALSE(wide->display().empty());
+        }
         const std::string dir = temp_dir("window-scale");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--record", "keys.txt"});
@@ -203,9 +252,9 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         // The window's keys (and the Enter of Alt+Enter) are not the game's.
         const std::vector<std::string> expected = {"space", "space", "esc"};
         EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
-        if (c.held) {
+        if (!c.held.empty()) {
             const std::string note = "porssipeli: " + c.args[0] + " " + c.args[1] +
-                                     " does not fit the display (1280x1024); using 2\n";
+                                     " does not fit the display (" + c.held + "\n";
             EXPECT_EQ(g.err(), note);
         } else {
             EXPECT_EQ(g.err(), "");
@@ -228,6 +277,97 @@ std::string wait_for_title(const std::string& window, const std::regex& want) {
         title = window_title(window);
     }
     return title;
+}
+
+// P holds the game with the pause sign over the dimmed picture; F1 then shows the guide over it,
+// the game still held. F12 saves the game's screen alone, the same both times.
+TEST_F(Window, TheGuideAndThePauseSignLieOverThePictureAlone) {
+    const std::string dir = temp_dir("window-signs");
+    write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
+    Game g = start_game(dir, {"--seed", "18", "--keys", "script.txt", "--scale", "1"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    type_keys(window, "p");
+    settle();
+    ASSERT_EQ(x11_window(g, "grab", dir + "/paused.ppm"), 0);
+    type_keys(window, "F12 F1");
+    settle();
+    ASSERT_EQ(x11_window(g, "grab", dir + "/guide.ppm"), 0);
+    type_keys(window, "F12 F1");
+    settle();
+    // The guide gone and the game going on, the window shows the screen alone again.
+    type_keys(window, "Pause");
+    settle();
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    const std::vector<uint8_t> paused = read_png_indexes(dir + "/porssipeli-001.png");
+    EXPECT_EQ(read_png_indexes(dir + "/porssipeli-002.png"), paused);
+    expect_shows_the_screen(read_ppm(dir + "/paused.ppm"), paused, 1, &kPauseSign);
+    expect_shows_the_screen(read_ppm(dir + "/guide.ppm"), paused, 1, &kGuide);
+}
+
+// The window's own keys, F1 and P among them, never reach the game nor its record, on any screen;
+// the same codes from a key script do.
+TEST_F(Window, WindowKeysNeverReachTheGameButScriptedOnesDo) {
+    const std::string dir = temp_dir("window-own-keys");
+    Game g = start_game(dir, {"--seed", "19", "--record", "live.txt"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // On the title screen the guide and back; on the help screen a pause ended by a key; in play
+    // the guide (the arrow typed while it is shown goes nowhere), and pauses by p and by P, each
+    // ended by a key that goes nowhere either.
+    type_keys(window, "F1 Down F1 space p x space F1 Down Escape p x P Up Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(recorded_keys(dir + "/live.txt"),
+              (std::vector<std::string>{"space", "space", "esc"}));
+
+    write_file(dir + "/script.txt", "seed 19\n0 space\n0 space\n5 112\n6 ext:59\n7 80\n9 esc\n");
+    const std::vector<std::string> args = {"--keys",     "script.txt",   "--record",
+                                           "played.txt", "--dump-state", "dump.json"};
+    Game scripted = start_game(dir, args);
+    wait_for_end(scripted);
+    expect_clean_end(scripted);
+    EXPECT_EQ(recorded_keys(dir + "/played.txt"),
+              (std::vector<std::string>{"space", "space", "112", "ext:59", "80", "esc"}));
+    EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 10);
+}
+
+// A player whose state folder holds no game yet is shown where help is, in the title bar, in
+// the language of the locale; once a game is kept there, no more.
+TEST_F(Window, AFirstStartShowsWhereHelpIs) {
+    const std::string suite_state = std::getenv("XDG_STATE_HOME");
+    const struct {
+        const char* lang;
+        const char* hint;
+    } cases[] = {{"C.UTF-8", " - F1: help"}, {"fi_FI.UTF-8", " - F1: ohje"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const std::string dir = temp_dir("window-first");
+        setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+        setenv("LANG", c.lang, 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        for (const bool first : {true, false}) {
+            Game g = start_game(dir, {"--seed", "20"});
+            const std::string window = find_window(g);
+            ASSERT_FALSE(window.empty()) << g.err();
+            const std::string hint = first ? c.hint : "";
+            const std::regex title("porssipeli" + hint);
+            EXPECT_TRUE(std::regex_match(wait_for_title(window, title), title));
+            type_keys(window, "space space");
+            const std::regex playing("porssipeli - 1,0 pv/s - [0-9.]+2000" + hint);
+            EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+            type_keys(window, "Escape");
+            wait_for_end(g);
+            expect_clean_end(g);
+        }
+    }
+    setenv("XDG_STATE_HOME", suite_state.c_str(), 1);
+    unsetenv("LANG");
 }
 
 TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {

@@ -1,9 +1,9 @@
 // The program in a window, on an X server of the test's own (Xvfb): keys typed with xdotool
-// reach the game; Pause holds it and swallows the key that ends it; closing the window and a
-// signal end the run as Esc does; F12 saves screenshots while a key script runs; a windowed run
-// of a script gives the dump and the screen of the headless run; with no display at all the
-// program says so in one line. What the window shows is in window_shows_test.cpp, continued
-// games in window_continue_test.cpp.
+// reach the game (but the window's own, F1 and P among them); Pause holds it and swallows the
+// key that ends it; closing the window and a signal end the run as Esc does; F12 saves screenshots
+// while a key script runs; a windowed run of a script gives the dump and the screen of the headless
+// run; with no display at all the program says so in one line. What the window shows is in
+// window_shows_test.cpp, continued games in window_continue_test.cpp.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -24,17 +24,17 @@ TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
     ASSERT_FALSE(window.empty()) << g.err();
     // Two keys for the title and help screens where the game shows them; then "+" from the main
     // keys and from the number pad, "-" from the number pad, an arrow, "k", the rest of the
-    // extended set, the control keys, a letter beyond ASCII, and Esc.
+    // extended set, the control keys, a letter beyond ASCII, and Esc. F1 is the window's own (the
+    // guide), as P is: window_shows_test.cpp types them.
     type_keys(window,
-              "space space plus KP_Add KP_Subtract Down k Home End Prior Next Insert Delete F1 F10 "
+              "space space plus KP_Add KP_Subtract Down k Home End Prior Next Insert Delete F10 "
               "BackSpace Return Tab adiaeresis Escape");
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_EQ(g.err(), "");
-    const std::vector<std::string> expected = {"space",  "space",  "plus",   "plus",   "minus",
-                                               "down",   "k",      "ext:71", "ext:79", "ext:73",
-                                               "ext:81", "ext:82", "ext:83", "ext:59", "ext:68",
-                                               "8",      "enter",  "9",      "132",    "esc"};
+    const std::vector<std::string> expected = {
+        "space",  "space",  "plus",   "plus",   "minus", "down",  "k", "ext:71", "ext:79", "ext:73",
+        "ext:81", "ext:82", "ext:83", "ext:68", "8",     "enter", "9", "132",    "esc"};
     EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
     const nlohmann::json dump = read_json(dir + "/dump.json");
     EXPECT_EQ(dump["ticks_per_day"], 3550);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,14 +38,25 @@ void Window::SetUpTestSuite() {
     if (!g_server->display().empty()) setenv("DISPLAY", g_server->display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    // Every game in a window records itself: in a folder of the tests', not the user's.
-    setenv("XDG_STATE_HOME", temp_dir("window-state").c_str(), 1);
+    // Every game in a window records itself: in a folder of the tests', not the user's. It holds
+    // an earlier game, so that the runs are no first start (which shows where help is).
+    const std::string state = temp_dir("window-state");
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    mkdir((state + "/porssipeli").c_str(), 0700);
+    write_file(state + "/porssipeli/earlier.finished.keys", "seed 1\n0 space\n0 space\n9 esc\n");
 }
 
 void Window::TearDownTestSuite() {
     delete g_server;
     g_server = nullptr;
 }
+
+OwnDisplay::OwnDisplay(const char* screen) : server_(screen) {
+    if (const char* display = std::getenv("DISPLAY")) before_ = display;
+    if (!server_.display().empty()) setenv("DISPLAY", server_.display().c_str(), 1);
+}
+
+OwnDisplay::~OwnDisplay() { setenv("DISPLAY", before_.c_str(), 1); }
 
 void Window::SetUp() { ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start"; }
 

@@ -42,6 +42,21 @@ class Window : public testing::Test {
     void SetUp() override;
 };
 
+// An X server of a test's own, of a given size (Xvfb's "WxHxD"), that the games started and the
+// helpers run (xdotool, the X helper) use while it lives; the test program's again after.
+class OwnDisplay {
+  public:
+    explicit OwnDisplay(const char* screen);
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+    const std::string& display() const { return server_.display(); }
+
+  private:
+    XServer server_;
+    std::string before_;
+};
+
 // A run of the program in the background, in its own directory.
 struct Game {
     pid_t pid = -1;

@@ -2,6 +2,9 @@
 // pause, nothing but the name before play, and a hyphen for the dash outside UTF-8.
 #include "shell/window_title.h"
 
+#include "shell/game_date.h"
+#include "shell/window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +49,38 @@ TEST(WindowTitle, ThePauseAndTheScreensBeforePlay) {
     EXPECT_EQ(title({false, 3450, 0, 0}, true), "porssipeli – tauko");
     EXPECT_EQ(title({false, 3450, 0, 0}), "porssipeli");
     EXPECT_EQ(title({true, 0, 0, 2000}), "porssipeli");  // no speed to show
+}
+
+// A day's start that finds the winner never draws its date: the winner box's title shows the
+// date on the screen, the last day played, and no speed.
+TEST(WindowTitle, TheWinnerBoxShowsTheLastDayPlayedAndNoSpeed) {
+    struct Case {
+        int16_t day, year;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {90, 2012, "porssipeli – 30.3.2012"},  // found on 1.4.2012
+        {0, 2012, "porssipeli – 30.12.2011"},  // found on the first day of a year
+        {1, 2000, "porssipeli – 1.1.2000"},
+        {0, 2000, "porssipeli – 1.1.2000"},  // no day played: the clock's first date
+    };
+    static GameState g;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        PlayState play;
+        play.day = c.day;
+        play.year = c.year;
+        play.winner = 3;
+        char out[kWindowTitleSize];
+        GameStatus(g, play).write_title(out, sizeof out, WindowFacts{false, 3450, true});
+        EXPECT_EQ(std::string(out), c.want);
+        // Before the winner, the same day in play shows its speed and its own date.
+        play.winner = -1;
+        GameStatus(g, play).write_title(out, sizeof out, WindowFacts{false, 3450, true});
+        EXPECT_NE(std::string(out).find(" pv/s – " + std::to_string(c.day % 30 + 1) + "."),
+                  std::string::npos)
+            << out;
+    }
 }
 
 TEST(WindowTitle, WithoutUtf8AHyphenSetsThePartsApart) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/overlay.h"
 #include "display/scaling.h"
 #include "display/sdl/x11_connection.h"
 #include "platform/keyboard.h"
@@ -86,6 +87,26 @@ void push_text(const char* text, KeyQueue& keys) {
         if (const std::optional<Key> key = typed_key(utf8_next(text, size, at))) keys.push(*key);
 }
 
+// The key a pad's button gives, as the keyboard's key would; Start, Back and Guide are the
+// window's own.
+std::optional<Key> pad_key(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kKeyUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kKeyDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kKeyLeft;       // sell
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kKeyRight;     // buy
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kKeyPlus;    // slower
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kKeyMinus;  // faster
+        case SDL_CONTROLLER_BUTTON_A: return kKeyK;                  // yes
+        case SDL_CONTROLLER_BUTTON_B: return kKeyE;                  // no
+        case SDL_CONTROLLER_BUTTON_Y: return kKeyQ;                  // closes the winner's box
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_GUIDE: return std::nullopt;
+        default: return kKeySpace;  // any other button moves on from the title screens
+    }
+}
+
 // Starts SDL's video on a real display. Unless SDL_VIDEODRIVER names a driver, the drivers
 // that only pretend (offscreen, dummy) are left out, or a machine without a display would run an
 // invisible game; so is Wayland when no compositor was named, which could only complain.
@@ -135,30 +156,34 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+    // Pads are a bonus: without them the game plays on.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     d->stats_ = SDL_getenv("PORSSIPELI_STATS") != nullptr;
     d->opened_ns_ = d->clock_.now_ns();
 
+    // The usable desktop area (without panels): a window larger than it would only show a corner
+    // of an enormous picture, or hide its title bar.
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = 1;
-    SDL_Rect bounds{};
     if (options.scale) {
         scale = *options.scale;
-        // A window larger than the display would only show a corner of an enormous picture.
-        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
-            const int fitting = scale_within(scale, bounds.w, bounds.h);
-            if (fitting != scale)
-                std::fprintf(stderr,
-                             "porssipeli: --scale %d does not fit the display (%dx%d); using %d\n",
-                             scale, bounds.w, bounds.h, fitting);
-            scale = fitting;
-        }
-    } else {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = default_window_scale(usable.w, usable.h);
+        const int fitting = known ? scale_within(scale, usable.w, usable.h) : scale;
+        if (fitting != scale)
+            std::fprintf(stderr,
+                         "porssipeli: --scale %d does not fit the display (%dx%d); using %d\n",
+                         scale, usable.w, usable.h, fitting);
+        scale = fitting;
+    } else if (known) {
+        scale = default_window_scale(usable.w, usable.h);
     }
     d->windowed_w_ = Screen::kWidth * scale;
     d->windowed_h_ = Screen::kHeight * scale;
     d->title_source_ = options.title;
+    d->pause_sign_ = options.pause_sign;
+    d->guide_ = options.guide;
+    d->hint_ = options.fullscreen_hint;
+    d->end_question_ = options.end_question;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -192,6 +217,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     if (options.icon) d->set_icon(*options.icon, options.icon_size);
     if (options.fullscreen) d->show_pointer(false);
     watch_x11_connection(d->window_, &d->connection_lost_);
+    watch_x11_window(d->window_, &d->window_gone_);
     d->read_refresh_period();
     SDL_StartTextInput();
     return d;
@@ -223,10 +249,14 @@ bool SdlDisplay::leave_surface() {
 
 SdlDisplay::~SdlDisplay() {
     if (stats_) print_stats();
-    // With the X server gone, closing SDL's connections would make Xlib end the process: they
-    // are left to the end of the process.
-    if (connection_lost_) return;
+    // With the X server gone, closing SDL's connections would make Xlib end the process; with the
+    // window destroyed by another program, SDL would wait for it to unmap: both are left to the
+    // end of the process.
+    if (!connection_lost_) check_x11_window(window_);
+    if (connection_lost_ || window_gone_) return;
     keep_x11_errors_harmless();
+    for (SDL_GameController* pad : pads_)
+        if (pad) SDL_GameControllerClose(pad);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -263,13 +293,15 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     if (passes_++ == 0 && stats_) first_pass_ns_ = clock_.now_ns();
     if (!pacer_.pass()) return;
     pump(screen, keys);
-    if (paused_) hold_while_paused(screen, keys);
+    if (held()) hold_while_paused(screen, keys);
     refresh_title();
     present_if_due(screen);
 }
 
 void SdlDisplay::begin_live(Screen&) {
     SDL_ShowWindow(window_);
+    // Back held, under the pause sign: the player finds the day before it runs on.
+    paused_ = true;
     full_upload_ = true;
     schedule_.need_whole();
     pacer_.reset();
@@ -301,14 +333,18 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
-    while (paused_ && !closed_ && !quit_signal_received()) wait_for_events(screen, keys);
-    paused_ = false;
+    while (held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
+    paused_ = guide_shown_ = asking_ = false;
     pacer_.reset();
 }
 
 void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) {
     switch (event.type) {
         case SDL_QUIT: closed_ = true; return;
+        case SDL_SYSWMEVENT:
+            // Destroyed by another program: the run ends as by a close.
+            if (x11_window_destroyed(event)) window_gone_ = true;
+            return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
@@ -334,14 +370,24 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         case SDL_MOUSEMOTION:
             if (!fullscreen()) show_pointer(true);
             return;
+        case SDL_CONTROLLERDEVICEADDED: pad_added(event.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEREMOVED: pad_removed(event.cdevice.which); return;
+        case SDL_CONTROLLERBUTTONDOWN:
+            hint_ = nullptr;
+            pad_button(event.cbutton.button, keys);
+            return;
         case SDL_KEYUP: swallow_text_ = false; return;
         case SDL_TEXTINPUT:
-            if (swallow_text_ || paused_) {
+            if (swallow_text_) {
                 swallow_text_ = false;
+                return;
+            }
+            // Text alone ends a pause too; while the guide is shown it goes nowhere.
+            if (paused_) {
                 paused_ = false;
                 return;
             }
-            push_text(event.text.text, keys);
+            if (!guide_shown_) push_text(event.text.text, keys);
             return;
         case SDL_KEYDOWN: break;
         default: return;
@@ -349,30 +395,129 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
 
     const SDL_Keycode sym = event.key.keysym.sym;
     const uint16_t mod = event.key.keysym.mod;
-    const bool repeat = event.key.repeat != 0;
     swallow_text_ = false;
     show_pointer(false);
-    // The window's own keys.
+    hint_ = nullptr;
+    if (window_key(sym, mod, event.key.repeat != 0, screen)) return;
+    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+}
+
+bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen) {
     if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!repeat) toggle_fullscreen();
-        return;
+        return true;
     }
     if (sym == SDLK_F12) {
         if (!repeat) screenshots_.save(screen);
-        return;
+        return true;
+    }
+    if (asking_) {
+        // A key answers the pad's question with no.
+        if (!is_modifier(sym)) asking_ = false;
+        swallow_text_ = true;
+        return true;
+    }
+    if (sym == SDLK_F1) {
+        if (!repeat && guide_) {
+            guide_shown_ = !guide_shown_;
+            paused_ = false;
+        }
+        return true;
+    }
+    if (guide_shown_) {
+        // Every other key goes nowhere while the guide is shown; Esc hides it.
+        if (sym == SDLK_ESCAPE && !repeat) guide_shown_ = false;
+        swallow_text_ = true;
+        return true;
     }
     if (sym == SDLK_PAUSE) {
         if (!repeat) paused_ = true;
-        return;
+        return true;
     }
     if (paused_) {
         // The key that ends the pause, and the text it types, go nowhere.
-        if (is_modifier(sym)) return;
-        paused_ = false;
+        if (!is_modifier(sym)) {
+            paused_ = false;
+            swallow_text_ = true;
+        }
+        return true;
+    }
+    if (sym == SDLK_p) {
+        if (!repeat) paused_ = true;
         swallow_text_ = true;
+        return true;
+    }
+    return false;
+}
+
+void SdlDisplay::pad_added(int device) {
+    for (SDL_GameController*& pad : pads_) {
+        if (pad) continue;
+        pad = SDL_GameControllerOpen(device);
         return;
     }
-    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+}
+
+void SdlDisplay::pad_removed(int32_t instance) {
+    for (SDL_GameController*& pad : pads_) {
+        if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instance) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+        }
+    }
+}
+
+void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
+    if (button == SDL_CONTROLLER_BUTTON_GUIDE) {
+        if (guide_) guide_shown_ = !guide_shown_;
+        paused_ = asking_ = false;
+        return;
+    }
+    if (guide_shown_) {
+        if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK)
+            guide_shown_ = false;
+        return;
+    }
+    if (asking_) {
+        if (button == SDL_CONTROLLER_BUTTON_A) keys.push(kKeyEsc);
+        asking_ = false;
+        return;
+    }
+    if (paused_) {
+        // As with a key, the button that ends the pause does nothing else.
+        paused_ = false;
+        return;
+    }
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        paused_ = true;
+    } else if (button == SDL_CONTROLLER_BUTTON_BACK) {
+        if (end_question_)
+            asking_ = true;
+        else
+            keys.push(kKeyEsc);
+    } else if (const std::optional<Key> key = pad_key(button)) {
+        keys.push(*key);
+    }
+}
+
+const Screen* SdlDisplay::wanted_overlay() const {
+    if (guide_shown_) return guide_;
+    if (asking_) return end_question_;
+    if (paused_) return pause_sign_;
+    return hint_ && fullscreen() ? hint_ : nullptr;
+}
+
+const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool whole) {
+    if (!overlay_) return screen;
+    const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
+    const bool dim = overlay_ != hint_;
+    if (whole) {
+        lay_over(screen, *overlay_, dim, all, composed_);
+    } else {
+        for (const DirtyRect& r : changed) lay_over(screen, *overlay_, dim, r, composed_);
+    }
+    changed = composed_.take_dirty();
+    return composed_;
 }
 
 bool SdlDisplay::visible() const {
@@ -391,6 +536,12 @@ bool SdlDisplay::surface_fits() const {
 }
 
 void SdlDisplay::present_if_due(Screen& screen) {
+    if (const Screen* wanted = wanted_overlay(); wanted != overlay_) {
+        // Laid over or taken away: the whole picture anew.
+        overlay_ = wanted;
+        full_upload_ = true;
+        schedule_.need_whole();
+    }
     const uint64_t now = clock_.now_ns();
     if (!schedule_.due(screen, now) || !visible()) return;
     present(screen);
@@ -399,14 +550,15 @@ void SdlDisplay::present_if_due(Screen& screen) {
 }
 
 void SdlDisplay::present(Screen& screen) {
-    const DirtyRects changed = screen.take_dirty();
+    DirtyRects changed = screen.take_dirty();
     const bool whole = schedule_.whole();
+    const Screen& shown = shown_screen(screen, changed, whole);
     if (use_surface_) {
-        if (present_to_surface(screen, changed, whole)) return;
+        if (present_to_surface(shown, changed, whole)) return;
         // No surface to be had any more: the renderer shows the picture, if it can.
         if (!leave_surface()) return;
     }
-    present_by_renderer(screen, changed);
+    present_by_renderer(shown, changed);
 }
 
 bool SdlDisplay::present_to_surface(const Screen& screen, const DirtyRects& changed, bool whole) {

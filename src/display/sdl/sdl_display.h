@@ -1,10 +1,14 @@
 // The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
-// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause holds the
-// game until the next key. The title bar shows the speed and the date, or the pause, refreshed at
-// most once a second; the mouse pointer hides while keys are used and in fullscreen. Only this
-// header names SDL types, and only as declarations.
+// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause and P hold
+// the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
+// guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
+// API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
+// "k" and "e", Y "q", the other buttons Space; Start pauses, Back asks and ends the game as Esc
+// does, the pad's own Guide button is F1. The title bar shows the speed and
+// the date, or the pause, refreshed at most once a second; the mouse pointer hides while keys are
+// used and in fullscreen. Only this header names SDL types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -14,6 +18,7 @@
 // one line of figures on stderr when it closes (docs/automation.md).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,10 +32,14 @@
 #include "display/sdl/screenshots.h"
 #include "display/window_title.h"
 
+#include "platform/screen.h"
+
 struct SDL_Window;
+struct _SDL_GameController;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
     std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
@@ -42,6 +51,16 @@ struct SdlDisplayOptions {
     // see-through; none without it.
     const Screen* icon = nullptr;
     int icon_size = 0;
+    // Laid over the picture (display/overlay.h): the sign while Pause or P holds the game, and
+    // the guide that F1 shows and hides, holding the game while it is shown. None: not shown (and
+    // without a guide F1 does nothing).
+    const Screen* pause_sign = nullptr;
+    const Screen* guide = nullptr;
+    // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
+    const Screen* end_question = nullptr;
+    // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
+    // first key; none: never.
+    const Screen* fullscreen_hint = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -55,7 +74,7 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_ || connection_lost_; }
+    bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
     void begin_live(Screen& screen) override;
 
   private:
@@ -66,6 +85,18 @@ class SdlDisplay final : public Display {
     void wait_for_events(Screen& screen, KeyQueue& keys);
     void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
     void hold_while_paused(Screen& screen, KeyQueue& keys);
+    // Whether the game is held: by a pause, while the guide is shown or the pad asks.
+    bool held() const { return paused_ || guide_shown_ || asking_; }
+    // A pad plugged in or out, and its buttons.
+    void pad_added(int device);
+    void pad_removed(int32_t instance);
+    void pad_button(uint8_t button, KeyQueue& keys);
+    // The window's own keys, which the game never sees; true when the key was one.
+    bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, Screen& screen);
+    // What is laid over the picture now: the pause sign, the guide, or nothing.
+    const Screen* wanted_overlay() const;
+    // The screen to show: the game's, or the overlay laid over it; changed is what changed of it.
+    const Screen& shown_screen(Screen& screen, DirtyRects& changed, bool whole);
     // Presents when the schedule says so and the window is visible.
     void present_if_due(Screen& screen);
     void present(Screen& screen);
@@ -111,8 +142,18 @@ class SdlDisplay final : public Display {
 
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
+    bool window_gone_ = false;      // another program destroyed the window
     bool paused_ = false;
-    bool swallow_text_ = false;            // the text of the key that ended a pause is consumed too
+    bool swallow_text_ = false;  // the text of a window key, or of the key that ended a pause
+    bool guide_shown_ = false;
+    bool asking_ = false;  // the pad's Back asks before the game ends
+    const Screen* end_question_ = nullptr;
+    std::array<_SDL_GameController*, 4> pads_{};
+    const Screen* pause_sign_ = nullptr;
+    const Screen* guide_ = nullptr;
+    const Screen* hint_ = nullptr;         // until the first key
+    const Screen* overlay_ = nullptr;      // laid over the picture as last shown
+    Screen composed_;                      // the picture with the overlay over it
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.

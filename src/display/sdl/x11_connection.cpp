@@ -13,10 +13,19 @@ namespace {
 // Xlib's own handler prints a line of its own (ending in \r\n); ours says it once, plainly.
 int quiet_io_error(Display*) { return 0; }
 
+// The window being watched for its destruction by another program, and its flag.
+unsigned long watched_window = 0;
+bool* window_gone = nullptr;
+
 // Xlib's own handler of a refused request ends the process at once, the run's files unwritten; a
 // request the server refuses (a window already gone while the game closes, say) costs the game
-// nothing, so it is said once and the game goes on.
+// nothing, so it is said once and the game goes on. A request that names our own window as
+// unknown means another program destroyed it: the flag is set, and nothing is said.
 int on_refused_request(Display*, XErrorEvent* event) {
+    if (window_gone && event->error_code == BadWindow && event->resourceid == watched_window) {
+        *window_gone = true;
+        return 0;
+    }
     static bool said = false;
     if (!said)
         std::fprintf(stderr,
@@ -46,6 +55,13 @@ Function xlib_function(const char* name) {
 using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
 using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
 using SetIOErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
+using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+
+// The window's X connection and id; false when it is not on X11.
+bool x11_window_info(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
 
 }  // namespace
 
@@ -56,8 +72,7 @@ void keep_x11_errors_harmless() {
 
 bool watch_x11_connection(SDL_Window* window, bool* lost) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!x11_window_info(window, info)) return false;
     keep_x11_errors_harmless();
     const auto set_io_handler = xlib_function<SetIOErrorHandler>("XSetIOErrorHandler");
     const auto set_exit_handler = xlib_function<SetIOErrorExitHandler>("XSetIOErrorExitHandler");
@@ -67,9 +82,36 @@ bool watch_x11_connection(SDL_Window* window, bool* lost) {
     return true;
 }
 
+void watch_x11_window(SDL_Window* window, bool* gone) {
+    SDL_SysWMinfo info;
+    if (!x11_window_info(window, info)) return;
+    watched_window = info.info.x11.window;
+    window_gone = gone;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool x11_window_destroyed(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify && x.xdestroywindow.window == watched_window;
+}
+
+void check_x11_window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    const auto get_attributes = xlib_function<GetWindowAttributes>("XGetWindowAttributes");
+    if (!window_gone || !get_attributes || !x11_window_info(window, info)) return;
+    keep_x11_errors_harmless();
+    // A round trip: refused with BadWindow, it sets the flag.
+    XWindowAttributes attributes{};
+    get_attributes(info.info.x11.display, info.info.x11.window, &attributes);
+}
+
 #else
 
 void keep_x11_errors_harmless() {}
 bool watch_x11_connection(SDL_Window*, bool*) { return false; }
+void watch_x11_window(SDL_Window*, bool*) {}
+bool x11_window_destroyed(const SDL_Event&) { return false; }
+void check_x11_window(SDL_Window*) {}
 
 #endif

@@ -1,0 +1,105 @@
+#include "shell/guide_text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+using K = GuideLine;
+
+constexpr GuideLine kEnglishGuide[] = {
+    {K::heading, "porssipeli - how to play"},
+    {K::text, "A stock market in real time. Ten companies, nine computer investors and you:"},
+    {K::text, "buy low, sell high. The first investor whose wealth (Omaisuus) passes"},
+    {K::text, "100,000,000 wins. At the start speed a game day passes every second; the"},
+    {K::text, "game's own screens are in Finnish."},
+    {K::heading, "Keys of the game"},
+    {K::key, "Up / Down", "highlight the company a row higher / lower; the"},
+    {K::key, "", "highlight moves with its company when rows re-sort"},
+    {K::key, "Right / Left", "buy / sell one share of the highlighted company"},
+    {K::key, "+ / -", "slower / faster game days"},
+    {K::key, "k / e", "yes / no to a board question (lower case only)"},
+    {K::key, "Esc", "end the game"},
+    {K::key, "any key", "on the title and help screens: go on"},
+    {K::key, "q", "close the winner's box: the game ends"},
+    {K::heading, "Keys of the window"},
+    {K::key, "F1", "this guide; the game waits while it is shown"},
+    {K::key, "P or Pause", "hold the game; any key goes on"},
+    {K::key, "F11, Alt+Enter", "fullscreen on and off"},
+    {K::key, "F12", "save a screenshot"},
+    {K::heading, "Gamepad"},
+    {K::key, "D-pad", "up / down move, right / left buy / sell"},
+    {K::key, "Shoulders", "left slower, right faster"},
+    {K::key, "A / B, Y", "yes / no; Y closes the winner's box"},
+    {K::key, "Start / Back", "pause / end the game (asked once: A yes, B no)"},
+    {K::key, "Guide", "this guide; any other button leaves the title screens"},
+};
+
+constexpr GuideLine kFinnishGuide[] = {
+    {K::heading, "porssipeli - näin pelataan"},
+    {K::text, "Pörssi, joka elää koko ajan. Kymmenen yhtiötä, yhdeksän tietokonesijoittajaa"},
+    {K::text, "ja sinä: osta halvalla, myy kalliilla. Ensimmäinen, jonka omaisuus ylittää"},
+    {K::text, "100 000 000, voittaa. Alkunopeudella pelipäivä vaihtuu joka sekunti."},
+    {K::heading, "Pelin näppäimet"},
+    {K::key, "Ylös / Alas", "korostus yhtiöön riviä ylempänä / alempana;"},
+    {K::key, "", "korostus seuraa yhtiötään, kun rivit järjestyvät"},
+    {K::key, "Oikea / Vasen", "osta / myy yksi korostetun yhtiön osake"},
+    {K::key, "+ / -", "hitaammat / nopeammat pelipäivät"},
+    {K::key, "k / e", "kyllä / ei hallituksen kysymykseen (pienet kirjaimet)"},
+    {K::key, "Esc", "lopeta peli"},
+    {K::key, "mikä vain", "alku- ja ohjeruudulta eteenpäin"},
+    {K::key, "q", "sulje voittajan laatikko: peli päättyy"},
+    {K::heading, "Ikkunan näppäimet"},
+    {K::key, "F1", "tämä ohje; peli odottaa sen ajan"},
+    {K::key, "P tai Pause", "tauko; mikä tahansa näppäin jatkaa"},
+    {K::key, "F11, Alt+Enter", "koko näyttö päälle ja pois"},
+    {K::key, "F12", "tallenna kuvakaappaus"},
+    {K::heading, "Peliohjain"},
+    {K::key, "Ristiohjain", "ylös / alas liikkuu, oikea / vasen osta / myy"},
+    {K::key, "Olkanapit", "vasen hitaammin, oikea nopeammin"},
+    {K::key, "A / B, Y", "kyllä / ei; Y sulkee voittajan laatikon"},
+    {K::key, "Start / Back", "tauko / lopeta peli (kysyy kerran: A kyllä, B ei)"},
+    {K::key, "Guide", "tämä ohje; muut napit alkuruuduilta eteenpäin"},
+};
+
+constexpr SignTexts kEnglish = {
+    kEnglishGuide,
+    std::size(kEnglishGuide),
+    "F1 or Esc: back to the game",
+    "TAUKO / PAUSED - any key goes on",
+    "F1: help",
+    "End the game?",
+    "A: yes   B: no",
+};
+
+constexpr SignTexts kFinnish = {
+    kFinnishGuide,
+    std::size(kFinnishGuide),
+    "F1 tai Esc: takaisin peliin",
+    "TAUKO / PAUSED - any key goes on",
+    "F1: ohje",
+    "Lopetetaanko peli?",
+    "A: kyllä   B: ei",
+};
+
+}  // namespace
+
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+    for (const char* value : {lc_all, lc_messages, lang}) {
+        if (!value || !*value) continue;
+        const bool finnish = std::strncmp(value, "fi", 2) == 0 &&
+                             (value[2] == '\0' || std::strchr("_.@", value[2]) != nullptr);
+        return finnish ? Language::finnish : Language::english;
+    }
+    return Language::english;
+}
+
+Language user_language() {
+    return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                std::getenv("LANG"));
+}
+
+const SignTexts& sign_texts(Language language) {
+    return language == Language::finnish ? kFinnish : kEnglish;
+}

@@ -1,0 +1,33 @@
+// The words of the window's own signs, in one table for every place that shows them (the window
+// now, the page later): the guide that F1 shows, the pause sign, the first start's hint, the
+// pad's question. In Finnish where the user's locale is Finnish, in English otherwise; UTF-8.
+#pragma once
+
+#include <cstddef>
+
+enum class Language { english, finnish };
+
+// The language of the messages: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty decides, as for any program; Finnish when it names Finnish ("fi", "fi_FI.UTF-8", ...).
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang);
+// The same from the environment.
+Language user_language();
+
+// A line of the guide: a heading, a line of text, or a key (or keys) and what it does.
+struct GuideLine {
+    enum Kind { heading, text, key } kind;
+    const char* left;             // the heading, the text, or the key's name
+    const char* right = nullptr;  // what the key does
+};
+
+struct SignTexts {
+    const GuideLine* guide;
+    size_t guide_lines;
+    const char* guide_end;     // the guide's last line: how to leave it
+    const char* pause;         // the line of the pause sign
+    const char* hint;          // what a first start shows in the title bar: where help is
+    const char* end_question;  // the pad's Back asks it before the game ends
+    const char* end_answers;   // how the question is answered
+};
+
+const SignTexts& sign_texts(Language language);

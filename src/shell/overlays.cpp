@@ -1,0 +1,83 @@
+#include "shell/overlays.h"
+
+#include <string>
+
+#include "platform/cp437_text.h"
+#include "platform/graphics.h"
+#include "screen/text.h"
+
+namespace {
+
+constexpr int kLineHeight = 14;
+
+void text_at(int x, int y, int colour, const char* utf8) {
+    setcolor(colour);
+    draw_text(static_cast<int16_t>(x), static_cast<int16_t>(y), utf8_to_cp437(utf8).c_str());
+}
+
+int text_width(const char* utf8) { return textwidth(utf8_to_cp437(utf8).c_str()); }
+
+// A framed box filled with blue.
+void box(const SignArea& a) {
+    setfillstyle(SOLID_FILL, BLUE);
+    bar(a.left, a.top, a.right, a.bottom);
+    setcolor(WHITE);
+    rectangle(a.left, a.top, a.right, a.bottom);
+}
+
+// A box across the picture with the lines centred in it, a line's height apart.
+void centred_box(const SignArea& a, const char* first, const char* second) {
+    box(a);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 6);
+    text_at((Screen::kWidth - text_width(first)) / 2, a.top + 10, YELLOW, first);
+    if (second)
+        text_at((Screen::kWidth - text_width(second)) / 2, a.top + 10 + 2 * kLineHeight, WHITE,
+                second);
+}
+
+}  // namespace
+
+void draw_guide(Screen& screen, const SignTexts& texts) {
+    initgraph(screen);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    box(kGuideArea);
+    int y = kGuideArea.top + 10;
+    for (size_t i = 0; i < texts.guide_lines; ++i) {
+        const GuideLine& line = texts.guide[i];
+        switch (line.kind) {
+            case GuideLine::heading:
+                if (i > 0) y += kLineHeight / 2;
+                text_at(32, y, YELLOW, line.left);
+                break;
+            case GuideLine::text: text_at(32, y, WHITE, line.left); break;
+            case GuideLine::key:
+                text_at(48, y, LIGHTCYAN, line.left);
+                text_at(190, y, WHITE, line.right);
+                break;
+        }
+        y += kLineHeight;
+    }
+    text_at(32, kGuideArea.bottom - 6 - kLineHeight, LIGHTGREEN, texts.guide_end);
+    restorecrtmode();
+}
+
+void draw_pause_sign(Screen& screen, const SignTexts& texts) {
+    initgraph(screen);
+    centred_box(kPauseSignArea, texts.pause, nullptr);
+    restorecrtmode();
+}
+
+void draw_hint(Screen& screen, const SignTexts& texts) {
+    initgraph(screen);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    const int w = text_width(texts.hint) + 16;
+    box(SignArea{Screen::kWidth - w - 4, 2, Screen::kWidth - 5, 4 + kLineHeight + 4});
+    text_at(Screen::kWidth - w + 4, 6, YELLOW, texts.hint);
+    restorecrtmode();
+}
+
+void draw_end_question(Screen& screen, const SignTexts& texts) {
+    initgraph(screen);
+    centred_box(kEndQuestionArea, texts.end_question, texts.end_answers);
+    restorecrtmode();
+}

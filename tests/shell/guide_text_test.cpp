@@ -1,0 +1,139 @@
+// The signs' words: the language from the locale as every program takes it, texts that code
+// page 437 holds (a character it lacks would be drawn as '?'), a guide that names every key the
+// game and the window answer, the same guide in both languages, and the signs drawn inside their
+// areas with the game's text drawing.
+#include "shell/guide_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437_text.h"
+#include "shell/overlays.h"
+
+namespace {
+
+TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
+    struct Case {
+        const char *lc_all, *lc_messages, *lang;
+        Language want;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, nullptr, Language::english},
+        {nullptr, nullptr, "fi_FI.UTF-8", Language::finnish},
+        {nullptr, nullptr, "fi", Language::finnish},
+        {nullptr, nullptr, "fi_FI@euro", Language::finnish},
+        {nullptr, nullptr, "fil_PH.UTF-8", Language::english},  // Filipino
+        {nullptr, nullptr, "C.UTF-8", Language::english},
+        {"", "", "fi_FI.UTF-8", Language::finnish},  // empty ones do not count
+        {"C", nullptr, "fi_FI.UTF-8", Language::english},
+        {nullptr, "fi_FI.UTF-8", "en_GB.UTF-8", Language::finnish},
+        {"fi_FI.UTF-8", "en_US.UTF-8", "en_US.UTF-8", Language::finnish},
+        {"sv_FI.UTF-8", nullptr, "fi_FI.UTF-8", Language::english},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-")
+                     << " " << (c.lang ? c.lang : "-"));
+        EXPECT_EQ(language_from_locale(c.lc_all, c.lc_messages, c.lang), c.want);
+    }
+}
+
+std::vector<std::string> all_texts(const SignTexts& t) {
+    std::vector<std::string> texts = {t.guide_end, t.pause, t.hint, t.end_question, t.end_answers};
+    for (size_t i = 0; i < t.guide_lines; ++i) {
+        texts.emplace_back(t.guide[i].left);
+        if (t.guide[i].right) texts.emplace_back(t.guide[i].right);
+    }
+    return texts;
+}
+
+TEST(GuideText, EveryTextIsInTheCodePageAndTheGuideNamesEveryKey) {
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        SCOPED_TRACE(t.hint);
+        std::string keys;
+        for (const std::string& text : all_texts(t)) {
+            EXPECT_EQ(cp437_to_utf8(utf8_to_cp437(text).c_str()), text);
+        }
+        for (size_t i = 0; i < t.guide_lines; ++i)
+            if (t.guide[i].kind == GuideLine::key) keys += std::string(t.guide[i].left) + " | ";
+        // The game's keys in lower case, where case matters, and the window's.
+        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F11",
+                                "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
+            EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
+    }
+}
+
+// The headings and keys of a guide, its lines of text left out.
+std::vector<const GuideLine*> key_lines(const SignTexts& t) {
+    std::vector<const GuideLine*> lines;
+    for (size_t i = 0; i < t.guide_lines; ++i)
+        if (t.guide[i].kind != GuideLine::text) lines.push_back(&t.guide[i]);
+    return lines;
+}
+
+TEST(GuideText, BothLanguagesGiveTheSameKeysInTheSameOrder) {
+    const std::vector<const GuideLine*> en = key_lines(sign_texts(Language::english));
+    const std::vector<const GuideLine*> fi = key_lines(sign_texts(Language::finnish));
+    ASSERT_EQ(en.size(), fi.size());
+    for (size_t i = 0; i < en.size(); ++i) {
+        SCOPED_TRACE(en[i]->left);
+        EXPECT_EQ(en[i]->kind, fi[i]->kind);
+        // The keys' own names are the same where they are no words.
+        for (const char* name :
+             {"F1", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
+            EXPECT_EQ(std::string(en[i]->left) == name, std::string(fi[i]->left) == name);
+    }
+    EXPECT_STRNE(sign_texts(Language::english).hint, sign_texts(Language::finnish).hint);
+}
+
+// Whether every pixel outside the area is see-through, and the colours seen inside.
+void expect_drawn_inside(const Screen& s, const SignArea& a, int min_colours) {
+    int outside = 0;
+    bool seen[16] = {};
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) {
+            const bool inside = x >= a.left && x <= a.right && y >= a.top && y <= a.bottom;
+            if (!inside) outside += s.get(x, y) != 0;
+            if (inside) seen[s.get(x, y) & 15] = true;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(s.get(a.left, a.top), 15);  // the frame
+    EXPECT_FALSE(seen[0]);                // the area is covered whole
+    int colours = 0;
+    for (const bool b : seen) colours += b;
+    EXPECT_GE(colours, min_colours);
+}
+
+TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        SCOPED_TRACE(t.hint);
+        static Screen guide, pause, question;
+        draw_guide(guide, t);
+        expect_drawn_inside(guide, kGuideArea, 5);  // blue, the frame, three colours of text
+        draw_pause_sign(pause, t);
+        expect_drawn_inside(pause, kPauseSignArea, 3);
+        draw_end_question(question, t);
+        expect_drawn_inside(question, kEndQuestionArea, 3);
+    }
+    // The dotted vowels are drawn as the game draws them: its plain letter and two dots.
+    static Screen fi, plain;
+    const GuideLine dotted[] = {{GuideLine::text, "pelin näppäimet"}};
+    const GuideLine undotted[] = {{GuideLine::text, "pelin nappaimet"}};
+    SignTexts t = sign_texts(Language::finnish);
+    t.guide = dotted;
+    t.guide_lines = 1;
+    draw_guide(fi, t);
+    t.guide = undotted;
+    draw_guide(plain, t);
+    int differ = 0;
+    for (int y = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x) differ += fi.get(x, y) != plain.get(x, y);
+    EXPECT_EQ(differ, 4);  // two dotted letters, two dots each
+}
+
+}  // namespace

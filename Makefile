@@ -83,20 +83,25 @@ package-check: deps-test deps-web package
 deb: deps-build deps-test
 	bash tools/make-deb.sh build/deb
 
-# The game in a web browser: build-web/index.html, porssipeli.js and porssipeli.wasm, built offline
-# with Debian's emscripten (its older C++ library also catches what the browser build could not
-# take). The font generator runs from the native build. Debian's emscripten needs NODE_PATH.
+# The game in a web browser: the page in build-web/page/ (index.html, page.js, porssipeli.js and
+# porssipeli.wasm, the service worker, the manifest and the icons), built offline with Debian's
+# emscripten (its older C++ library also catches what the browser build could not take). The font
+# generator and the icon drawer run from the native build. Debian's emscripten needs NODE_PATH.
+# Optimised for size: the page loads it on every first visit (the page = native tests guard it).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps-web build
-	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_TESTS=OFF \
+	cmake --build build -j $(JOBS) --target icongen
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DPORSSIPELI_TESTS=OFF \
 	  -DPORSSIPELI_WERROR=ON -DPORSSIPELI_FONTGEN_EXE=$(CURDIR)/build/tools/fontgen/fontgen \
+	  -DPORSSIPELI_ICONGEN_EXE=$(CURDIR)/build/tools/icongen/icongen \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
 	$(WEB_ENV) cmake --build build-web -j $(JOBS)
 
-# Serves build-web/ on 127.0.0.1 for playing in a browser (PORT=N picks the port).
+# Serves the page (build-web/page/, nothing else of the build) on 127.0.0.1, compressed, for
+# playing in a browser (PORT=N picks the port).
 PORT ?= 8000
 web-serve: web
-	node tools/web_serve.mjs build-web $(PORT)
+	node tools/web_serve.mjs build-web/page $(PORT)
 
 # The web build against the native one: node runs of the same .wasm, and the page in headless
 # Chromium driven by playwright-core (installed from tests/web/package-lock.json).

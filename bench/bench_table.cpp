@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tick_figures.h"
 #include "window_figures.h"
@@ -50,15 +51,58 @@ void play_rows(const char* speed, const PlayFigures& p, double cpu_target) {
         p.passes_per_second >= 3450 * 0.98 && p.passes_per_second <= 3450 * 1.02);
 }
 
+// The page's rows, from bench/web_figures.mjs (headless Chromium): one row a line, what, figure,
+// target and verdict tab-separated; or "skip", why.
+std::vector<std::string> web_rows(int seconds) {
+    std::vector<std::string> lines;
+    const std::string command = "node " + std::string(PORSSIPELI_SOURCE_DIR) +
+                                "/bench/web_figures.mjs " + std::to_string(seconds) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {"skip\tcannot run node"};
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        lines.push_back(text);
+    }
+    if (pclose(pipe) != 0 && lines.empty()) return {"skip\tnode is not installed"};
+    return lines;
+}
+
+void print_web_rows(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::vector<std::string> fields;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        if (fields.size() == 2 && fields[0] == "skip") {
+            row("web (the page in Chromium)", "not measured: " + fields[1]);
+        } else if (fields.size() == 4) {
+            const char* verdict = fields[3].empty() ? "" : fields[3] == "met" ? "met" : "MISSED";
+            std::printf("  %-44s %-34s %-22s %s\n", fields[0].c_str(), fields[1].c_str(),
+                        fields[2].c_str(), verdict);
+        } else {
+            // Whatever else it said (an error of the browser run), as it said it.
+            row("web", line);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --no-window: the headless figures alone. Google Benchmark's own options pass through.
-    bool window = true;
+    // --no-window: the headless figures alone; --no-web: no page in Chromium. Google
+    // Benchmark's own options pass through.
+    bool window = true, web = true;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-window") == 0)
             window = false;
+        else if (std::strcmp(argv[i], "--no-web") == 0)
+            web = false;
         else
             argv[kept++] = argv[i];
     }
@@ -69,6 +113,13 @@ int main(int argc, char** argv) {
         w = measure_window(PORSSIPELI_BINARY, 20);
     else
         w.missing = "--no-window";
+    std::vector<std::string> page;
+    if (web) {
+        std::fprintf(stderr, "bench: the page in headless Chromium, about a minute\n");
+        page = web_rows(10);
+    } else {
+        page = {"skip\t--no-web"};
+    }
 
     std::printf("\nporssipeli performance: one run of `make bench` on %s (%ld cores)\n\n",
                 cpu_model().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
@@ -119,9 +170,13 @@ int main(int argc, char** argv) {
     if (w.startup_headless_ms >= 0)
         row("start-up headless, to the exit on the title", format("%.0f ms", w.startup_headless_ms),
             "<= 100 ms", w.startup_headless_ms <= 100);
+    print_web_rows(page);
     std::printf(
         "\n  window: Xvfb -screen 0 1920x1080x24, --scale 2, %.0f s a speed after 3 s of "
         "warm-up; CPU from utime + stime in /proc\n",
         w.seconds);
+    std::printf(
+        "  web: build-web/page served by tools/web_serve.mjs (brotli), headless Chromium without "
+        "a GPU, a 1400x1060 page, 10 s a measurement; main thread from the page's TaskDuration\n");
     return 0;
 }

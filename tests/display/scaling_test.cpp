@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
@@ -79,6 +82,56 @@ TEST(Scaling, PictureIsWholeScaledAndCentredWithBlackBars) {
         SCOPED_TRACE(testing::Message() << c.out_w << "x" << c.out_h);
         const PictureRect r = fit_picture(c.out_w, c.out_h);
         EXPECT_EQ(r, c.picture) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+}
+
+// The picture rule, for every space a window or a page meets: whole pixels when the whole-pixel
+// picture fills at least 3/4 of the limiting side, else sharp fill; and where each mode puts it.
+TEST(Scaling, ThePictureRuleChoosesWholePixelsOnlyWhenTheyFillThreeQuartersOfTheLimitingSide) {
+    constexpr PictureMode kWhole = PictureMode::whole_pixels;
+    constexpr PictureMode kSharp = PictureMode::sharp_fill;
+    struct Case {
+        int w, h;
+        PictureMode chosen;
+        int scale;
+        PictureRect whole, sharp;  // the picture in either mode
+    };
+    const std::vector<Case> cases = {
+        {1280, 960, kWhole, 2, {0, 0, 1280, 960}, {0, 0, 1280, 960}},
+        // full HD: 960 of 1080 lines
+        {1920, 1080, kWhole, 2, {320, 60, 1280, 960}, {240, 0, 1440, 1080}},
+        // a laptop at 1.25 device pixels a CSS pixel: 480 of 912 lines
+        {1920, 912, kSharp, 1, {640, 216, 640, 480}, {352, 0, 1216, 912}},
+        // a phone upright: 640 of its 1170 columns
+        {1170, 2532, kSharp, 1, {265, 1026, 640, 480}, {0, 827, 1170, 877}},
+        // the limiting height at exactly 3/4, and a line more
+        {3000, 1280, kWhole, 2, {860, 160, 1280, 960}, {647, 0, 1706, 1280}},
+        {3000, 1281, kSharp, 2, {860, 160, 1280, 960}, {646, 0, 1708, 1281}},
+        // the limiting width at 3/4 (1280 of 1706.7), and a column more
+        {1706, 3000, kWhole, 2, {213, 1020, 1280, 960}, {0, 860, 1706, 1279}},
+        {1707, 3000, kSharp, 2, {213, 1020, 1280, 960}, {0, 860, 1707, 1280}},
+        // smaller than the screen: no whole pixels at all, so sharp fill shrinks it from scale 1
+        {639, 479, kSharp, 1, {0, 0, 638, 479}, {0, 0, 638, 479}},
+        {0, 480, kSharp, 1, {}, {}},
+        {640, -1, kSharp, 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        EXPECT_EQ(chosen_picture_mode(c.w, c.h), c.chosen);
+        const PictureFit whole = fit_picture_in(c.w, c.h, kWhole);
+        const PictureFit sharp = fit_picture_in(c.w, c.h, kSharp);
+        EXPECT_EQ(whole.picture, c.whole) << whole.picture.x << "," << whole.picture.y << " "
+                                          << whole.picture.w << "x" << whole.picture.h;
+        EXPECT_EQ(sharp.picture, c.sharp) << sharp.picture.x << "," << sharp.picture.y << " "
+                                          << sharp.picture.w << "x" << sharp.picture.h;
+        EXPECT_EQ(sharp.scale, c.scale);
+        EXPECT_EQ(sharp.mode, kSharp);
+        // Whole pixels are whole pixels, or, where not even one fits, sharp fill.
+        const bool fits = c.w >= 640 && c.h >= 480;
+        EXPECT_EQ(whole.mode, fits ? kWhole : kSharp);
+        if (fits) {
+            EXPECT_EQ(whole.picture.w, 640 * whole.scale);
+        }
     }
 }
 
@@ -203,3 +256,95 @@ TEST(Scaling, PaintingAChangedRectangleTouchesOnlyItsOwnOutputPixels) {
 }
 
 }  // namespace
+
+// --- sharp fill -------------------------------------------------------------------------------
+
+namespace {
+
+// Sharp fill worked out here in floating point from its two steps: the screen in whole pixels by
+// the fit's scale, then bilinear (pixel centres, edges held) to the picture's size.
+double sharp_fill_reference(const Screen& screen, const PictureFit& fit, int x, int y, int shift) {
+    const OutputColours colours = test_colours();
+    const int k = fit.scale;
+    const auto tap = [k](int i, int size, int screen_size, int& i0, int& i1, double& f) {
+        const int from = screen_size * k;
+        const double u = std::max(0.0, (i + 0.5) * from / size - 0.5);
+        i0 = std::min(static_cast<int>(u), from - 1);
+        i1 = std::min(i0 + 1, from - 1);
+        f = u - i0;
+    };
+    int x0, x1, y0, y1;
+    double fx, fy;
+    tap(x - fit.picture.x, fit.picture.w, Screen::kWidth, x0, x1, fx);
+    tap(y - fit.picture.y, fit.picture.h, Screen::kHeight, y0, y1, fy);
+    const auto at = [&](int sx, int sy) {
+        return static_cast<double>((colours[screen.get(sx / k, sy / k)] >> shift) & 0xFF);
+    };
+    const double top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
+    const double bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+}  // namespace
+
+// (Every seventh row, all columns: each kind of row tap is met, in a fraction of the time.)
+TEST(Scaling, SharpFillIsWholePixelsThenBilinearWithinHalfALevel) {
+    Screen screen;
+    fill_pattern(screen);
+    // A laptop's stage, a tall stage at scale 2, a phone upright, and smaller than the screen.
+    for (const auto& [w, h] : {std::pair{1920, 912}, {1400, 1100}, {1170, 2532}, {500, 400}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const PictureFit fit = fit_picture_in(w, h, PictureMode::sharp_fill);
+        const SharpFillTaps taps = sharp_fill_taps(fit);
+        Output out(w, h);
+        const PictureRect painted =
+            paint_sharp_fill(screen, DirtyRect{0, 0, 639, 479}, fit, taps, test_colours(),
+                             out.pixels.data(), out.pitch());
+        EXPECT_EQ(painted, fit.picture);
+        double worst = 0;
+        for (int y = 0; y < h; y += 7) {
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= fit.picture.x && x < fit.picture.x + fit.picture.w &&
+                                    y >= fit.picture.y && y < fit.picture.y + fit.picture.h;
+                if (!inside) {
+                    ASSERT_EQ(out.at(x, y), kUntouched) << x << "," << y;
+                    continue;
+                }
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const double want = sharp_fill_reference(screen, fit, x, y, shift);
+                    worst = std::max(worst, std::abs(((out.at(x, y) >> shift) & 0xFF) - want));
+                }
+            }
+        }
+        // Half a level of rounding, and the weights' 1/65536 steps.
+        EXPECT_LE(worst, 0.51);
+    }
+}
+
+TEST(Scaling, SharpFillOfAChangedRectangleRepaintsEveryPixelThatReadsIt) {
+    const PictureFit fit = fit_picture_in(1920, 912, PictureMode::sharp_fill);
+    const SharpFillTaps taps = sharp_fill_taps(fit);
+    const OutputColours colours = test_colours();
+    for (const DirtyRect& r : {DirtyRect{0, 0, 0, 0}, DirtyRect{100, 50, 163, 60},
+                               DirtyRect{639, 479, 639, 479}, DirtyRect{300, 0, 300, 479}}) {
+        SCOPED_TRACE(testing::Message()
+                     << r.left << "," << r.top << " " << r.right << "," << r.bottom);
+        Screen before, after;
+        fill_pattern(before);
+        fill_pattern(after);
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x)
+                after.put(x, y, static_cast<uint8_t>((after.get(x, y) + 5) % 16));
+        Output changed(1920, 912), whole(1920, 912);
+        paint_sharp_fill(before, DirtyRect{0, 0, 639, 479}, fit, taps, colours,
+                         changed.pixels.data(), changed.pitch());
+        const PictureRect area =
+            paint_sharp_fill(after, r, fit, taps, colours, changed.pixels.data(), changed.pitch());
+        paint_sharp_fill(after, DirtyRect{0, 0, 639, 479}, fit, taps, colours, whole.pixels.data(),
+                         whole.pitch());
+        EXPECT_EQ(changed.pixels, whole.pixels);
+        // No more than the pixels that read the rectangle, and a few on each side.
+        EXPECT_LE(area.w, (r.right - r.left + 1) * fit.picture.w / 640 + 3);
+        EXPECT_LE(area.h, (r.bottom - r.top + 1) * fit.picture.h / 480 + 3);
+    }
+}

@@ -47,8 +47,8 @@ fi
 
 a=$work/a/porssipeli
 b=$work/elsewhere/much/deeper/other-name
-for file in build/porssipeli_*.deb build/porssipeli build-web/porssipeli.wasm build-web/porssipeli.js \
-  build-web/index.html; do
+for file in build/porssipeli_*.deb build/porssipeli build-web/page/porssipeli.wasm build-web/page/porssipeli.js \
+  build-web/page/index.html; do
   # shellcheck disable=SC2086 # the .deb's name is a pattern
   fa=$(echo $a/$file)
   fb=${fa/#$a/$b}

@@ -11,13 +11,14 @@ import {chromium} from 'playwright-core';
 
 import {serve} from '../../tools/web_serve.mjs';
 import {
-  canvasPixels, chromiumArgs, chromiumPath, differingPixels, goldenDir, outputDir, pngPixels,
-  readPngPixels, runNative, tempDir, waitForCanvas, webDir,
+  canvasPixels, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeRun, outputDir,
+  pageOpener, passes, pngPixels, rate, recordKeys, screensDir, tempDir, waitForCanvas, webDir,
+  withoutMarks,
 } from './support.mjs';
 
 const kPassesPerSecond = 3450;
 
-let browser, server, base, scripts;
+let browser, server, base, scripts, openPage;
 
 before(async () => {
   // Key scripts for ?keys=NAME, served beside the build as if they were in its folder.
@@ -27,55 +28,15 @@ before(async () => {
   server = await serve([webDir, scripts]);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({executablePath: chromiumPath(), args: chromiumArgs});
+  openPage = pageOpener(browser, base);
   mkdirSync(outputDir, {recursive: true});
+  mkdirSync(screensDir, {recursive: true});
 });
 
 after(async () => {
   await browser?.close();
   server?.close();
 });
-
-// A page of its own, with every console error or warning, page error, failed request and
-// error response it meets.
-async function openPage(address, options = {}) {
-  const context = await browser.newContext({acceptDownloads: true, ...options});
-  const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`failed request: ${r.url()}`));
-  page.on('response', (r) => {
-    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
-  });
-  await page.goto(base + address);
-  return {page, problems, close: () => context.close()};
-}
-
-// The native program's run of a key script: its dump, key record, farewell and last screen.
-async function nativeRun(scriptText, extra = []) {
-  const dir = tempDir('native');
-  const script = path.join(dir, 'script.keys');
-  writeFileSync(script, scriptText);
-  const r = await runNative(['--headless', '--keys', script, '--dump-state', path.join(dir, 'dump.json'),
-                             '--record', path.join(dir, 'record.keys'), '--screenshot',
-                             path.join(dir, 'screen.png'), ...extra]);
-  assert.equal(r.status, 0, r.err);
-  return {
-    farewell: r.out,
-    dump: readFileSync(path.join(dir, 'dump.json'), 'utf8'),
-    record: readFileSync(path.join(dir, 'record.keys'), 'utf8'),
-    pixels: readPngPixels(path.join(dir, 'screen.png')).pixels,
-  };
-}
-
-const passes = (page) => page.evaluate(() => ({n: Module.display.passes, t: Module.display.passTime}));
-const rate = (a, b) => ((b.n - a.n) / (b.t - a.t)) * 1000;
-const ended = (page) => page.waitForFunction(() => window.porssipeli.ended, null, {timeout: 30000});
-// A record's keys, and its lines without the comments (the progress marks of live play).
-const keyLines = (record) => record.split('\n').filter((line) => !line.startsWith('#')).join('\n');
-const recordKeys = (record) => keyLines(record).trim().split('\n').slice(1).map((line) => line.split(' ')[1]);
 
 // Presses a key that no layout of the test's keyboard has, as a real key event.
 async function typeCharacter(page, cdp, ch) {
@@ -117,9 +78,12 @@ describe('the page in Chromium', () => {
     const keys = [
       ['ArrowDown', 'down'], ['ArrowDown', 'down'], ['ArrowRight', 'right'], ['ArrowRight', 'right'],
       ['ArrowUp', 'up'], ['ArrowLeft', 'left'], ['+', 'plus'], ['NumpadAdd', 'plus'],
-      ['NumpadSubtract', 'minus'], ['k', 'k'], ['e', 'e'], ['Home', 'ext:71'], ['F1', 'ext:59'],
+      ['NumpadSubtract', 'minus'], ['k', 'k'], ['e', 'e'], ['Home', 'ext:71'],
       ['Backspace', '8'], ['Enter', 'enter'], ['Shift+K', '75'], ['ä', '132'], ['ö', '148'],
       ['å', '134'], ['Control+s', null], ['Shift', null],
+      // The browser's keys never reach the game (F1 did once, as ext:59: on purpose no more).
+      ['F1', null], ['F3', null], ['F6', null], ['F10', null], ['Tab', null], ['Shift+Tab', null],
+      ['Alt+ArrowLeft', null], ['Control+ArrowRight', null],
     ];
     for (const [key] of keys) {
       if ([...key].length === 1 && !/[ -~]/.test(key)) await typeCharacter(page, cdp, key);
@@ -134,9 +98,10 @@ describe('the page in Chromium', () => {
                      ['space', 'space', ...keys.map(([, name]) => name).filter(Boolean), 'esc']);
     assert.match(run.record, /^seed 4321\n/);
     const prevented = new Map(await page.evaluate(() => window.prevented));
-    for (const key of ['ArrowDown', 'ArrowUp', ' ', 'Backspace', 'F1', 'Home', '+', 'Escape'])
+    for (const key of ['ArrowDown', 'ArrowUp', ' ', 'Backspace', 'Home', '+', 'Escape'])
       assert.equal(prevented.get(key), true, `${key} is kept from the browser`);
-    assert.equal(prevented.get('s'), false, 'Ctrl+S stays the browser\'s');
+    for (const key of ['s', 'F1', 'F3', 'F6', 'F10', 'Tab'])
+      assert.equal(prevented.get(key), false, `${key} stays the browser's`);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
 
     // The farewell on the page, and the native run of the downloaded record.
@@ -164,8 +129,7 @@ describe('the page in Chromium', () => {
     await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
     assert.equal(run.state, native.dump);
-    assert.equal(keyLines(run.record), native.record);
-    assert.match(run.record, /\n# at \d+\n/);
+    assert.equal(withoutMarks(run.record), native.record);
     assert.equal(differingPixels(await canvasPixels(page), native.pixels), 0);
     const replay = await nativeRun(run.record);
     assert.equal(replay.dump, native.dump);
@@ -240,67 +204,112 @@ describe('the page in Chromium', () => {
     await close();
   });
 
-  test('fits the browser window in whole device pixels, resized and in fullscreen', async (t) => {
-    const sizes = [
-      {viewport: {width: 1400, height: 1060}, deviceScaleFactor: 1},
-      {viewport: {width: 700, height: 520}, deviceScaleFactor: 1.5},
-    ];
-    // The canvas's size and place in device pixels, and those the stage calls for.
-    const measure = (page) => page.evaluate(() => {
-      const dpr = window.devicePixelRatio;
-      const c = document.getElementById('screen').getBoundingClientRect();
-      const s = document.getElementById('stage').getBoundingClientRect();
-      const n = Math.floor(Math.min((s.width * dpr) / 640, (s.height * dpr) / 480));
-      return {
-        n, w: c.width * dpr, h: c.height * dpr,
-        left: (c.left - s.left) * dpr, right: (s.right - c.right) * dpr,
-        top: (c.top - s.top) * dpr, bottom: (s.bottom - c.bottom) * dpr,
-      };
-    });
-    // Layout rounds to 1/64 of a CSS pixel.
-    const near = (a, b) => Math.abs(a - b) < 0.05;
-    const check = (m, what) => {
-      const shown = `${what}: ${JSON.stringify(m)}`;
-      assert.ok(m.n >= 1, shown);
-      assert.ok(near(m.w, 640 * m.n) && near(m.h, 480 * m.n), `${shown}: N device pixels a pixel`);
-      assert.ok(near(m.left, Math.round(m.left)) && near(m.top, Math.round(m.top)), `${shown}: placed on whole device pixels`);
-      // Centred up to the rounding down to a whole device pixel of a stage of fractional size.
-      assert.ok(Math.abs(m.left - m.right) < 2 && Math.abs(m.top - m.bottom) < 2, `${shown}: centred`);
+  // The picture's place in device pixels, relative to the page (a screenshot's pixels), as the
+  // display put it in its canvas, which covers the stage in the stage's device pixels.
+  const placed = (page) => page.evaluate(() => {
+    const dpr = window.devicePixelRatio;
+    const canvas = document.getElementById('screen');
+    const c = canvas.getBoundingClientRect();
+    const s = document.getElementById('stage').getBoundingClientRect();
+    const fit = Module.display.fit;
+    return {
+      dpr, fit, mode: document.documentElement.dataset.picture,
+      canvas: {w: canvas.width, h: canvas.height, cssW: c.width * dpr, cssH: c.height * dpr},
+      x: c.left * dpr + fit.x, y: c.top * dpr + fit.y, w: fit.w, h: fit.h,
+      stage: {x: s.left * dpr, y: s.top * dpr, w: s.width * dpr, h: s.height * dpr},
     };
-    // The page as the browser shows it: every screen pixel an N x N block of device pixels.
-    const checkShown = (shot, m, expected) => {
-      const page = pngPixels(shot);
-      const x0 = Math.round(m.left), y0 = Math.round(m.top);
-      let differing = 0;
-      for (let y = 0; y < 480 * m.n; ++y) {
-        for (let x = 0; x < 640 * m.n; ++x) {
-          differing += page.pixels[(y0 + y) * page.width + x0 + x] !==
-                       expected[Math.floor(y / m.n) * 640 + Math.floor(x / m.n)];
+  });
+  // Layout rounds to 1/64 of a CSS pixel.
+  const near = (a, b) => Math.abs(a - b) < 0.05;
+
+  // The page as the browser shows it, whole pixels: every screen pixel an N x N block of device
+  // pixels, the picture centred in its stage.
+  function checkWholePixels(shot, m, expected, what) {
+    const shown = `${what}: ${JSON.stringify(m)}`;
+    const n = m.fit.scale;
+    assert.equal(m.mode, 'whole', shown);
+    assert.ok(m.w === 640 * n && m.h === 480 * n, `${shown}: N device pixels a pixel`);
+    assert.ok(Math.abs(m.canvas.cssW - m.canvas.w) < 1 && Math.abs(m.canvas.cssH - m.canvas.h) < 1,
+              `${shown}: the canvas holds the stage's device pixels`);
+    assert.ok(near(m.x, Math.round(m.x)) && near(m.y, Math.round(m.y)), `${shown}: placed on whole device pixels`);
+    const left = m.x - m.stage.x, right = m.stage.x + m.stage.w - m.x - m.w;
+    const top = m.y - m.stage.y, bottom = m.stage.y + m.stage.h - m.y - m.h;
+    assert.ok(Math.abs(left - right) < 2 && Math.abs(top - bottom) < 2, `${shown}: centred`);
+    const page = pngPixels(shot);
+    const x0 = Math.round(m.x), y0 = Math.round(m.y);
+    let differing = 0;
+    for (let y = 0; y < 480 * n; ++y) {
+      for (let x = 0; x < 640 * n; ++x) {
+        differing += page.pixels[(y0 + y) * page.width + x0 + x] !==
+                     expected[Math.floor(y / n) * 640 + Math.floor(x / n)];
+      }
+    }
+    assert.equal(differing, 0, `${shown}: device pixels that differ from the scaled screen`);
+  }
+
+  // Sharp fill's reference, worked out here from the native screen by its two steps: whole pixels
+  // by k, then bilinear (pixel centres, edges held) to w x h. Channels as floats, row-major.
+  function sharpFillReference(pixels, k, w, h) {
+    const sw = 640 * k, sh = 480 * k;
+    const channel = (p, c) => (p >> (16 - 8 * c)) & 255;
+    const source = (x, y, c) => channel(pixels[Math.floor(y / k) * 640 + Math.floor(x / k)], c);
+    const taps = (size, from) => {
+      const out = [];
+      for (let i = 0; i < size; ++i) {
+        const u = Math.max(0, (i + 0.5) * from / size - 0.5);
+        const i0 = Math.min(Math.floor(u), from - 1);
+        out.push([i0, Math.min(i0 + 1, from - 1), u - i0]);
+      }
+      return out;
+    };
+    const xs = taps(w, sw), ys = taps(h, sh);
+    const out = new Float32Array(w * h * 3);
+    for (let y = 0; y < h; ++y) {
+      const [y0, y1, fy] = ys[y];
+      for (let x = 0; x < w; ++x) {
+        const [x0, x1, fx] = xs[x];
+        for (let c = 0; c < 3; ++c) {
+          const top = source(x0, y0, c) * (1 - fx) + source(x1, y0, c) * fx;
+          const bottom = source(x0, y1, c) * (1 - fx) + source(x1, y1, c) * fx;
+          out[(y * w + x) * 3 + c] = top * (1 - fy) + bottom * fy;
         }
       }
-      assert.equal(differing, 0, 'device pixels that differ from the scaled screen');
-    };
-    const native = await nativeRun('seed 1\n');
-    for (const size of sizes) {
-      const {page, problems, close} = await openPage('?seed=1', size);
-      await waitForCanvas(page, native.pixels);
-      const m = await measure(page);
-      check(m, `${size.viewport.width}x${size.viewport.height}@${size.deviceScaleFactor}`);
-      const shot = path.join(outputDir,
-                             `page-${size.viewport.width}x${size.viewport.height}@${size.deviceScaleFactor}.png`);
-      checkShown(await page.screenshot({path: shot}), m, native.pixels);
-      t.diagnostic(`screenshot ${shot}: ${m.n} device pixels per screen pixel`);
+    }
+    return out;
+  }
 
-      await page.setViewportSize({width: size.viewport.width + 700, height: size.viewport.height + 500});
+  // A page whose picture mode the player chose before (0 whole pixels, 1 sharp fill).
+  const withPictureMode = (mode) => async (context) =>
+    context.addInitScript((m) => localStorage.setItem('porssipeli.picture', m), String(mode));
+
+  test('whole pixels are exact at every device pixel ratio, resized and in fullscreen', async (t) => {
+    const sizes = [
+      [{width: 1400, height: 1060}, 1], [{width: 1536, height: 730}, 1.25], [{width: 1100, height: 700}, 1.75],
+      [{width: 1000, height: 700}, 2], [{width: 900, height: 640}, 2.25], [{width: 844, height: 390}, 3],
+    ];
+    const native = await nativeRun('seed 1\n');
+    for (const [viewport, deviceScaleFactor] of sizes) {
+      const what = `${viewport.width}x${viewport.height}@${deviceScaleFactor}`;
+      const {page, problems, close} =
+          await openPage('?seed=1', {viewport, deviceScaleFactor}, withPictureMode(0));
+      await waitForCanvas(page, native.pixels);
+      await page.waitForTimeout(100);
+      const m = await placed(page);
+      checkWholePixels(await page.screenshot(), m, native.pixels, what);
+      t.diagnostic(`${what}: ${m.fit.scale} device pixels per screen pixel`);
+      if (deviceScaleFactor !== 1 && deviceScaleFactor !== 2) continue;
+
+      await page.setViewportSize({width: viewport.width + 700, height: viewport.height + 500});
       await page.waitForTimeout(200);
-      const bigger = await measure(page);
-      check(bigger, 'resized');
-      assert.ok(bigger.n > m.n, 'a larger window gets a larger picture');
+      const bigger = await placed(page);
+      checkWholePixels(await page.screenshot(), bigger, native.pixels, `${what} resized`);
+      assert.ok(bigger.fit.scale > m.fit.scale, 'a larger window gets a larger picture');
 
       await page.keyboard.press('F11');
       await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
       await page.waitForTimeout(200);
-      check(await measure(page), 'fullscreen');
+      checkWholePixels(await page.screenshot(), await placed(page), native.pixels, `${what} fullscreen`);
+      if (deviceScaleFactor === 1) await page.screenshot({path: path.join(screensDir, 'fullscreen-1400x1060.png')});
       await page.keyboard.press('Alt+Enter');
       await page.waitForFunction(() => !document.fullscreenElement);
       // The window's own keys never reach the game: the title screen still waits for its key.
@@ -309,6 +318,47 @@ describe('the page in Chromium', () => {
       assert.deepEqual(problems, []);
       await close();
     }
+  });
+
+  test('the picture rule picks sharp fill on a laptop at 1.25, which matches its reference; the control switches', async () => {
+    const native = await nativeRun('seed 1\n');
+    const {page, problems, close} =
+        await openPage('?seed=1', {viewport: {width: 1536, height: 730}, deviceScaleFactor: 1.25});
+    await waitForCanvas(page, native.pixels);
+    await page.waitForTimeout(100);
+    const m = await placed(page);
+    assert.equal(m.mode, 'sharp', JSON.stringify(m));
+    assert.equal(await page.textContent('#picture-mode'), 'Kuva: terävä täyttö');
+    const shot = pngPixels(await page.screenshot({path: path.join(screensDir, 'laptop-1536x730@1.25.png')}));
+    const {w, h, scale} = m.fit;
+    // The picture fills the stage's limiting side (its height here).
+    assert.ok(Math.abs(h - Math.floor(m.stage.h)) <= 1, `${h} of ${m.stage.h}`);
+    const reference = sharpFillReference(native.pixels, scale, w, h);
+    const x0 = Math.round(m.x), y0 = Math.round(m.y);
+    let off = 0, worst = 0;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const p = shot.pixels[(y0 + y) * shot.width + x0 + x];
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(((p >> (16 - 8 * c)) & 255) - reference[(y * w + x) * 3 + c]);
+          worst = Math.max(worst, d);
+          off += d > 1;
+        }
+      }
+    }
+    assert.equal(off, 0, `channels more than one level from the reference (worst ${worst.toFixed(2)})`);
+
+    // The control switches to whole pixels, exact, and the choice is kept for the next visit.
+    await page.click('#picture-mode');
+    await page.waitForTimeout(100);
+    const whole = await placed(page);
+    checkWholePixels(await page.screenshot(), whole, native.pixels, 'switched');
+    assert.equal(await page.textContent('#picture-mode'), 'Kuva: kokonaiset pikselit');
+    await page.reload();
+    await waitForCanvas(page, native.pixels);
+    assert.equal((await placed(page)).mode, 'whole');
+    assert.deepEqual(problems, []);
+    await close();
   });
 
   // Each address with its message, and what the browser reports of it.
@@ -323,7 +373,7 @@ describe('the page in Chromium', () => {
     ['?keys=a.b', /Virheellinen keys "a\.b"/],
     [`?keys=${'x'.repeat(65)}`, /Virheellinen keys/],
     ['?keys=missing', /Näppäinskriptiä missing\.keys ei löytynyt \(HTTP 404\)/, () => notFound('missing.keys')],
-    ['?keys=broken', /Peli ei käynnistynyt: broken\.keys:3: unknown key 'nosuchkey'/],
+    ['?keys=broken', /^Näppäinskripti broken\.keys ei kelpaa: rivillä 3 on virhe\.$/],
   ];
   for (const [address, message, reported = () => []] of badAddresses) {
     test(`shows a message for ${address}`, async () => {

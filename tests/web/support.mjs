@@ -1,17 +1,21 @@
 // Helpers of the web build's tests: the native and the node runs of the program, PNG pixels, the
 // page's server and headless Chromium.
+import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {inflateSync} from 'node:zlib';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const webDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
+export const webBuildDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
+// The page's files, what the server serves; the tests' own output stays beside them.
+export const webDir = path.join(webBuildDir, 'page');
 export const nativeBinary = process.env.PORSSIPELI_NATIVE || path.join(root, 'build/porssipeli');
 export const goldenDir = path.join(root, 'tests/e2e/golden');
-export const outputDir = path.join(webDir, 'test-output');
+export const outputDir = path.join(webBuildDir, 'test-output');
+export const screensDir = path.join(webBuildDir, 'screens');
 
 export function tempDir(name) {
   return mkdtempSync(path.join(tmpdir(), `porssipeli-web-${name}-`));
@@ -120,11 +124,13 @@ export const chromiumArgs = [
   '--disable-component-update', '--disable-sync',
 ];
 
-// The canvas's pixels as 0xRRGGBB numbers, row by row.
+// The screen's pixels as the page holds them (the display's 640x480 canvas), 0xRRGGBB numbers
+// row by row.
 export async function canvasPixels(page) {
+  await page.waitForFunction(() => window.Module && Module.display);
   const encoded = await page.evaluate(() => {
-    // Read from a copy, so that the page's own canvas stays as the display made it.
-    const screen = document.getElementById('screen');
+    // Read from a copy, so that the display's own canvas stays as the display made it.
+    const screen = Module.display.snapshot();
     const copy = document.createElement('canvas');
     copy.width = screen.width;
     copy.height = screen.height;
@@ -157,3 +163,48 @@ export async function waitForCanvas(page, expected, timeoutMs = 10000) {
     await page.waitForTimeout(100);
   }
 }
+
+// A page of its own, with every console error or warning, page error, failed request and
+// error response it meets.
+export const pageOpener = (browser, base) => async (address, options = {}, prepare = async () => {}) => {
+  const context = await browser.newContext({acceptDownloads: true, locale: 'fi-FI', ...options});
+  await prepare(context);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`failed request: ${r.url()}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+  await page.goto(base + address);
+  return {page, problems, context, close: () => context.close()};
+};
+
+// The native program's run of a key script: its dump, key record, farewell and last screen.
+export async function nativeRun(scriptText, extra = []) {
+  const dir = tempDir('native');
+  const script = path.join(dir, 'script.keys');
+  writeFileSync(script, scriptText);
+  const r = await runNative(['--headless', '--keys', script, '--dump-state', path.join(dir, 'dump.json'),
+                             '--record', path.join(dir, 'record.keys'), '--screenshot',
+                             path.join(dir, 'screen.png'), ...extra]);
+  assert.equal(r.status, 0, r.err);
+  return {
+    farewell: r.out,
+    dump: readFileSync(path.join(dir, 'dump.json'), 'utf8'),
+    record: readFileSync(path.join(dir, 'record.keys'), 'utf8'),
+    pixels: readPngPixels(path.join(dir, 'screen.png')).pixels,
+  };
+}
+
+export const passes = (page) => page.evaluate(() => ({n: Module.display.passes, t: Module.display.passTime}));
+export const rate = (a, b) => ((b.n - a.n) / (b.t - a.t)) * 1000;
+export const ended = (page) => page.waitForFunction(() => window.porssipeli.ended, null, {timeout: 30000});
+// The keys of a record, its comments (the progress marks) left out.
+export const recordKeys = (record) =>
+  record.trim().split('\n').slice(1).filter((line) => !line.startsWith('#')).map((line) => line.split(' ')[1]);
+export const withoutMarks = (record) => record.replace(/^# at [0-9]+\n/gm, '');
+

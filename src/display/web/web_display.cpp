@@ -1,31 +1,44 @@
 #include "display/web/web_display.h"
 
-#include <emscripten.h>
-
+#include <algorithm>
 #include <iterator>
 
-#include "display/present_schedule.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
 // The page side, in web_display.js.
 extern "C" {
-int porssipeli_page_open(const uint32_t* palette, const char* const* key_names, int key_count);
-void porssipeli_page_present(const uint8_t* pixels, int left, int top, int right, int bottom);
+// colours: the 16 colours as the canvas's words (0xAABBGGRR).
+int porssipeli_page_open(const uint32_t* colours, const char* const* key_names, int key_count,
+                         const char* const* browser_keys, int browser_key_count);
+// The canvas's size in device pixels and the picture mode the player asked for (-1 the rule, 0
+// whole pixels, 1 sharp fill), in out[0..2]; returns a number that changes whenever they do.
+int porssipeli_page_space(int* out);
+// The picture: its pixels (w x h, 0xAABBGGRR words) and where the screen is in them.
+void porssipeli_page_picture(const uint32_t* pixels, int w, int h, int mode, int scale, int x,
+                             int y, int picture_w, int picture_h);
+// The screen's rectangle (left..right, top..bottom) changed, and with it the picture's area x, y,
+// w x h: shown at the next display refresh.
+void porssipeli_page_present(const uint8_t* screen, int left, int top, int right, int bottom, int x,
+                             int y, int w, int h);
 // The next key the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed character) times
 // 2^24 plus its index in kPageKeys or its code point.
 int porssipeli_page_take_key();
 int porssipeli_page_held();
+// Sleeps until a key comes, the game is no longer held or the canvas changed size (for_key: a
+// blocking read waits, else the game is held): never woken by a clock.
+void porssipeli_page_wait(int for_key);
+// The pacer's sleep of ms milliseconds, ended at the display refresh where that comes first.
+void porssipeli_page_sleep(int ms);
 void porssipeli_page_passes(double passes);
+// Play goes on live after a continued game's replay: the page shows it held.
+void porssipeli_page_live();
 void porssipeli_page_close();
 }
 
 namespace {
 
 constexpr uint64_t kMillisecond = 1'000'000;
-// How long a blocking read, a pause or a hidden tab sleeps between looks.
-constexpr uint32_t kWaitMs = 16;
-constexpr uint32_t kHoldMs = 50;
 
 // The keys that are not text, under the page's names for them (KeyboardEvent.key). The number
 // pad's keys without Num Lock arrive under these names too.
@@ -34,16 +47,30 @@ struct PageKey {
     Key key;
 };
 constexpr PageKey kPageKeys[] = {
-    {"Escape", kKeyEsc},     {"Enter", kKeyEnter},      {"Backspace", kKeyBackspace},
-    {"Tab", kKeyTab},        {"ArrowUp", kKeyUp},       {"ArrowDown", kKeyDown},
-    {"ArrowLeft", kKeyLeft}, {"ArrowRight", kKeyRight}, {"Home", kKeyHome},
-    {"End", kKeyEnd},        {"PageUp", kKeyPageUp},    {"PageDown", kKeyPageDown},
-    {"Insert", kKeyInsert},  {"Delete", kKeyDelete},    {"F1", function_key(1)},
-    {"F2", function_key(2)}, {"F3", function_key(3)},   {"F4", function_key(4)},
-    {"F5", function_key(5)}, {"F6", function_key(6)},   {"F7", function_key(7)},
-    {"F8", function_key(8)}, {"F9", function_key(9)},   {"F10", function_key(10)},
+    {"Escape", kKeyEsc},       {"Enter", kKeyEnter},       {"Backspace", kKeyBackspace},
+    {"ArrowUp", kKeyUp},       {"ArrowDown", kKeyDown},    {"ArrowLeft", kKeyLeft},
+    {"ArrowRight", kKeyRight}, {"Home", kKeyHome},         {"End", kKeyEnd},
+    {"PageUp", kKeyPageUp},    {"PageDown", kKeyPageDown}, {"Insert", kKeyInsert},
+    {"Delete", kKeyDelete},
 };
 constexpr int kPageKeyCount = static_cast<int>(std::size(kPageKeys));
+
+// The keys that stay the browser's on every screen and never reach the game, which reads none
+// of them: its help, reload, address bar and focus moves (Shift+Tab is Tab). Every Ctrl or Alt
+// chord is the browser's too, but the page's own fullscreen keys (F11, Alt+Enter).
+constexpr const char* kBrowserKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                        "F7", "F8", "F9", "F10", "F12", "Tab"};
+constexpr int kBrowserKeyCount = static_cast<int>(std::size(kBrowserKeys));
+
+// The palette as the canvas's ImageData holds it: bytes R, G, B, A, a little-endian 0xAABBGGRR.
+OutputColours canvas_colours() {
+    OutputColours colours{};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const uint32_t c = kPalette[i];
+        colours[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    return colours;
+}
 
 }  // namespace
 
@@ -51,18 +78,22 @@ void WebDisplay::PageClock::sleep_ns(uint64_t ns) {
     display_.yield(static_cast<uint32_t>(ns / kMillisecond));
 }
 
-WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_) {
-    // The browser gets a turn, and the screen a present, once a batch: a refresh's worth of
-    // passes and two more (59, 17.1 ms at 3450 passes a second): at most once a frame.
+WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_), colours_(canvas_colours()) {
+    // The browser gets a turn, and the canvas what changed, once a batch: two refreshes' worth of
+    // passes and two more (117, 33.9 ms at 3450 passes a second), about 30 canvas updates a
+    // second. Each turn of the browser costs the page's main thread more than the passes do:
+    // once a refresh would double that cost for a clock hand that moves a pixel at a time.
     const uint64_t per_refresh =
         uint64_t{pacer_.ticks_per_second()} * schedule_.refresh_ns() / 1'000'000'000;
-    pacer_.set_batch_passes(static_cast<uint32_t>(per_refresh + 2));
+    pacer_.set_batch_passes(static_cast<uint32_t>(2 * per_refresh + 2));
 }
 
 std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
     const char* names[kPageKeyCount];
     for (int i = 0; i < kPageKeyCount; ++i) names[i] = kPageKeys[i].name;
-    if (!porssipeli_page_open(kPalette.data(), names, kPageKeyCount)) {
+    const OutputColours colours = canvas_colours();
+    if (!porssipeli_page_open(colours.data(), names, kPageKeyCount, kBrowserKeys,
+                              kBrowserKeyCount)) {
         error = "no page with a canvas to draw on; run with --headless to play without one";
         return nullptr;
     }
@@ -89,33 +120,79 @@ void WebDisplay::on_pass(Screen& screen, KeyQueue& keys) {
 void WebDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
     screen_ = &screen;
     keys_ = &keys;
-    yield(kWaitMs);
+    // A screen that waits for a key sleeps until one comes (or the canvas changes size).
+    present();
+    porssipeli_page_wait(1);
+    yielded_ = true;
+    take_keys();
+    present();
     // Time spent waiting for a key is no debt of the tick loop.
     pacer_.reset();
 }
 
+void WebDisplay::begin_live(Screen& screen) {
+    screen_ = &screen;
+    schedule_.need_whole();
+    present();
+    porssipeli_page_live();
+}
+
 void WebDisplay::hold() {
-    while (porssipeli_page_held()) yield(kHoldMs);
+    do {
+        present();
+        porssipeli_page_wait(0);
+    } while (porssipeli_page_held());
+    take_keys();
     // Back from a pause or a hidden tab the pace starts afresh instead of racing to catch up.
     pacer_.reset();
 }
 
 void WebDisplay::yield(uint32_t ms) {
     present();
-    emscripten_sleep(ms);
+    porssipeli_page_sleep(static_cast<int>(ms));
     yielded_ = true;
     take_keys();
 }
 
+void WebDisplay::fit_to_space() {
+    int space[3] = {0, 0, -1};
+    const int generation = porssipeli_page_space(space);
+    if (generation == space_generation_) return;
+    space_generation_ = generation;
+    const int w = std::max(space[0], 0), h = std::max(space[1], 0);
+    const PictureMode mode = space[2] < 0    ? chosen_picture_mode(w, h)
+                             : space[2] == 0 ? PictureMode::whole_pixels
+                                             : PictureMode::sharp_fill;
+    fit_ = fit_picture_in(w, h, mode);
+    taps_ = fit_.mode == PictureMode::sharp_fill ? sharp_fill_taps(fit_) : SharpFillTaps{};
+    // A new size is a new picture: black around the screen, which is painted whole.
+    picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), colours_[0]);
+    picture_w_ = w;
+    porssipeli_page_picture(picture_.data(), w, h, fit_.mode == PictureMode::whole_pixels ? 0 : 1,
+                            fit_.scale, fit_.picture.x, fit_.picture.y, fit_.picture.w,
+                            fit_.picture.h);
+    schedule_.need_whole();
+}
+
 void WebDisplay::present() {
-    if (!screen_ || !schedule_.pending(*screen_)) return;
+    if (!screen_) return;
+    fit_to_space();
+    if (!schedule_.pending(*screen_)) return;
+    const bool whole = schedule_.whole();
     const DirtyRects changed = screen_->take_dirty();
-    const uint8_t* pixels = screen_->pixels();
-    if (schedule_.whole()) {
-        porssipeli_page_present(pixels, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1);
+    const auto paint = [&](const DirtyRect& r) {
+        const int pitch = picture_w_ * static_cast<int>(sizeof(uint32_t));
+        const PictureRect area =
+            fit_.mode == PictureMode::whole_pixels
+                ? paint_scaled(*screen_, r, fit_.picture, colours_, picture_.data(), pitch)
+                : paint_sharp_fill(*screen_, r, fit_, taps_, colours_, picture_.data(), pitch);
+        porssipeli_page_present(screen_->pixels(), r.left, r.top, r.right, r.bottom, area.x, area.y,
+                                area.w, area.h);
+    };
+    if (whole) {
+        paint(DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1});
     } else {
-        for (const DirtyRect& r : changed)
-            porssipeli_page_present(pixels, r.left, r.top, r.right, r.bottom);
+        for (const DirtyRect& r : changed) paint(r);
     }
     schedule_.presented(clock_.now_ns());
 }

@@ -2,16 +2,21 @@
 // palette, keys from the page's key events into the key queue, and the tick loop's pace, kept by
 // sleeping in the browser's event loop (the blocking game loop runs under Asyncify). Its own keys
 // never reach the game: F11 and Alt+Enter toggle fullscreen, Pause holds the game until the next
-// key; a hidden tab holds it too, without using up a key. The page side is web_display.js.
+// key; a hidden tab holds it too, without using up a key. A screen that waits for a key, a pause
+// and a hidden tab sleep until something happens. The picture is painted here, in the canvas's
+// device pixels, by the rule of scaling.h (whole pixels, or sharp fill); the page side,
+// web_display.js, hands the canvas what changed at most once per display refresh.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "display/pacing.h"
 #include "display/present_schedule.h"
+#include "display/scaling.h"
 
 class WebDisplay final : public Display {
   public:
@@ -27,6 +32,9 @@ class WebDisplay final : public Display {
     bool has_live_keys() const override { return true; }
     // A page is never closed under the game: closing the tab ends everything at once.
     bool closed() const override { return false; }
+    // A continued game's replay is over: the whole screen is shown, and the page holds the game
+    // until the player's next key.
+    void begin_live(Screen& screen) override;
 
   private:
     // The pacer's clock. Its sleeps are the browser's turns: the screen is presented first.
@@ -44,9 +52,11 @@ class WebDisplay final : public Display {
     WebDisplay();
     // Presents, lets the browser run for about ms milliseconds and takes the keys that came.
     void yield(uint32_t ms);
-    // Draws what changed on the canvas. It runs only at a yield, which comes at most once a
-    // refresh, so the schedule keeps only what there is to show.
+    // Paints what changed into the picture and hands it to the page. It runs only at a yield,
+    // which comes at most once a refresh, so the schedule keeps only what there is to show.
     void present();
+    // Takes up the canvas's size and the mode asked for when they changed: a new picture.
+    void fit_to_space();
     void take_keys();
     // Sleeps while the game is paused or the tab is hidden.
     void hold();
@@ -58,4 +68,10 @@ class WebDisplay final : public Display {
     PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
     bool yielded_ = false;      // the browser had a turn in this batch
     uint64_t passes_ = 0;
+    const OutputColours colours_;
+    int space_generation_ = -1;  // of the canvas's size the picture was made for
+    PictureFit fit_;
+    SharpFillTaps taps_;
+    std::vector<uint32_t> picture_;  // the canvas's pixels, picture_w_ a row
+    int picture_w_ = 0;
 };

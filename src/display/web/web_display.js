@@ -1,36 +1,115 @@
-// The page side of the web display (web_display.cpp): the canvas drawn through the palette and
-// fitted to its stage (its parent element) in whole device pixels, and the page's keys handed on:
-// a key the C++ side names by its index in that side's list, a typed character by its code point.
-// The page hands its canvas over as Module.canvas.
+// The page side of the web display (web_display.cpp): the canvas, whose pixels are the stage's
+// device pixels, given the picture that the C++ side paints (in whole pixels or by sharp fill) at
+// most once per display refresh and only where it changed; the screen kept as a 640x480 image for
+// a PNG; and the page's keys handed on: a key the C++ side names by its index in that side's
+// list, a typed character by its code point. The page hands its canvas over as Module.canvas, and
+// reaches the display as Module.display (press, setPaused, setMode, toggleFullscreen, snapshot).
 mergeInto(LibraryManager.library, {
     $PorssipeliPage: {
-        canvas: null,
+        canvas: null,     // the page's canvas: the stage in device pixels
         context: null,
-        image: null,
-        words: null,    // the image's pixels as 32-bit words
-        palette: null,  // the 16 colours as such words
+        picture: null,    // the C++ side's picture: {pixels, w, h, image} (image over its memory)
+        fit: null,        // where the screen is in it: {mode, scale, x, y, w, h}
+        source: null,     // the screen as a 640x480 canvas, made up to date by snapshot()
+        image: null,      // the screen's pixels as RGBA
+        words: null,      // the same as 32-bit words
+        palette: null,    // the 16 colours as such words
+        stale: false,     // the screen changed since the last snapshot
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
         paused: false,
+        asking: false,      // the page asks whether to end the game: the game is held meanwhile
+        waitingForKey: false,  // a screen waits for a key (title, help, winner)
+        waker: null,        // ends the game's sleep in porssipeli_page_wait
         passes: 0,  // tick-loop passes, and when the last batch of them ended
         passTime: 0,
-        named: {},  // the keys that are not text: their index in the C++ side's list, by name
+        updates: 0,      // the canvas updates made
+        firstFrameAt: 0,  // when the first was made (ms since the page's start)
+        dirty: null,     // the picture's rectangle that changed since the last update
+        space: {w: 0, h: 0},  // the canvas's size in device pixels
+        generation: 0,   // counts the changes of the space or the mode asked for
+        modeAsked: -1,   // -1 the rule, 0 whole pixels, 1 sharp fill
+        frozen: false,   // the game is over: the last screen keeps its place
+        escLocked: false,  // in fullscreen, the keyboard lock brings Esc to the page
+        devicePixels: null,  // the canvas's size in device pixels, where the browser tells it
+        named: {},     // the keys that are not text: their index in the C++ side's list, by name
+        browser: {},   // the keys that stay the browser's
         modifiers: [
             'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
             'Symbol', 'SymbolLock', 'CapsLock', 'NumLock', 'ScrollLock'
         ],
         queueLimit: 64,
 
+        names: function(pointer, count) {
+            var found = {};
+            for (var k = 0; k < count; ++k) {
+                var name = '';  // the names are ASCII
+                for (var p = HEAPU32[(pointer >> 2) + k]; HEAPU8[p]; ++p)
+                    name += String.fromCharCode(HEAPU8[p]);
+                found[name] = k;
+            }
+            return found;
+        },
+
         // What the game is handed for the key, or null for a key the game never sees.
         codeOf: function(e) {
             var P = PorssipeliPage;
+            var altGraph = e.getModifierState && e.getModifierState('AltGraph');
+            // Ctrl and Alt chords are the browser's (AltGr is Ctrl+Alt on some systems).
+            if ((e.ctrlKey || e.altKey || e.metaKey) && !altGraph) return null;
+            if (Object.prototype.hasOwnProperty.call(P.browser, e.key)) return null;
             if (Object.prototype.hasOwnProperty.call(P.named, e.key))
                 return (1 << 24) + P.named[e.key];
-            // A typed character: one code point, without Ctrl or Meta (AltGr is Ctrl+Alt on some
-            // systems).
             var chars = Array.from(e.key);
             if (chars.length !== 1) return null;
-            if ((e.ctrlKey || e.metaKey) && !e.getModifierState('AltGraph')) return null;
             return (2 << 24) + chars[0].codePointAt(0);
+        },
+
+        // A code for the game, from a key or a control.
+        push: function(code) {
+            var P = PorssipeliPage;
+            if (P.paused) {
+                // The key that ends a pause goes nowhere.
+                P.setPaused(false);
+                return;
+            }
+            if (P.asking) return;
+            if (P.keys.length < P.queueLimit) P.keys.push(code);
+            P.wake();
+        },
+
+        // A control's key by the name the key map or a typed character has.
+        press: function(name) {
+            var P = PorssipeliPage;
+            if (Object.prototype.hasOwnProperty.call(P.named, name))
+                P.push((1 << 24) + P.named[name]);
+            else if (Array.from(name).length === 1)
+                P.push((2 << 24) + name.codePointAt(0));
+        },
+
+        // The "any key" of the screens that wait for one: q on the winner's, whose only key it is.
+        pressAny: function() {
+            var P = PorssipeliPage;
+            if (P.paused) return P.setPaused(false);
+            if (P.waitingForKey) P.press(P.passes > 0 ? 'q' : ' ');
+        },
+
+        wake: function() {
+            var wake = PorssipeliPage.waker;
+            if (wake) wake();
+        },
+
+        setPaused: function(paused) {
+            var P = PorssipeliPage;
+            P.paused = paused;
+            document.documentElement.classList.toggle('paused', paused);
+            P.wake();
+        },
+
+        // The page asks, once, whether to end the game; the game is held while it asks.
+        setAsking: function(asking) {
+            var P = PorssipeliPage;
+            P.asking = asking;
+            P.wake();
         },
 
         onKey: function(e) {
@@ -44,104 +123,217 @@ mergeInto(LibraryManager.library, {
             }
             if (e.key === 'Pause') {
                 e.preventDefault();
-                if (!e.repeat) P.paused = true;
+                if (!e.repeat) P.setPaused(true);
+                return;
+            }
+            // While the page asks whether to end, the keys answer it.
+            if (P.asking && !e.ctrlKey && !e.altKey && !e.metaKey) {
+                e.preventDefault();
+                if (!e.repeat && P.modifiers.indexOf(e.key) < 0 && Module['onAskKey'])
+                    Module['onAskKey'](e.key);
                 return;
             }
             var code = P.codeOf(e);
-            if (code !== null) e.preventDefault();
-            if (P.paused) {
-                // The key that ends a pause goes nowhere.
-                if (P.modifiers.indexOf(e.key) < 0) P.paused = false;
+            if (code === null) {
+                // Not the game's, but it still ends a pause.
+                if (P.paused && P.modifiers.indexOf(e.key) < 0 && !P.browser[e.key])
+                    P.setPaused(false);
                 return;
             }
-            if (code !== null && P.keys.length < P.queueLimit) P.keys.push(code);
+            e.preventDefault();
+            // In fullscreen without the keyboard lock, Esc has left fullscreen too: ask first.
+            if (e.key === 'Escape' && !P.paused && document.fullscreenElement && !P.escLocked &&
+                Module['onAskEnd']) {
+                Module['onAskEnd']();
+                return;
+            }
+            P.push(code);
         },
 
         toggleFullscreen: function() {
-            var stage = PorssipeliPage.canvas.parentElement;
+            var P = PorssipeliPage;
+            var stage = P.canvas.parentElement;
             var done = function() {};
             if (document.fullscreenElement) {
                 document.exitFullscreen().catch(done);
             } else if (stage.requestFullscreen) {
-                stage.requestFullscreen().catch(done);
+                stage.requestFullscreen()
+                    .then(function() {
+                        // Esc reaches the game in fullscreen too, where the browser can lock it.
+                        if (navigator.keyboard && navigator.keyboard.lock) {
+                            return navigator.keyboard.lock(['Escape'])
+                                .then(function() { P.escLocked = !!document.fullscreenElement; });
+                        }
+                    })
+                    .catch(done);
             }
         },
 
-        // The largest whole number of device pixels per screen pixel at which the canvas fits its
-        // stage, centred on whole device pixels; a stage smaller than the screen gets it shrunk.
-        fit: function() {
-            var canvas = PorssipeliPage.canvas;
-            var stage = canvas.parentElement;
+        onFullscreen: function() {
+            var P = PorssipeliPage;
+            if (!document.fullscreenElement) {
+                P.escLocked = false;
+                if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+            }
+            P.place();
+        },
+
+        // The canvas covers its stage and holds exactly the stage's device pixels (as the
+        // browser reports them: then it shows them one to one at any pixel ratio). The C++ side
+        // takes the new size up at its next present: the game wakes for it.
+        place: function() {
+            var P = PorssipeliPage;
+            if (P.frozen) return;
+            var canvas = P.canvas;
             var dpr = window.devicePixelRatio || 1;
-            var box = stage.getBoundingClientRect();
-            var w = box.width * dpr, h = box.height * dpr;
-            var scale = Math.min(w / 640, h / 480);
-            var n = Math.floor(scale);
-            var cw = n >= 1 ? 640 * n : Math.floor(640 * scale);
-            var ch = n >= 1 ? 480 * n : Math.floor(480 * scale);
-            canvas.style.width = cw / dpr + 'px';
-            canvas.style.height = ch / dpr + 'px';
-            // Placed by a transform: a fractional left or top is rounded to the layout's 1/64
-            // pixels first and can land a device pixel off.
-            var x = Math.floor((w - cw) / 2) / dpr, y = Math.floor((h - ch) / 2) / dpr;
-            canvas.style.transform = 'translate(' + x + 'px, ' + y + 'px)';
+            var box = canvas.getBoundingClientRect();
+            var w = P.devicePixels ? P.devicePixels.w : Math.round(box.width * dpr);
+            var h = P.devicePixels ? P.devicePixels.h : Math.round(box.height * dpr);
+            if (w === P.space.w && h === P.space.h) return;
+            P.space = {w: w, h: h};
+            ++P.generation;
+            P.wake();
+        },
+
+        // The canvas's size in device pixels, as the browser lays it out.
+        onResize: function(entries) {
+            var P = PorssipeliPage;
+            var entry = entries[entries.length - 1];
+            var size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+            var dpr = window.devicePixelRatio || 1, css = entry.contentRect;
+            // Taken only where it agrees with the CSS size (an emulated pixel ratio has it in CSS
+            // pixels).
+            var agrees = size && Math.abs(size.inlineSize - css.width * dpr) < 1 &&
+                         Math.abs(size.blockSize - css.height * dpr) < 1;
+            P.devicePixels = agrees ? {w: size.inlineSize, h: size.blockSize} : null;
+            P.place();
+        },
+
+        update: function() {
+            var P = PorssipeliPage, d = P.dirty, pic = P.picture;
+            if (!d || !pic) return;
+            P.dirty = null;
+            if (P.canvas.width !== pic.w || P.canvas.height !== pic.h) {
+                P.canvas.width = pic.w;
+                P.canvas.height = pic.h;
+                d = {x0: 0, y0: 0, x1: pic.w, y1: pic.h};
+            }
+            // A view of the C++ side's memory, made again when that memory grew.
+            if (!pic.image || pic.image.data.buffer !== HEAPU8.buffer)
+                pic.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pic.pixels,
+                                                                pic.w * pic.h * 4), pic.w, pic.h);
+            P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+            if (++P.updates === 1) {
+                P.firstFrameAt = performance.now();
+                if (Module['onFirstFrame']) Module['onFirstFrame']();
+            }
+        },
+
+        changed: function(x0, y0, x1, y1) {
+            var P = PorssipeliPage, d = P.dirty;
+            if (x1 <= x0 || y1 <= y0) return;
+            if (d) {
+                d.x0 = Math.min(d.x0, x0);
+                d.y0 = Math.min(d.y0, y0);
+                d.x1 = Math.max(d.x1, x1);
+                d.y1 = Math.max(d.y1, y1);
+            } else {
+                P.dirty = {x0: x0, y0: y0, x1: x1, y1: y1};
+            }
+        },
+
+        setMode: function(mode) {
+            var P = PorssipeliPage;
+            P.modeAsked = mode;
+            ++P.generation;
+            P.wake();
+        },
+
+        // The screen as a 640x480 canvas (for a PNG).
+        snapshot: function() {
+            var P = PorssipeliPage;
+            if (P.stale) P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
+            P.stale = false;
+            return P.source;
         },
     },
 
     porssipeli_page_open__deps: ['$PorssipeliPage'],
-    porssipeli_page_open: function(palette, keyNames, keyCount) {
+    porssipeli_page_open: function(colours, keyNames, keyCount, browserKeys, browserKeyCount) {
         var P = PorssipeliPage;
         if (typeof document === 'undefined' || !Module['canvas']) return 0;
-        P.named = {};
-        for (var k = 0; k < keyCount; ++k) {
-            var name = '';  // the names are ASCII
-            for (var p = HEAPU32[(keyNames >> 2) + k]; HEAPU8[p]; ++p)
-                name += String.fromCharCode(HEAPU8[p]);
-            P.named[name] = k;
-        }
+        P.named = P.names(keyNames, keyCount);
+        P.browser = P.names(browserKeys, browserKeyCount);
         var canvas = Module['canvas'];
-        var context = canvas.getContext('2d', {alpha: false});
+        var context = canvas.getContext('2d', {alpha: false, desynchronized: true});
         if (!context) return 0;
-        canvas.width = 640;
-        canvas.height = 480;
         P.canvas = canvas;
         P.context = context;
-        P.image = context.createImageData(640, 480);
+        P.source = document.createElement('canvas');
+        P.source.width = 640;
+        P.source.height = 480;
+        P.image = new ImageData(640, 480);
         P.words = new Uint32Array(P.image.data.buffer);
         P.palette = new Uint32Array(16);
-        for (var i = 0; i < 16; ++i) {
-            var c = HEAPU32[(palette >> 2) + i];
-            // Bytes R, G, B, A in memory: a little-endian word 0xAABBGGRR.
-            P.palette[i] =
-                (0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)) >>> 0;
-        }
+        for (var i = 0; i < 16; ++i) P.palette[i] = HEAPU32[(colours >> 2) + i];
+        var asked = Module['pictureMode'];
+        if (asked === 0 || asked === 1) P.modeAsked = asked;
         window.addEventListener('keydown', P.onKey);
-        window.addEventListener('resize', P.fit);
-        if (typeof ResizeObserver !== 'undefined')
-            new ResizeObserver(P.fit).observe(canvas.parentElement);
+        window.addEventListener('resize', P.place);
+        document.addEventListener('fullscreenchange', P.onFullscreen);
+        document.addEventListener('visibilitychange', P.wake);
+        if (typeof ResizeObserver !== 'undefined') {
+            var observer = new ResizeObserver(P.onResize);
+            try {
+                observer.observe(canvas, {box: 'device-pixel-content-box'});
+            } catch (e) {
+                observer.observe(canvas);
+            }
+        }
         // A move to a screen of another pixel ratio changes no size: watch the ratio itself.
         var watchRatio = function() {
             var query =
                 window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
             query.addEventListener('change', function() {
-                P.fit();
+                P.devicePixels = null;
+                P.place();
                 watchRatio();
             }, {once: true});
         };
         if (window.matchMedia) watchRatio();
-        P.fit();
-        Module['display'] = P;  // its passes and their time, for a look at the pace
+        P.place();
+        Module['display'] = P;
         return 1;
     },
 
+    porssipeli_page_space__deps: ['$PorssipeliPage'],
+    porssipeli_page_space: function(out) {
+        var P = PorssipeliPage;
+        HEAP32[out >> 2] = P.space.w;
+        HEAP32[(out >> 2) + 1] = P.space.h;
+        HEAP32[(out >> 2) + 2] = P.modeAsked;
+        return P.generation;
+    },
+
+    porssipeli_page_picture__deps: ['$PorssipeliPage'],
+    porssipeli_page_picture: function(pixels, w, h, mode, scale, x, y, pw, ph) {
+        var P = PorssipeliPage;
+        P.picture = {pixels: pixels, w: w, h: h, image: null};
+        P.fit = {mode: mode, scale: scale, x: x, y: y, w: pw, h: ph};
+        document.documentElement.dataset.picture = mode === 0 ? 'whole' : 'sharp';
+        if (Module['onPlace']) Module['onPlace'](P.fit);
+        P.changed(0, 0, w, h);
+    },
+
     porssipeli_page_present__deps: ['$PorssipeliPage'],
-    porssipeli_page_present: function(pixels, left, top, right, bottom) {
+    porssipeli_page_present: function(pixels, left, top, right, bottom, x, y, w, h) {
         var P = PorssipeliPage, words = P.words, palette = P.palette;
-        for (var y = top; y <= bottom; ++y) {
-            for (var i = y * 640 + left, end = y * 640 + right; i <= end; ++i)
+        for (var row = top; row <= bottom; ++row) {
+            for (var i = row * 640 + left, end = row * 640 + right; i <= end; ++i)
                 words[i] = palette[HEAPU8[pixels + i] & 15];
         }
-        P.context.putImageData(P.image, 0, 0, left, top, right - left + 1, bottom - top + 1);
+        P.stale = true;
+        P.changed(x, y, x + w, y + h);
     },
 
     porssipeli_page_take_key__deps: ['$PorssipeliPage'],
@@ -151,7 +343,37 @@ mergeInto(LibraryManager.library, {
     },
 
     porssipeli_page_held__deps: ['$PorssipeliPage'],
-    porssipeli_page_held: function() { return PorssipeliPage.paused || document.hidden ? 1 : 0; },
+    porssipeli_page_held: function() {
+        var P = PorssipeliPage;
+        return P.paused || P.asking || document.hidden ? 1 : 0;
+    },
+
+    porssipeli_page_wait__deps: ['$PorssipeliPage', '$safeSetTimeout'],
+    porssipeli_page_wait: function(forKey) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            var P = PorssipeliPage;
+            P.update();
+            P.waitingForKey = !!forKey;
+            P.waker = function() {
+                P.waker = null;
+                P.waitingForKey = false;
+                // Out of the event's own handler: the game runs on in a task of its own (whose
+                // end of the program is no error).
+                safeSetTimeout(wakeUp, 0);
+            };
+            if (forKey && P.keys.length) P.wake();
+            if (!forKey && !(P.paused || P.asking || document.hidden)) P.wake();
+        });
+    },
+
+    // The pacer's sleep, after the canvas was given what changed.
+    porssipeli_page_sleep__deps: ['$PorssipeliPage', '$safeSetTimeout'],
+    porssipeli_page_sleep: function(ms) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            PorssipeliPage.update();
+            safeSetTimeout(wakeUp, ms);
+        });
+    },
 
     porssipeli_page_passes__deps: ['$PorssipeliPage'],
     porssipeli_page_passes: function(passes) {
@@ -159,11 +381,21 @@ mergeInto(LibraryManager.library, {
         PorssipeliPage.passTime = performance.now();
     },
 
+    porssipeli_page_live__deps: ['$PorssipeliPage'],
+    porssipeli_page_live: function() {
+        var P = PorssipeliPage;
+        P.update();
+        P.setPaused(true);
+        if (P.onLive) P.onLive();
+    },
+
     porssipeli_page_close__deps: ['$PorssipeliPage'],
     porssipeli_page_close: function() {
         var P = PorssipeliPage;
+        P.update();
         window.removeEventListener('keydown', P.onKey);
         P.keys.length = 0;
-        P.paused = false;
+        P.setPaused(false);
+        P.frozen = true;
     },
 });

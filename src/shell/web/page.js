@@ -1,21 +1,161 @@
-// The page: reads the address (?seed=N&keys=NAME), fetches the key script, runs the program on the
-// canvas, and when the game is over shows the farewell with a link to the game's key record and a
-// button that saves the screen as a PNG. window.porssipeli tells scripts how the run went.
+// The page: reads the address (?seed=N&keys=NAME), loads the program with a loading line, runs it
+// on the canvas, keeps the game's key record in the browser's storage (at most once a second, so
+// that a reload, a closed tab or a crash comes back to the same day), and when the game is over
+// shows the farewell with the key record and the PNG. Its controls: fullscreen, pause, a new
+// game, the picture's mode, a record file to continue, and on a touch screen every key the game
+// reads. Its messages are in Finnish, or in English where the browser asks for it.
+// window.porssipeli tells scripts how the run went.
 'use strict';
 (function() {
   const byId = (id) => document.getElementById(id);
-  const run = {ended: false, status: null, error: null, farewell: null, record: null, state: null};
+  const run = {ended: false, status: null, error: null, farewell: null, record: null, state: null,
+               continued: false, saving: false};
   window.porssipeli = run;
 
-  // A message in place of the game.
+  const kGameKey = 'porssipeli.game';        // the saved game: {record, finished}
+  const kPictureKey = 'porssipeli.picture';  // the picture's mode the player chose
+  const kRecordPath = '/out/record.keys';
+
+  const english = (() => {
+    for (const lang of navigator.languages || [navigator.language || '']) {
+      if (/^fi\b/i.test(lang)) return false;
+      if (/^en\b/i.test(lang)) return true;
+    }
+    return false;
+  })();
+
+  const kTexts = {
+    fi: {
+      'loading': 'Ladataan peliä…',
+      'file': 'Sivu on avattu tiedostona (file://), josta selain ei lataa peliä: tarjoa kansio ' +
+              'palvelimella (make web-serve) ja avaa sen osoite.',
+      'hint': '↑ ↓ valitse · → osta · ← myy · + hitaampi · − nopeampi · k / e kyllä / ei · ' +
+              'Esc lopeta · F11 koko näyttö · Pause tauko',
+      'paused': 'Tauko: paina näppäintä tai napauta',
+      'ask-end': 'Lopetetaanko peli?', 'end': 'Lopeta', 'go-on': 'Jatka',
+      'fullscreen': 'Koko näyttö', 'pause': 'Tauko', 'new-game': 'Uusi peli',
+      'controls': 'Ohjaimet', 'load-record': 'Jatka tallenteesta…',
+      'whole': 'Kuva: kokonaiset pikselit', 'sharp': 'Kuva: terävä täyttö',
+      'slower': '+ hitaampi', 'faster': '− nopeampi', 'sell': '← myy', 'buy': 'osta →',
+      'yes': 'k kyllä', 'no': 'e ei',
+      'about-title': 'Mikä tämä on?',
+      'about': '<p>Pörssipeli on reaaliaikainen osakepeli. Osta halvalla, myy kalliilla: ' +
+               'ensimmäinen sijoittaja, jonka omaisuus ylittää 100 000 000, voittaa.</p>' +
+               '<p><kbd>↑</kbd> <kbd>↓</kbd> valitse yhtiö, <kbd>→</kbd> osta ja <kbd>←</kbd> myy ' +
+               'yksi osake, <kbd>+</kbd> pidentää pelipäivää (hitaampi), <kbd>−</kbd> lyhentää ' +
+               'sitä (nopeampi), <kbd>k</kbd> / <kbd>e</kbd> vastaa hallituksen kysymykseen kyllä ' +
+               '/ ei, <kbd>Esc</kbd> lopettaa. Kosketusnäytöllä samat napit ovat kuvan vieressä, ' +
+               'ja napautus kuvaan vie alkuruuduilta eteenpäin.</p>' +
+               '<p>Peli tallentuu tähän selaimeen kerran sekunnissa: sivun lataus tuo sen ' +
+               'takaisin samaan päivään, tauolle.</p>',
+      'download-record': 'Lataa pelin näppäintallenne', 'save-png': 'Tallenna kuva (PNG)',
+      'continue': 'Jatka peliä',
+      'ask-new': 'Aloitetaanko uusi peli? Tallennettu peli poistuu.',
+      'elsewhere': 'Tämä peli on jo auki toisessa välilehdessä. Uusi peli tässä välilehdessä ' +
+                   'ei tallennu.',
+      'seed-twice': (name) => `Osoitteessa on ${name} kahdesti.`,
+      'bad-seed': (v) => `Virheellinen seed ${v}: siemen on kokonaisluku 0–65535.`,
+      'bad-keys': (v) => `Virheellinen keys ${v}: nimessä on 1–64 merkkiä A–Z, a–z, 0–9, _ tai -.`,
+      'no-script': (name, status) => `Näppäinskriptiä ${name} ei löytynyt (HTTP ${status}).`,
+      'script-failed': (name) => `Näppäinskriptiä ${name} ei saatu ladattua.`,
+      'bad-script': (name, line) => `Näppäinskripti ${name} ei kelpaa: rivillä ${line} on virhe.`,
+      'won': 'Tallennettu peli on jo päättynyt voittoon: jatkettavaa ei ole.',
+      'no-replay': (line) => `Tallennetta ei voi toistaa (rivi ${line}): se on vahingoittunut ` +
+                             'tai pelin toisesta versiosta.',
+      'nothing': 'Tallenteessa ei ole jatkettavaa peliä.',
+      'not-started': (status) => `Peli ei käynnistynyt (tila ${status}).`,
+      'abort': 'Peli pysähtyi virheeseen.',
+      'no-program': 'Pelin ohjelmaa ei saatu ladattua: tarkista yhteys ja lataa sivu uudelleen.',
+      'not-record': (name) => `${name} ei ole pelin tallenne.`,
+    },
+    en: {
+      'loading': 'Loading the game…',
+      'file': 'This page was opened as a file (file://), from which the browser loads no game: ' +
+              'serve its folder (make web-serve) and open that address.',
+      'hint': '↑ ↓ choose · → buy · ← sell · + slower · − faster · k / e yes / no · Esc end · ' +
+              'F11 fullscreen · Pause pause',
+      'paused': 'Paused: press a key or tap',
+      'ask-end': 'End the game?', 'end': 'End', 'go-on': 'Go on',
+      'fullscreen': 'Fullscreen', 'pause': 'Pause', 'new-game': 'New game',
+      'controls': 'Controls', 'load-record': 'Continue a record…',
+      'whole': 'Picture: whole pixels', 'sharp': 'Picture: sharp fill',
+      'slower': '+ slower', 'faster': '− faster', 'sell': '← sell', 'buy': 'buy →',
+      'yes': 'k yes', 'no': 'e no',
+      'about-title': 'What is this?',
+      'about': '<p>Pörssipeli is a real-time stock-market game, in Finnish. Buy low, sell high: ' +
+               'the first investor whose wealth passes 100,000,000 wins.</p>' +
+               '<p><kbd>↑</kbd> <kbd>↓</kbd> choose a company, <kbd>→</kbd> buy and <kbd>←</kbd> ' +
+               'sell one share, <kbd>+</kbd> makes the game day longer (slower), <kbd>−</kbd> ' +
+               'shorter (faster), <kbd>k</kbd> / <kbd>e</kbd> answer a board question yes ' +
+               '(kyllä) / no (ei), <kbd>Esc</kbd> ends the game. On a touch screen the same ' +
+               'buttons are beside the picture, and a tap on the picture moves on from the ' +
+               'opening screens.</p>' +
+               '<p>The game is saved in this browser once a second: reloading the page brings ' +
+               'it back to the same day, paused.</p>',
+      'download-record': 'Download the key record', 'save-png': 'Save the picture (PNG)',
+      'continue': 'Continue the game',
+      'ask-new': 'Start a new game? The saved game goes.',
+      'elsewhere': 'This game is already open in another tab. A new game in this tab is not saved.',
+      'seed-twice': (name) => `The address has ${name} twice.`,
+      'bad-seed': (v) => `Bad seed ${v}: the seed is a whole number 0–65535.`,
+      'bad-keys': (v) => `Bad keys ${v}: the name has 1–64 characters A–Z, a–z, 0–9, _ or -.`,
+      'no-script': (name, status) => `The key script ${name} was not found (HTTP ${status}).`,
+      'script-failed': (name) => `The key script ${name} could not be loaded.`,
+      'bad-script': (name, line) => `The key script ${name} is malformed at line ${line}.`,
+      'won': 'The saved game was already won: there is nothing to continue.',
+      'no-replay': (line) => `The record does not replay (line ${line}): it is damaged or from ` +
+                             'another version of the game.',
+      'nothing': 'The record holds no game to continue.',
+      'not-started': (status) => `The game did not start (status ${status}).`,
+      'abort': 'The game stopped with an error.',
+      'no-program': 'The game\'s program could not be loaded: check the connection and reload.',
+      'not-record': (name) => `${name} is not a game record.`,
+    },
+  };
+  const texts = english ? kTexts.en : kTexts.fi;
+  const say = (key, ...args) => {
+    const t = texts[key];
+    return typeof t === 'function' ? t(...args) : t;
+  };
+
+  document.documentElement.lang = english ? 'en' : 'fi';
+  for (const element of document.querySelectorAll('[data-text]'))
+    element.textContent = say(element.dataset.text);
+  byId('loading').textContent = say('loading');
+  byId('hint').textContent = say('hint');
+  byId('about-text').innerHTML = say('about');
+
+  const storage = {
+    read() {
+      try {
+        const saved = JSON.parse(localStorage.getItem(kGameKey));
+        return saved && typeof saved.record === 'string' ? saved : null;
+      } catch {
+        return null;
+      }
+    },
+    write(saved) {
+      try {
+        localStorage.setItem(kGameKey, JSON.stringify(saved));
+      } catch {
+        // Storage full or refused: the game plays on, unsaved.
+      }
+    },
+    clear() {
+      try {
+        localStorage.removeItem(kGameKey);
+      } catch {
+      }
+    },
+  };
+
+  // The page of a message in place of the game, with a way to a new game.
   function fail(text) {
     run.error = text;
-    byId('stage').hidden = true;
-    byId('hint').hidden = true;
+    byId('game').hidden = true;
     byId('ending').hidden = true;
-    const message = byId('message');
-    message.textContent = text;
-    message.hidden = false;
+    byId('message').textContent = text;
+    byId('message-page').hidden = false;
   }
 
   function shown(value) {
@@ -28,20 +168,45 @@
     const found = {seed: null, keys: null};
     for (const [name, value] of new URLSearchParams(search)) {
       if (!(name in found)) continue;
-      if (found[name] !== null) throw `Osoitteessa on ${name} kahdesti.`;
+      if (found[name] !== null) throw say('seed-twice', name);
       if (name === 'seed') {
-        if (!/^[0-9]{1,5}$/.test(value) || Number(value) > 65535)
-          throw `Virheellinen seed ${shown(value)}: siemen on kokonaisluku 0–65535.`;
+        if (!/^[0-9]{1,5}$/.test(value) || Number(value) > 65535) throw say('bad-seed', shown(value));
         found.seed = Number(value);
       } else {
         // Only a plain name, so that the address cannot pick any other path.
-        if (!/^[A-Za-z0-9_-]{1,64}$/.test(value))
-          throw `Virheellinen keys ${shown(value)}: nimessä on 1–64 merkkiä A–Z, a–z, 0–9, _ tai -.`;
+        if (!/^[A-Za-z0-9_-]{1,64}$/.test(value)) throw say('bad-keys', shown(value));
         found.keys = value;
       }
     }
     return found;
   }
+
+  // A record's text as --continue takes it up: the replay goes up to the greatest of the final
+  // esc's pass, the last progress mark ("# at PASS") and the last key's pass. Where the mark is
+  // the greatest, an esc at its pass says so (and goes again with the first new line).
+  function withResumePoint(text) {
+    const end = text.lastIndexOf('\n') + 1;  // a last line without its end was cut short
+    const whole = text.slice(0, end);
+    let lastKey = -1n, escLast = false, mark = -1n;
+    for (const line of whole.split('\n')) {
+      const marked = /^# at ([0-9]+)\s*$/.exec(line);
+      if (marked) {
+        if (BigInt(marked[1]) > mark) mark = BigInt(marked[1]);
+        continue;
+      }
+      const fields = line.replace(/#.*/, '').trim().split(/\s+/);
+      if (fields.length === 2 && /^[0-9]+$/.test(fields[0])) {
+        lastKey = BigInt(fields[0]);
+        escLast = fields[1] === 'esc' || fields[1] === '27';
+      }
+    }
+    return escLast || mark <= lastKey ? whole : `${whole}${mark} esc\n`;
+  }
+
+  const savedSeed = (record) => Number((/^seed ([0-9]+)/m.exec(record) || [])[1]);
+
+  // Whether a record got past the title screens: play began.
+  const reachedPlay = (text) => /^# at /m.test(text) || /^[0-9]*[1-9][0-9]* /m.test(text);
 
   function download(blob, name) {
     const a = document.createElement('a');
@@ -51,30 +216,172 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   }
 
-  function finish(status, out, err) {
+  const display = () => window.Module && window.Module.display;
+
+  // Ending asks once; the game is held while the page asks.
+  function askEnd() {
+    const d = display();
+    if (!d || run.ended || d.asking) return;
+    d.setAsking(true);
+    byId('ask').hidden = false;
+    byId('ask-yes').focus();
+  }
+  function answerEnd(end) {
+    const d = display();
+    byId('ask').hidden = true;
+    if (!d) return;
+    d.setAsking(false);
+    // On the winner's screen q is the key that closes it.
+    if (end) d.press(d.waitingForKey && d.passes > 0 ? 'q' : 'Escape');
+  }
+
+  function newGame() {
+    if (storage.read() && !storage.read().finished && !window.confirm(say('ask-new'))) return;
+    run.saving = false;
+    storage.clear();
+    location.href = location.pathname;
+  }
+
+  function showPictureMode() {
+    const mode = document.documentElement.dataset.picture || 'whole';
+    byId('picture-mode').textContent = say(mode);
+  }
+
+  function wireControls() {
+    for (const button of document.querySelectorAll('button')) {
+      // A button keeps no focus: the game's keys must not press it again.
+      button.addEventListener('click', () => button.blur());
+    }
+    for (const button of document.querySelectorAll('#controls [data-key]'))
+      button.addEventListener('click', () => display() && display().press(button.dataset.key));
+    byId('end').addEventListener('click', askEnd);
+    byId('ask-yes').addEventListener('click', () => answerEnd(true));
+    byId('ask-no').addEventListener('click', () => answerEnd(false));
+    byId('stage').addEventListener('click', (e) => {
+      if (e.target.closest('#ask') || !display()) return;
+      display().pressAny();
+    });
+    byId('fullscreen').addEventListener('click', () => display() && display().toggleFullscreen());
+    byId('pause').addEventListener('click', () => display() && display().setPaused(!display().paused));
+    for (const id of ['new-game', 'new-game-end', 'new-game-error'])
+      byId(id).addEventListener('click', newGame);
+    byId('continue-game').addEventListener('click', () => { location.href = location.pathname; });
+    byId('picture-mode').addEventListener('click', () => {
+      const d = display();
+      if (!d) return;
+      const mode = document.documentElement.dataset.picture === 'sharp' ? 0 : 1;
+      d.setMode(mode);
+      try {
+        localStorage.setItem(kPictureKey, String(mode));
+      } catch {
+      }
+      showPictureMode();
+    });
+    byId('show-controls').addEventListener('click',
+                                           () => document.documentElement.classList.toggle('touch'));
+    byId('load-record').addEventListener('change', async (e) => {
+      const file = e.target.files[0];
+      if (!file) return;
+      const text = await file.text();
+      if (!/^(\uFEFF)?(#[^\n]*\n|\s*\n)*seed [0-9]+\s*(#[^\n]*)?\r?\n/.test(text)) {
+        window.alert(say('not-record', file.name));
+        return;
+      }
+      storage.write({record: text.replace(/\r\n/g, '\n'), finished: false});
+      location.href = location.pathname;
+    });
+    if (window.matchMedia && matchMedia('(any-pointer: coarse)').matches)
+      document.documentElement.classList.add('touch');
+  }
+
+  // The program's line, in the page's words where it is one the page knows.
+  function reason(status, err, scriptName) {
+    const line = err.map((l) => l.replace(/^porssipeli: /, '')).join('\n');
+    if (english && line) return line;
+    const bad = /^(.*):([0-9]+): /.exec(line);
+    if (/this game was won/.test(line)) return say('won');
+    if (/does not replay/.test(line) && bad) return say('no-replay', bad[2]);
+    if (/nothing to continue/.test(line)) return say('nothing');
+    if (scriptName && bad && bad[1] === scriptName) return say('bad-script', scriptName, bad[2]);
+    return say('not-started', status);
+  }
+
+  // The saved game in the browser: the record as it has reached its file, at most once a second.
+  let lastSaved = null;
+  function save(finished = false) {
+    if (!run.saving) return;
+    const FS = window.Module.FS;
+    if (!FS.analyzePath(kRecordPath).exists) return;
+    const record = FS.readFile(kRecordPath, {encoding: 'utf8'});
+    if (record === lastSaved && !finished) return;
+    // A game that never got past the title screens holds nothing to continue.
+    if (!reachedPlay(record) && !run.continued) return;
+    lastSaved = record;
+    storage.write({record, finished});
+  }
+
+  function finish(status, out, err, scriptName) {
     run.status = status;
+    clearInterval(run.saveTimer);
     if (status !== 0) {
-      const why = err.map((line) => line.replace(/^porssipeli: /, '')).join('\n');
-      fail(`Peli ei käynnistynyt: ${why || 'tila ' + status}`);
+      run.saving = false;  // what the storage holds stays as it was
+      if (run.continued && /this game was won/.test(err.join('\n'))) {
+        const saved = storage.read();
+        if (saved) storage.write({...saved, finished: true});
+      }
+      fail(reason(status, err, scriptName));
       return;
     }
     const FS = window.Module.FS;
-    const record = FS.readFile('/out/record.keys');
+    const record = FS.readFile(kRecordPath);
     run.record = new TextDecoder().decode(record);
     run.state = FS.readFile('/out/state.json', {encoding: 'utf8'});
     run.farewell = out.join('\n');
-    const seed = (/^seed (\d+)/.exec(run.record) || [])[1];
+    const won = JSON.parse(run.state).winner !== null;
+    const saving = run.saving;
+    save(won);
+    run.saving = false;  // the game is over: the storage holds its last record
+    const seed = (/^seed (\d+)/m.exec(run.record) || [])[1];
     const link = byId('record');
     link.href = URL.createObjectURL(new Blob([record], {type: 'text/plain'}));
     link.download = `porssipeli-${seed}.keys`;
     byId('save-png').onclick = () =>
-      byId('screen').toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
+      display().snapshot().toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
     byId('farewell').textContent = run.farewell;
+    // The last screen keeps its place; the farewell comes under it.
+    const stage = byId('stage');
+    stage.style.flex = 'none';
+    stage.style.height = stage.getBoundingClientRect().height + 'px';
+    document.documentElement.classList.add('ended');
+    byId('continue-game').hidden = !saving || won;
     byId('ending').hidden = false;
     run.ended = true;
   }
 
+  // Holds the saved game for this tab; false when another tab holds it. The page this one
+  // replaces (a reload, a new game) may still hold it for a moment.
+  async function holdSavedGame() {
+    if (!navigator.locks) return true;
+    const tryOnce = () => new Promise((resolve) => {
+      navigator.locks.request('porssipeli-game', {ifAvailable: true}, (lock) => {
+        resolve(lock !== null);
+        // Held as long as the page lives.
+        return lock ? new Promise(() => {}) : undefined;
+      });
+    });
+    for (let attempt = 0; attempt < 10; ++attempt) {
+      if (await tryOnce()) return true;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return false;
+  }
+
   async function start() {
+    wireControls();
+    if (location.protocol === 'file:') {
+      fail(say('file'));
+      return;
+    }
     let address;
     try {
       address = readAddress(location.search);
@@ -82,41 +389,90 @@
       fail(message);
       return;
     }
-    const args = ['--record', '/out/record.keys', '--dump-state', '/out/state.json'];
-    if (address.seed !== null) args.push('--seed', String(address.seed));
-    let script = null;
-    const scriptName = address.keys + '.keys';
+    const args = ['--dump-state', '/out/state.json'];
+    const files = {};
+    let scriptName = null;
+    const saved = storage.read();
     if (address.keys !== null) {
+      // A game played from a script is no game to continue: it is not saved.
+      scriptName = address.keys + '.keys';
       try {
         const response = await fetch(scriptName, {cache: 'no-cache'});
         if (!response.ok) {
-          fail(`Näppäinskriptiä ${scriptName} ei löytynyt (HTTP ${response.status}).`);
+          fail(say('no-script', scriptName, response.status));
           return;
         }
-        script = new Uint8Array(await response.arrayBuffer());
+        files[scriptName] = new Uint8Array(await response.arrayBuffer());
       } catch (e) {
-        fail(`Näppäinskriptiä ${scriptName} ei saatu: ${e.message}`);
+        fail(say('script-failed', scriptName));
         return;
       }
-      args.push('--keys', scriptName);
+      args.push('--record', kRecordPath, '--keys', scriptName);
+      if (address.seed !== null) args.push('--seed', String(address.seed));
+    } else if (!(await holdSavedGame())) {
+      fail(say('elsewhere'));
+      byId('new-game-error').onclick = () => {
+        byId('message-page').hidden = true;
+        byId('game').hidden = false;
+        begin(['--record', kRecordPath, ...args], files, null, false);
+      };
+      return;
+    } else if (saved && !saved.finished &&
+               (address.seed === null || savedSeed(saved.record) === address.seed)) {
+      // Back to the saved game (a reload of its address too): replayed unseen, it comes back
+      // paused.
+      run.continued = true;
+      files[kRecordPath] = new TextEncoder().encode(withResumePoint(saved.record));
+      args.push('--continue', kRecordPath);
+    } else {
+      args.push('--record', kRecordPath);
+      if (address.seed !== null) args.push('--seed', String(address.seed));
     }
+    byId('about').open = !saved;
+    begin(args, files, scriptName, address.keys === null);
+  }
 
+  function begin(args, files, scriptName, saving) {
+    run.saving = saving;
     const out = [], err = [];
+    const picture = (() => {
+      try {
+        return localStorage.getItem(kPictureKey);
+      } catch {
+        return null;
+      }
+    })();
     window.Module = {
       canvas: byId('screen'),
       arguments: args,
+      pictureMode: picture === '0' ? 0 : picture === '1' ? 1 : undefined,
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
       preRun: [() => {
         window.Module.FS.mkdir('/out');
-        if (script) window.Module.FS.writeFile(scriptName, script);
+        for (const [name, bytes] of Object.entries(files)) window.Module.FS.writeFile(name, bytes);
       }],
-      onExit: (status) => finish(status, out, err),
-      onAbort: (what) => fail(`Peli pysähtyi virheeseen: ${what}`),
+      // In fullscreen without the keyboard lock an Esc asks; while the page asks, Esc, Enter or
+      // k ends the game, and any other key goes on with it.
+      onAskEnd: askEnd,
+      onAskKey: (key) => answerEnd(['Escape', 'Enter', 'k'].includes(key)),
+      onFirstFrame: () => {
+        byId('loading').hidden = true;
+        // The offline copy only once the game shows: its download must not slow the first one.
+        if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+      },
+      onPlace: showPictureMode,
+      onExit: (status) => finish(status, out, err, scriptName),
+      // Before the program runs, an abort is its .wasm that could not be had.
+      onAbort: () => fail(say(window.Module.calledRun ? 'abort' : 'no-program')),
     };
+    run.saveTimer = setInterval(save, 1000);
+    // A closed or hidden tab keeps what has reached the record.
+    document.addEventListener('visibilitychange', () => document.hidden && !run.ended && save());
+    window.addEventListener('pagehide', () => !run.ended && save());
     const program = document.createElement('script');
     program.src = 'porssipeli.js';
-    program.onerror = () => fail('Pelin ohjelmaa (porssipeli.js) ei saatu ladattua.');
+    program.onerror = () => fail(say('no-program'));
     document.body.appendChild(program);
   }
 

@@ -4,7 +4,6 @@
 
 #include "host/quoting.h"
 #include "host/state_folder.h"
-#include "run/saved_games.h"
 
 namespace {
 
@@ -72,33 +71,4 @@ std::string replay_refusal(const ContinuedRecord& record, const std::string& nam
 
 std::string held_elsewhere(const std::string& path) {
     return printable(path) + ": this game is being played in another window";
-}
-
-std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
-                                                    std::string& error) {
-    if (given_path.empty()) {
-        const std::string folder = state_folder();
-        if (folder.empty()) {
-            error = no_state_folder() + ": nothing to continue";
-            return std::nullopt;
-        }
-        return newest_game_to_continue(folder, error);
-    }
-    GameToContinue game;
-    game.path = given_path;
-    std::string why;
-    if (!game.file.open_existing(given_path, RecordFile::Links::follow, why)) {
-        error = printable(given_path) + ": cannot open the record: " + why;
-        return std::nullopt;
-    }
-    if (!game.file.lock()) {
-        error = held_elsewhere(given_path);
-        return std::nullopt;
-    }
-    game.record = read_record_to_continue(game.file, given_path);
-    if (!game.record.ok) {
-        error = game.record.error;
-        return std::nullopt;
-    }
-    return game;
 }

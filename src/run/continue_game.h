@@ -58,8 +58,5 @@ struct GameToContinue {
     ContinuedRecord record;
 };
 
-// Finds, locks and reads the record; empty with the reason in error (one line, no program name).
-std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
-                                                    std::string& error);
 // The line of a record another run holds.
 std::string held_elsewhere(const std::string& path);

@@ -70,3 +70,32 @@ std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
     error = found.held.empty() ? none : held_elsewhere(found.held);
     return std::nullopt;
 }
+
+std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
+                                                    std::string& error) {
+    if (given_path.empty()) {
+        const std::string folder = state_folder();
+        if (folder.empty()) {
+            error = no_state_folder() + ": nothing to continue";
+            return std::nullopt;
+        }
+        return newest_game_to_continue(folder, error);
+    }
+    GameToContinue game;
+    game.path = given_path;
+    std::string why;
+    if (!game.file.open_existing(given_path, RecordFile::Links::follow, why)) {
+        error = printable(given_path) + ": cannot open the record: " + why;
+        return std::nullopt;
+    }
+    if (!game.file.lock()) {
+        error = held_elsewhere(given_path);
+        return std::nullopt;
+    }
+    game.record = read_record_to_continue(game.file, given_path);
+    if (!game.record.ok) {
+        error = game.record.error;
+        return std::nullopt;
+    }
+    return game;
+}

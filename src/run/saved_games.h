@@ -22,3 +22,8 @@ void tidy_state_folder(const std::string& folder, int64_t now);
 // games that other windows play.
 std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
                                                       std::string& error);
+// The game --continue goes on with: the record given, or (given_path empty) the newest game to
+// continue in the state folder. Finds, locks and reads it; empty with the reason in error (one
+// line, no program name).
+std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
+                                                    std::string& error);

@@ -27,6 +27,7 @@
 #include "platform/screen.h"
 #include "run/continue_game.h"
 #include "run/run_record.h"
+#include "run/saved_games.h"
 #include "run/session.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"

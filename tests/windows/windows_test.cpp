@@ -228,7 +228,8 @@ TEST(Wine, AnEndFileIsReplacedWholeOrNotAtAll) {
     // A file far longer than the dump: replaced, nothing of it may be left at the end.
     const std::string old(100000, 'x');
     write_file(dir + "/dump.json", old);
-    write_file(dir + "/keys", "0 space\n0 space\n");
+    // Seeded: the two runs may start in different seconds.
+    write_file(dir + "/keys", "seed 7\n0 space\n0 space\n");
     WineRun run;
     run.args = {"--headless", "--keys", "keys", "--max-days", "2", "--dump-state", "dump.json"};
     run.dir = dir;

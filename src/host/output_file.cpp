@@ -184,15 +184,6 @@ bool OutputFile::commit() {
     return true;
 }
 
-bool write_output_file(const std::string& path, std::string_view text, std::string& error) {
-    OutputFile file(path);
-    if (file.stream() && std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size())
-        file.fail(errno);
-    const bool ok = file.commit();
-    error = file.error();
-    return ok;
-}
-
 int open_for_writing_in_place(const std::string& path, std::string& error) {
     const Target t = find_target(path);
     int error_number = t.error;

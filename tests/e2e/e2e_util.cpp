@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,3 +142,30 @@ uint32_t palette_colour(uint8_t index) { return index < 16 ? kPalette[index] : 0
 std::vector<uint8_t> read_png_indexes(const std::string& path) {
     return read_png_indexes(path, kPalette);
 }
+
+std::vector<Golden> read_goldens(const std::string& golden_dir) {
+    std::vector<Golden> goldens;
+    std::istringstream lines(read_file(golden_dir + "/replays.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        Golden g;
+        std::string days;
+        fields >> g.name >> days;
+        if (days != "-") g.max_days = std::stoull(days);
+        goldens.push_back(g);
+    }
+    return goldens;
+}
+
+void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
+
+const char* const kClosedMidDayRecord =
+    "seed 4242\n0 space\n0 space\n# at 0\n40 down\n300 right\n# at 3450\n5300 esc\n# at 5300\n";
+
+StateHome::StateHome(const std::string& folder) {
+    if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
+    setenv("XDG_STATE_HOME", folder.c_str(), 1);
+}
+
+StateHome::~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }

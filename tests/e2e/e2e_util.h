@@ -1,7 +1,10 @@
 // Helpers for end-to-end tests: run the program, read its files.
 #pragma once
 
+#include <cstdint>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,3 +46,28 @@ uint32_t palette_colour(uint8_t index);
 // The 640x480 palette indexes of a PNG screenshot, by this file's own copy of the palette;
 // empty when the file is not a 640x480 image.
 std::vector<uint8_t> read_png_indexes(const std::string& path);
+
+// The golden replays, as the table beside them (golden/replays.txt) lists them: "NAME<TAB>
+// MAX_DAYS<TAB>what it plays", "-" for no --max-days; # begins a comment line.
+struct Golden {
+    std::string name;
+    std::optional<uint64_t> max_days;  // none: the script ends the run
+};
+std::vector<Golden> read_goldens(const std::string& golden_dir);
+// A golden replay in a test's name: its name.
+void PrintTo(const Golden& g, std::ostream* os);
+
+// The record a window leaves of a game of a few keys, closed in the middle of its second day.
+extern const char* const kClosedMidDayRecord;
+
+// While it lives, the games started keep their records in a state folder of the test's.
+class StateHome {
+  public:
+    explicit StateHome(const std::string& folder);
+    ~StateHome();
+    StateHome(const StateHome&) = delete;
+    StateHome& operator=(const StateHome&) = delete;
+
+  private:
+    std::string before_;
+};

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,31 +24,7 @@
 
 namespace {
 
-struct Golden {
-    std::string name;
-    std::optional<uint64_t> max_days;  // none: the script ends the run
-};
-
-// The table beside the goldens (golden/replays.txt): "NAME<TAB>MAX_DAYS<TAB>what it plays", with
-// "-" for no --max-days; # begins a comment line.
-std::vector<Golden> read_goldens() {
-    std::vector<Golden> goldens;
-    std::istringstream lines(read_file(std::string(PORSSIPELI_GOLDEN_DIR) + "/replays.txt"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        Golden g;
-        std::string days;
-        fields >> g.name >> days;
-        if (days != "-") g.max_days = std::stoull(days);
-        goldens.push_back(g);
-    }
-    return goldens;
-}
-
-const std::vector<Golden> kGoldens = read_goldens();
-
-void PrintTo(const Golden& g, std::ostream* os) { *os << g.name; }
+const std::vector<Golden> kGoldens = read_goldens(PORSSIPELI_GOLDEN_DIR);
 
 class GoldenReplay : public ::testing::TestWithParam<Golden> {};
 

@@ -24,23 +24,6 @@
 
 namespace {
 
-// A game of a few keys, closed in the middle of its second day.
-const char* const kRecord =
-    "seed 4242\n0 space\n0 space\n# at 0\n40 down\n300 right\n# at 3450\n5300 esc\n# at 5300\n";
-
-// The games started while it lives keep their records in a state folder of the test's.
-class StateHome {
-  public:
-    explicit StateHome(const std::string& folder) {
-        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
-        setenv("XDG_STATE_HOME", folder.c_str(), 1);
-    }
-    ~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }
-
-  private:
-    std::string before_;
-};
-
 // One line on stderr naming what it refuses, exit 2, nothing on stdout.
 void expect_refused(const RunResult& r, const std::string& words) {
     EXPECT_EQ(r.status, 2) << r.err;
@@ -64,8 +47,8 @@ TEST(RecordFaults, NoOutputOfTheRunMayBeTheRecordItContinues) {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const std::string saved = folder + "/game-2026-01-01_10-00-00.keys";
     const std::string named = dir + "/game.keys";
-    write_file(saved, kRecord);
-    write_file(named, kRecord);
+    write_file(saved, kClosedMidDayRecord);
+    write_file(named, kClosedMidDayRecord);
     ASSERT_EQ(symlink(named.c_str(), (dir + "/link.keys").c_str()), 0);
     struct Case {
         std::vector<std::string> args;
@@ -84,8 +67,8 @@ TEST(RecordFaults, NoOutputOfTheRunMayBeTheRecordItContinues) {
         args.insert(args.begin(), "--headless");
         SCOPED_TRACE(args[2] + " " + args[3]);
         expect_refused(run_porssipeli(args), c.told);
-        EXPECT_EQ(read_file(named), kRecord);
-        EXPECT_EQ(read_file(saved), kRecord);
+        EXPECT_EQ(read_file(named), kClosedMidDayRecord);
+        EXPECT_EQ(read_file(saved), kClosedMidDayRecord);
     }
     expect_continuable(named);
 }
@@ -164,7 +147,7 @@ TEST(RecordFaults, TwoWritersOfOneRecordInEveryCombination) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first[0] + " then " + c.second[0]);
-        write_file(record, kRecord);
+        write_file(record, kClosedMidDayRecord);
         std::vector<std::string> first = c.first;
         first.insert(first.end(), long_run.begin(), long_run.end());
         Background holder(dir, first);
@@ -179,7 +162,7 @@ TEST(RecordFaults, TwoWritersOfOneRecordInEveryCombination) {
         // its keys and the Esc of its signal.
         const std::string text = read_file(record);
         if (c.first[0] == "--continue")
-            EXPECT_EQ(text, kRecord);
+            EXPECT_EQ(text, kClosedMidDayRecord);
         else
             EXPECT_EQ(text.rfind("seed 4242\n0 space\n0 space\n40 down\n", 0), 0u) << text;
         expect_continuable(record);
@@ -196,12 +179,12 @@ TEST(RecordFaults, AStateFolderOpenToOthersOrALinkInItIsNeverUsed) {
     ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const std::string outside = dir + "/outside.keys";
-    write_file(outside, kRecord);
+    write_file(outside, kClosedMidDayRecord);
     ASSERT_EQ(symlink(outside.c_str(), (folder + "/game-2026-01-01_10-00-00.keys").c_str()), 0);
     expect_refused(run_porssipeli({"--headless", "--continue"}), "no unfinished game to continue");
-    EXPECT_EQ(read_file(outside), kRecord);
+    EXPECT_EQ(read_file(outside), kClosedMidDayRecord);
 
-    write_file(folder + "/game-2025-01-01_10-00-00.keys", kRecord);
+    write_file(folder + "/game-2025-01-01_10-00-00.keys", kClosedMidDayRecord);
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     expect_refused(run_porssipeli({"--headless", "--continue"}), "chmod 700 " + folder);
     ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
@@ -226,15 +209,16 @@ TEST(RecordFaults, TheNewestGameIsContinuedAndTheFolderKeptTidy) {
         utimensat(AT_FDCWD, path.c_str(), times, 0);
         return path;
     };
-    const std::string game = saved("game-a.keys", kRecord, 600);
-    const std::string older = saved("game-older.keys", kRecord, 900);
+    const std::string game = saved("game-a.keys", kClosedMidDayRecord, 600);
+    const std::string older = saved("game-older.keys", kClosedMidDayRecord, 900);
     saved("game-b.keys", "seed 11\n", 60);
     saved("game-c.keys", "", 50);
     saved("game-d.keys", "seed 11\n# keys from a script\n0 space\n0 space\n# at 0\n9 up\n", 40);
     saved("game-e.keys", "seed 11\n0 space\n", 30);
     for (int i = 0; i < 24; ++i)
-        saved("game-w" + std::to_string(100 + i) + ".finished.keys", kRecord, 1000 + i * 1000);
-    saved("game-old.finished.keys", kRecord, 400LL * 24 * 3600);
+        saved("game-w" + std::to_string(100 + i) + ".finished.keys", kClosedMidDayRecord,
+              1000 + i * 1000);
+    saved("game-old.finished.keys", kClosedMidDayRecord, 400LL * 24 * 3600);
     const RunResult r =
         run_porssipeli({"--headless", "--continue", "--dump-state", dir + "/dump.json"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -246,8 +230,8 @@ TEST(RecordFaults, TheNewestGameIsContinuedAndTheFolderKeptTidy) {
         want.push_back("game-w" + std::to_string(100 + i) + ".finished.keys");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(left, want);
-    EXPECT_EQ(read_file(game), kRecord);  // headless: nothing written
-    EXPECT_EQ(read_file(older), kRecord);
+    EXPECT_EQ(read_file(game), kClosedMidDayRecord);  // headless: nothing written
+    EXPECT_EQ(read_file(older), kClosedMidDayRecord);
 }
 
 // A FIFO, a pipe or a device is no record: refused at once, before anything is drawn, never
@@ -301,7 +285,7 @@ TEST(RecordFaults, NamesInMessagesAreQuotedAndFailuresSayWhy) {
     EXPECT_EQ(missing.err.find('\x1b'), std::string::npos);
 
     const std::string unreadable = dir + "/locked.keys";
-    write_file(unreadable, kRecord);
+    write_file(unreadable, kClosedMidDayRecord);
     ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
     if (geteuid() != 0)
         expect_refused(run_porssipeli({"--headless", "--continue", unreadable}),

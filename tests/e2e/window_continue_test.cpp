@@ -16,19 +16,6 @@
 
 namespace {
 
-// The games started while it lives record themselves in a state folder of the test's.
-class StateHome {
-  public:
-    explicit StateHome(const std::string& folder) {
-        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
-        setenv("XDG_STATE_HOME", folder.c_str(), 1);
-    }
-    ~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }
-
-  private:
-    std::string before_;  // the suite's own, always set
-};
-
 unsigned mode_of(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;

@@ -22,22 +22,6 @@
 
 namespace {
 
-// A game of a few keys, closed in the middle of its second day.
-const char* const kRecord =
-    "seed 4242\n0 space\n0 space\n# at 0\n40 down\n300 right\n# at 3450\n5300 esc\n# at 5300\n";
-
-class StateHome {
-  public:
-    explicit StateHome(const std::string& folder) {
-        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
-        setenv("XDG_STATE_HOME", folder.c_str(), 1);
-    }
-    ~StateHome() { setenv("XDG_STATE_HOME", before_.c_str(), 1); }
-
-  private:
-    std::string before_;
-};
-
 // A state folder of the test's, made as the game makes it; its porssipeli folder's path.
 std::string state_folder_in(const std::string& state, unsigned mode = 0700) {
     const std::string folder = state + "/porssipeli";
@@ -69,7 +53,7 @@ std::pair<int, int64_t> continue_headless(const std::string& dir, const std::str
 // Esc in it; nothing is lost, both exit cleanly.
 void race_once(const std::string& dir) {
     const std::string record = dir + "/game.keys";
-    write_file(record, kRecord);
+    write_file(record, kClosedMidDayRecord);
     Game first = start_game(dir, {"--continue", "game.keys"});
     const std::string window = find_window(first);
     ASSERT_FALSE(window.empty()) << first.err();

@@ -25,24 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Golden {
-    std::string name;
-    std::string max_days;  // "-" where the script ends the run
-};
-
-std::vector<Golden> read_goldens() {
-    std::vector<Golden> goldens;
-    std::istringstream lines(read_file(std::string(PORSSIPELI_GOLDEN_DIR) + "/replays.txt"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        Golden g;
-        fields >> g.name >> g.max_days;
-        goldens.push_back(g);
-    }
-    return goldens;
-}
-
 // The same headless run natively and under wine, in two folders holding the same key script.
 struct BothRuns {
     RunResult native, windows;
@@ -66,13 +48,13 @@ BothRuns run_both(const std::string& script, std::vector<std::string> args) {
 
 TEST(Wine, EveryGoldenReplayGivesTheNativeAndCommittedDumpAndScreen) {
     SKIP_WITHOUT_WINE(WineRun{});
-    const std::vector<Golden> goldens = read_goldens();
+    const std::vector<Golden> goldens = read_goldens(PORSSIPELI_GOLDEN_DIR);
     ASSERT_GE(goldens.size(), 5u);
     for (const Golden& g : goldens) {
         const std::string base = std::string(PORSSIPELI_GOLDEN_DIR) + "/" + g.name;
         std::vector<std::string> args = {"--headless", "--keys",       "keys",      "--dump-state",
                                          "dump.json",  "--screenshot", "screen.png"};
-        if (g.max_days != "-") args.insert(args.end(), {"--max-days", g.max_days});
+        if (g.max_days) args.insert(args.end(), {"--max-days", std::to_string(*g.max_days)});
         const BothRuns b = run_both(read_file(base + ".keys"), args);
         ASSERT_EQ(b.native.status, 0) << g.name << b.native.err;
         ASSERT_EQ(b.windows.status, 0) << g.name << b.windows.err;

@@ -17,18 +17,22 @@ namespace {
 // The top of a range that has none: "0 or more".
 constexpr uint64_t kEndless = std::numeric_limits<uint64_t>::max();
 
-// A whole-number option: its range, and how a number in it is stored.
+// A whole-number option: its range, and how a number in it is stored; and a word it may take in
+// place of a number, with the flag that word sets (none: numbers only).
 struct Number {
     uint64_t lowest;
     uint64_t highest;
     void (*store)(Options&, uint64_t);
+    std::string_view word = {};
+    bool Options::*word_flag = nullptr;
 };
 
 template <auto field, uint64_t lowest, uint64_t highest>
-constexpr Number number() {
+constexpr Number number(std::string_view word = {}, bool Options::*word_flag = nullptr) {
     using T = typename std::remove_reference_t<decltype(Options{}.*field)>::value_type;
     static_assert(lowest <= highest && highest <= std::numeric_limits<T>::max());
-    return {lowest, highest, [](Options& o, uint64_t n) { o.*field = static_cast<T>(n); }};
+    return {lowest, highest, [](Options& o, uint64_t n) { o.*field = static_cast<T>(n); }, word,
+            word_flag};
 }
 
 // Where an option's value goes, which also says what it takes: a flag (bool) nothing, a file name
@@ -55,7 +59,7 @@ const std::array kRows = {
     // The web build has no PNG writer: its page saves the canvas instead.
     Row{"--screenshot", &Options::screenshot_path},
 #endif
-    Row{"--scale", number<&Options::scale, 1, 64>()},
+    Row{"--scale", number<&Options::scale, 1, 64>("fill", &Options::sharp_fill)},
     Row{"--fullscreen", &Options::fullscreen},
 };
 
@@ -114,9 +118,15 @@ std::string read_number(std::string_view option, std::string_view text, const Nu
     const std::string_view digits = negative ? text.substr(1) : text;
     bool all_digits = !digits.empty();
     for (const char c : digits) all_digits = all_digits && c >= '0' && c <= '9';
-    if (!all_digits) return name + ": " + quote_token(text) + " is not a number";
-    // "0..65535" where the range has an end; "0 or more" and "at most N" where it has none.
-    const std::string span = std::to_string(range.lowest) + ".." + std::to_string(range.highest);
+    // "--scale: 'x' is neither a number nor fill"
+    if (!all_digits)
+        return name + ": " + quote_token(text) +
+               (range.word.empty() ? " is not a number"
+                                   : " is neither a number nor " + std::string(range.word));
+    // "0..65535" where the range has an end; "0 or more" and "at most N" where it has none; the
+    // word beside the range where there is one.
+    const std::string span = std::to_string(range.lowest) + ".." + std::to_string(range.highest) +
+                             (range.word.empty() ? "" : " or " + std::string(range.word));
     const bool endless = range.highest == kEndless;
     const std::string not_this = ", not " + quote_token(text);
     if (negative)
@@ -279,6 +289,10 @@ OptionsResult parse_options(int argc, const char* const* argv) {
         if (const auto* file = std::get_if<std::optional<std::string> Options::*>(&field))
             o.*(*file) = std::string(g.value);
         if (const auto* number = std::get_if<Number>(&field)) {
+            if (!number->word.empty() && g.value == number->word) {
+                o.*(number->word_flag) = true;
+                continue;
+            }
             uint64_t n = 0;
             const std::string error = read_number(kRows[r].name, g.value, *number, n);
             if (!error.empty()) return usage_error(error);

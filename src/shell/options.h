@@ -18,6 +18,7 @@ struct Options {
     std::string dump_path;
     std::string screenshot_path;
     std::optional<int> scale;
+    bool sharp_fill = false;  // --scale fill: the picture fills the window, sharp at its edges
     bool fullscreen = false;
 };
 

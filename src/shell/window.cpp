@@ -31,6 +31,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     restorecrtmode();
     SdlDisplayOptions window;
     window.scale = options.scale;
+    window.sharp_fill = options.sharp_fill;
     window.fullscreen = options.fullscreen;
     window.title = duties.title;
     window.hidden = duties.hidden;

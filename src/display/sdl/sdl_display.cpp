@@ -166,7 +166,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = 1;
-    if (options.scale) {
+    d->sharp_fill_ = options.sharp_fill;
+    if (options.sharp_fill && known) {
+        // As large as the desktop holds with the frame, 4:3.
+        const PictureRect p =
+            fit_picture_in(usable.w - kFrameWidth, usable.h - kFrameHeight, PictureMode::sharp_fill)
+                .picture;
+        d->windowed_w_ = std::max(p.w, Screen::kWidth);
+        d->windowed_h_ = std::max(p.h, Screen::kHeight);
+    } else if (options.scale) {
         scale = *options.scale;
         const int fitting = known ? scale_within(scale, usable.w, usable.h) : scale;
         if (fitting != scale)
@@ -177,8 +185,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     } else if (known) {
         scale = default_window_scale(usable.w, usable.h);
     }
-    d->windowed_w_ = Screen::kWidth * scale;
-    d->windowed_h_ = Screen::kHeight * scale;
+    if (!options.sharp_fill || !known) {
+        d->windowed_w_ = Screen::kWidth * scale;
+        d->windowed_h_ = Screen::kHeight * scale;
+    }
     d->title_source_ = options.title;
     d->pause_sign_ = options.pause_sign;
     d->guide_ = options.guide;
@@ -258,6 +268,7 @@ SdlDisplay::~SdlDisplay() {
     for (SDL_GameController* pad : pads_)
         if (pad) SDL_GameControllerClose(pad);
     if (texture_) SDL_DestroyTexture(texture_);
+    sharp_.release();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -406,6 +417,14 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t
                             Screen& screen) {
     if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
         if (!repeat) toggle_fullscreen();
+        return true;
+    }
+    if (sym == SDLK_F10) {
+        if (!repeat) {
+            sharp_fill_ = !sharp_fill_;
+            full_upload_ = true;
+            schedule_.need_whole();
+        }
         return true;
     }
     if (sym == SDLK_F12) {
@@ -565,6 +584,10 @@ void SdlDisplay::present(Screen& screen) {
         // No surface to be had any more: the renderer shows the picture, if it can.
         if (!leave_surface()) return;
     }
+    if (sharp_fill_) {
+        sharp_.present(renderer_, shown, changed, whole);
+        return;
+    }
     present_by_renderer(shown, changed);
 }
 
@@ -583,18 +606,22 @@ bool SdlDisplay::present_to_surface(const Screen& screen, const DirtyRects& chan
         surface_format_ = s->format->format;
         whole = true;
     }
+    if (sharp_fill_ && sharp_.fit(s->w, s->h)) whole = true;
     const PictureRect picture = fit_picture(s->w, s->h);
+    const auto paint = [&](const DirtyRect& r) {
+        return sharp_fill_
+                   ? sharp_.paint(screen, r, surface_colours_, s->pixels, s->pitch)
+                   : paint_scaled(screen, r, picture, surface_colours_, s->pixels, s->pitch);
+    };
     if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     SDL_Rect rects[DirtyRects::kCapacity];
     int count = 0;
     if (whole) {
-        paint_scaled(screen, DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1}, picture,
-                     surface_colours_, s->pixels, s->pitch);
+        paint(DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1});
     } else {
         for (const DirtyRect& r : changed) {
-            const PictureRect a =
-                paint_scaled(screen, r, picture, surface_colours_, s->pixels, s->pitch);
+            const PictureRect a = paint(r);
             if (!a.empty()) rects[count++] = SDL_Rect{a.x, a.y, a.w, a.h};
         }
     }

@@ -1,7 +1,8 @@
 // The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
-// Alt+Enter toggle fullscreen, F12 saves a screenshot in the current directory, Pause and P hold
+// Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
+// filling the window, sharp_fill_window.h), F12 saves a screenshot, Pause and P hold
 // the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
 // guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
 // API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
@@ -30,6 +31,7 @@
 #include "display/present_schedule.h"
 #include "display/scaling.h"
 #include "display/sdl/screenshots.h"
+#include "display/sdl/sharp_fill_window.h"
 #include "display/window_title.h"
 
 #include "platform/screen.h"
@@ -43,6 +45,8 @@ using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
     std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
+    // Sharp fill from the start, the window as large as the desktop holds (scale is then unset).
+    bool sharp_fill = false;
     bool fullscreen = false;
     const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
     // Opened hidden, shown by begin_live: a continued game replays unseen.
@@ -138,7 +142,9 @@ class SdlDisplay final : public Display {
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
-    bool full_upload_ = true;    // the texture holds nothing yet (or lost its contents)
+    bool sharp_fill_ = false;    // F10: sharp fill rather than whole pixels
+    SharpFillWindow sharp_;
+    bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)
 
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed

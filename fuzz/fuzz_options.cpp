@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!r.exit_status) {
         const Options& o = r.options;
         require(!o.scale || (*o.scale >= 1 && *o.scale <= 64));
+        // One --scale: a number or fill, never both.
+        require(!(o.scale && o.sharp_fill));
         for (const std::string* path :
              {&o.keys_path, &o.record_path, &o.dump_path, &o.screenshot_path})
             require(path->find('\0') == std::string::npos);

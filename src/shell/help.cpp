@@ -6,14 +6,16 @@ namespace {
 #ifdef _WIN32
 #define PORSSIPELI_HELP_FOLDERS                                                \
     "Every game in a window records itself in %LOCALAPPDATA%\\porssipeli\\;\n" \
-    "porssipeli --continue goes on with the last one.\n"                       \
+    "porssipeli --continue goes on with the last one. Screenshots (F12) go\n"  \
+    "to porssipeli\\ in your Pictures folder.\n"                               \
     "\n"                                                                       \
     "Key scripts, the state dump and the rest: README.txt beside the program.\n"
 #else
 #define PORSSIPELI_HELP_FOLDERS                                                      \
     "Every game in a window records itself in $XDG_STATE_HOME/porssipeli/ (by\n"     \
     "default ~/.local/state/porssipeli/); porssipeli --continue goes on with the\n"  \
-    "last one.\n"                                                                    \
+    "last one. Screenshots (F12) go to porssipeli/ in the pictures folder\n"         \
+    "(XDG_PICTURES_DIR in ~/.config/user-dirs.dirs, by default ~/Pictures/).\n"      \
     "\n"                                                                             \
     "The manual: man 6 porssipeli. Key scripts and the state dump: automation.md,\n" \
     "in the source's docs/ folder and in /usr/share/doc/porssipeli/.\n"
@@ -44,6 +46,7 @@ constexpr const char* kHelp =
     "  --screenshot FILE  at the end, write the screen to FILE as a PNG picture\n"
     "  --scale N          a window N times 640x480, N 1..64 (without it, the\n"
     "                     largest that fits the desktop)\n"
+    "  --scale fill       the picture fills the window, sharp at its edges (F10)\n"
     "  --fullscreen       start on the whole screen\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
@@ -57,8 +60,9 @@ constexpr const char* kHelp =
     "  Any key moves on from the title and help screens; q closes the winner's box.\n"
     "\n"
     "Keys of the window:\n"
+    "  F10                the picture in whole pixels or filling the window\n"
     "  F11, Alt+Enter     fullscreen on and off\n"
-    "  F12                save a screenshot porssipeli-NNN.png in the current folder\n"
+    "  F12                save a screenshot porssipeli-NNN.png (see below)\n"
     "  Pause              hold the game; the next key goes on and does nothing else\n"
     "\n" PORSSIPELI_HELP_FOLDERS;
 

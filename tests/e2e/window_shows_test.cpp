@@ -318,21 +318,21 @@ TEST_F(Window, WindowKeysNeverReachTheGameButScriptedOnesDo) {
     ASSERT_FALSE(window.empty()) << g.err();
     // On the title screen the guide and back; on the help screen a pause ended by a key; in play
     // the guide (the arrow typed while it is shown goes nowhere), and pauses by p and by P, each
-    // ended by a key that goes nowhere either.
-    type_keys(window, "F1 Down F1 space p x space F1 Down Escape p x P Up Escape");
+    // ended by a key that goes nowhere either; F10 twice, sharp fill and back.
+    type_keys(window, "F1 Down F1 space p x space F10 F1 Down Escape p x P Up F10 Escape");
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_EQ(recorded_keys(dir + "/live.txt"),
               (std::vector<std::string>{"space", "space", "esc"}));
 
-    write_file(dir + "/script.txt", "seed 19\n0 space\n0 space\n5 112\n6 ext:59\n7 80\n9 esc\n");
+    write_file(dir + "/script.txt", "seed 19\n0 space\n0 space\n5 112\n6 ext:59\n7 80\n8 ext:68\n9 esc\n");
     const std::vector<std::string> args = {"--keys",     "script.txt",   "--record",
                                            "played.txt", "--dump-state", "dump.json"};
     Game scripted = start_game(dir, args);
     wait_for_end(scripted);
     expect_clean_end(scripted);
     EXPECT_EQ(recorded_keys(dir + "/played.txt"),
-              (std::vector<std::string>{"space", "space", "112", "ext:59", "80", "esc"}));
+              (std::vector<std::string>{"space", "space", "112", "ext:59", "80", "ext:68", "esc"}));
     EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 10);
 }
 

@@ -25,16 +25,16 @@ TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
     // Two keys for the title and help screens where the game shows them; then "+" from the main
     // keys and from the number pad, "-" from the number pad, an arrow, "k", the rest of the
     // extended set, the control keys, a letter beyond ASCII, and Esc. F1 is the window's own (the
-    // guide), as P is: window_shows_test.cpp types them.
+    // guide), as P and F10 (sharp fill) are: window_shows_test.cpp types them.
     type_keys(window,
-              "space space plus KP_Add KP_Subtract Down k Home End Prior Next Insert Delete F10 "
+              "space space plus KP_Add KP_Subtract Down k Home End Prior Next Insert Delete "
               "BackSpace Return Tab adiaeresis Escape");
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_EQ(g.err(), "");
     const std::vector<std::string> expected = {
         "space",  "space",  "plus",   "plus",   "minus", "down",  "k", "ext:71", "ext:79", "ext:73",
-        "ext:81", "ext:82", "ext:83", "ext:68", "8",     "enter", "9", "132",    "esc"};
+        "ext:81", "ext:82", "ext:83", "8",      "enter", "9",     "132", "esc"};
     EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
     const nlohmann::json dump = read_json(dir + "/dump.json");
     EXPECT_EQ(dump["ticks_per_day"], 3550);

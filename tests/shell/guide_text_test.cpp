@@ -60,7 +60,7 @@ TEST(GuideText, EveryTextIsInTheCodePageAndTheGuideNamesEveryKey) {
         for (size_t i = 0; i < t.guide_lines; ++i)
             if (t.guide[i].kind == GuideLine::key) keys += std::string(t.guide[i].left) + " | ";
         // The game's keys in lower case, where case matters, and the window's.
-        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F11",
+        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F10", "F11",
                                 "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
             EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
     }
@@ -83,7 +83,7 @@ TEST(GuideText, BothLanguagesGiveTheSameKeysInTheSameOrder) {
         EXPECT_EQ(en[i]->kind, fi[i]->kind);
         // The keys' own names are the same where they are no words.
         for (const char* name :
-             {"F1", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
+             {"F1", "F10", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
             EXPECT_EQ(std::string(en[i]->left) == name, std::string(fi[i]->left) == name);
     }
     EXPECT_STRNE(sign_texts(Language::english).hint, sign_texts(Language::finnish).hint);

@@ -60,9 +60,11 @@ TEST(Options, EachErrorIsOneLineInTheOptionsWords) {
          "--max-days must be at most 18446744073709551615, not '18446744073709551616'"},
         {{"--max-days", "1e3"}, "--max-days: '1e3' is not a number"},
         {{"--max-days"}, "--max-days needs a value"},
-        {{"--scale", "0"}, "--scale must be 1..64, not '0'"},
-        {{"--scale", "65"}, "--scale must be 1..64, not '65'"},
-        {{"--scale", "two"}, "--scale: 'two' is not a number"},
+        {{"--scale", "0"}, "--scale must be 1..64 or fill, not '0'"},
+        {{"--scale", "65"}, "--scale must be 1..64 or fill, not '65'"},
+        {{"--scale", "two"}, "--scale: 'two' is neither a number nor fill"},
+        {{"--scale", "Fill"}, "--scale: 'Fill' is neither a number nor fill"},
+        {{"--scale", "fill", "--scale", "2"}, "--scale is given twice"},
         {{"--keys"}, "--keys needs a value"},
         {{"--keys", "--seed", "3"}, "--keys needs a value"},
         {{"--keys", ""}, "--keys needs a file name"},
@@ -101,6 +103,7 @@ std::string described(const Options& o) {
     if (!o.dump_path.empty()) add("dump=" + o.dump_path);
     if (!o.screenshot_path.empty()) add("screenshot=" + o.screenshot_path);
     if (o.scale) add("scale=" + std::to_string(*o.scale));
+    if (o.sharp_fill) add("scale=fill");
     if (o.fullscreen) add("fullscreen");
     return s;
 }
@@ -114,6 +117,8 @@ TEST(Options, AValueIsTheNextArgumentOrWhatFollowsTheEqualsSign) {
         {{"--seed=", "3"}, "seed=3"},  // an empty "=" value: the next argument is the value
         {{"--seed", "00000000000000000000000000003"}, "seed=3"},
         {{"--scale", "064"}, "scale=64"},
+        {{"--scale", "fill"}, "scale=fill"},
+        {{"--scale=fill", "--fullscreen"}, "scale=fill fullscreen"},
         // A file name is taken as it is, however it looks, unless it is an option's name.
         {{"--keys", "-x"}, "keys=-x"},
         {{"--keys", "-"}, "keys=-"},
@@ -247,12 +252,12 @@ TEST(Options, TheFirstFaultInAFixedOrderIsTheOneTold) {
         {{"--seed", "-1x"}, "--seed: '-1x' is not a number"},
         {{"--seed", "-0"}, "--seed must be 0..65535, not '-0'"},
         {{"--seed=-1"}, "--seed must be 0..65535, not '-1'"},
-        {{"--scale", "00"}, "--scale must be 1..64, not '00'"},
-        {{"--scale", "-0"}, "--scale must be 1..64, not '-0'"},
+        {{"--scale", "00"}, "--scale must be 1..64 or fill, not '00'"},
+        {{"--scale", "-0"}, "--scale must be 1..64 or fill, not '-0'"},
         {{"--scale", "-99999999999999999999999999"},
-         "--scale must be 1..64, not '-99999999999999999999999999'"},
+         "--scale must be 1..64 or fill, not '-99999999999999999999999999'"},
         {{"--scale", "99999999999999999999999999"},
-         "--scale must be 1..64, not '99999999999999999999999999'"},
+         "--scale must be 1..64 or fill, not '99999999999999999999999999'"},
         {{"--max-days", "-0"}, "--max-days must be 0 or more, not '-0'"},
         // Then --continue given twice, and last what it cannot go with.
         {{"--continue", "--continue"}, "--continue is given twice"},

@@ -101,9 +101,8 @@ std::string reason(int error_number) {
 
 OutputFile::OutputFile(const std::string& path, Mode mode) {
     if (mode == Mode::create_new) {
-        const int fd =
-            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                 new_file_mode());
+        const int fd = open(path.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) {
             exists_ = errno == EEXIST;
             set_error(errno);

@@ -5,7 +5,8 @@
 // 0666 less the umask), which is renamed into place only when everything was written. A link is
 // followed and its target written. A device, a FIFO or a socket, and the file that the program's
 // own stdout or stderr goes to, are written in place and never replaced. A file made new (the
-// window's screenshots) is created where no file, link or anything else stands yet.
+// window's screenshots) is created where no file, link or anything else stands yet, readable and
+// writable by its user alone (mode 0600).
 #pragma once
 
 #include <cstdio>

@@ -23,11 +23,6 @@ bool ends_with(const std::string& s, const char* end) {
     return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
 }
 
-bool is_directory(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 std::string state_folder_for(const char* xdg_state_home, const char* home) {
@@ -55,50 +50,22 @@ std::string no_state_folder() {
     return no_state_folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
+namespace {
+
+constexpr const char* kElsewhere = "set XDG_STATE_HOME to a folder of your own";
+
+}  // namespace
+
 bool make_state_folder(const std::string& folder, std::string& why) {
     if (folder.empty()) {
         why = no_state_folder();
         return false;
     }
-    // Each missing folder on the way, from the top down.
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && !(errno == EEXIST && is_directory(part))) {
-            why = printable(part) + ": " + std::strerror(errno == EEXIST ? ENOTDIR : errno);
-            return false;
-        }
-        if (slash == std::string::npos) return check_state_folder(folder, why) == FolderCheck::fit;
-    }
+    return make_private_folder(folder, kElsewhere, why);
 }
 
 FolderCheck check_state_folder(const std::string& folder, std::string& why) {
-    const std::string name = printable(folder);
-    struct stat link {
-    }, st{};
-    if (lstat(folder.c_str(), &link) != 0 || stat(folder.c_str(), &st) != 0) {
-        why = name + ": " + std::strerror(errno);
-        return errno == ENOENT ? FolderCheck::missing : FolderCheck::unfit;
-    }
-    const uid_t me = geteuid();
-    if (S_ISLNK(link.st_mode) && link.st_uid != me) {
-        why = name + " is a link of another user's: remove it, and the game makes the folder anew";
-        return FolderCheck::unfit;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        why = name + ": " + std::strerror(ENOTDIR);
-        return FolderCheck::unfit;
-    }
-    if (st.st_uid != me) {
-        why = name +
-              " belongs to another user: remove it, or set XDG_STATE_HOME to a folder of "
-              "your own";
-        return FolderCheck::unfit;
-    }
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        why = name + " may be written by others: make it yours alone (chmod 700 " + name + ")";
-        return FolderCheck::unfit;
-    }
-    return FolderCheck::fit;
+    return check_private_folder(folder, kElsewhere, why);
 }
 
 std::string create_record(const std::string& folder, RecordFile& file, std::string& why) {

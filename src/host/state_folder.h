@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/private_folder.h"
 #include "host/record_file.h"
 
 // The state folder for these values of XDG_STATE_HOME and HOME (either may be null); a relative
@@ -21,10 +22,7 @@ std::string no_state_folder();
 // Creates the folder and any missing parents with mode 0700 (existing ones keep theirs) and
 // checks it (check_state_folder); false with the reason in why.
 bool make_state_folder(const std::string& folder, std::string& why);
-// Whether the folder may hold the user's games: a folder (a link to one only when the link is the
-// user's own too) that belongs to the user and that neither its group nor others may write to.
-// Otherwise what is wrong and how to put it right is in why.
-enum class FolderCheck { fit, missing, unfit };
+// Whether the folder may hold the user's games (check_private_folder).
 FolderCheck check_state_folder(const std::string& folder, std::string& why);
 // Creates a new, empty record in the folder, named by the local time, mode 0600, never through a
 // link, and leaves it open in file; its path, or empty with the reason in why.

@@ -22,11 +22,6 @@ bool ends_with(const std::string& s, const char* end) {
     return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
 }
 
-bool is_directory(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 std::string state_folder_for(const char* xdg_state_home, const char* home) {
@@ -50,44 +45,16 @@ std::string state_folder() {
     return narrow(local) + "\\porssipeli";
 }
 
-// The folder is not checked for its owner and mode as on POSIX systems: %LOCALAPPDATA% is the
-// user's own, its access list inherited by what is made in it, and no other user can reach it.
 bool make_state_folder(const std::string& folder, std::string& why) {
     if (folder.empty()) {
         why = no_state_folder();
         return false;
     }
-    // Each missing folder on the way, from the top down; a drive ("C:\") is always there.
-    const size_t first = folder.find_first_of("\\/", folder.size() > 2 && folder[1] == ':' ? 3 : 1);
-    for (size_t slash = first;; slash = folder.find_first_of("\\/", slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        const std::wstring wide = widen(part);
-        if (!CreateDirectoryW(wide.c_str(), nullptr)) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_ALREADY_EXISTS || !is_directory(wide)) {
-                why = part + ": " +
-                      (error == ERROR_ALREADY_EXISTS ? std::strerror(ENOTDIR)
-                                                     : windows_reason(error));
-                return false;
-            }
-        }
-        if (slash == std::string::npos) return true;
-    }
+    return make_private_folder(folder, "", why);
 }
 
 FolderCheck check_state_folder(const std::string& folder, std::string& why) {
-    const DWORD attributes = GetFileAttributesW(widen(folder).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        why = printable(folder) + ": " + windows_reason(error);
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FolderCheck::missing
-                                                                              : FolderCheck::unfit;
-    }
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        why = printable(folder) + ": " + std::strerror(ENOTDIR);
-        return FolderCheck::unfit;
-    }
-    return FolderCheck::fit;
+    return check_private_folder(folder, "", why);
 }
 
 std::string create_record(const std::string& folder, RecordFile& file, std::string& why) {

@@ -73,6 +73,8 @@ constexpr SignTexts kEnglish = {
     "F1: help",
     "End the game?",
     "A: yes   B: no",
+    "Screenshot saved: ",
+    "Screenshot not saved: ",
 };
 
 constexpr SignTexts kFinnish = {
@@ -83,6 +85,8 @@ constexpr SignTexts kFinnish = {
     "F1: ohje",
     "Lopetetaanko peli?",
     "A: kyllä   B: ei",
+    "Kuvakaappaus tallennettu: ",
+    "Kuvakaappausta ei tallennettu: ",
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The words of the window's own signs, in one table for every place that shows them (the window
 // now, the page later): the guide that F1 shows, the pause sign, the first start's hint, the
-// pad's question. In Finnish where the user's locale is Finnish, in English otherwise; UTF-8.
+// pad's question, the notice of a screenshot. In Finnish where the user's locale is Finnish, in
+// English otherwise; UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -23,11 +24,13 @@ struct GuideLine {
 struct SignTexts {
     const GuideLine* guide;
     size_t guide_lines;
-    const char* guide_end;     // the guide's last line: how to leave it
-    const char* pause;         // the line of the pause sign
-    const char* hint;          // what a first start shows in the title bar: where help is
-    const char* end_question;  // the pad's Back asks it before the game ends
-    const char* end_answers;   // how the question is answered
+    const char* guide_end;          // the guide's last line: how to leave it
+    const char* pause;              // the line of the pause sign
+    const char* hint;               // what a first start shows in the title bar: where help is
+    const char* end_question;       // the pad's Back asks it before the game ends
+    const char* end_answers;        // how the question is answered
+    const char* screenshot_saved;   // before the path of a screenshot saved (F12)
+    const char* screenshot_failed;  // before why a screenshot was not saved
 };
 
 const SignTexts& sign_texts(Language language);

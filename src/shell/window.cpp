@@ -46,6 +46,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.guide = &guide;
         window.pause_sign = &pause_sign;
         window.end_question = &end_question;
+        window.screenshot_saved = duties.signs->screenshot_saved;
+        window.screenshot_failed = duties.signs->screenshot_failed;
         if (duties.first_start) {
             draw_hint(hint, *duties.signs);
             window.fullscreen_hint = &hint;

@@ -1,11 +1,12 @@
 // The window's screenshots: numbered past the files already there, each file the screen as it
 // was when it was taken (whatever is drawn while it is written), every one written before the
-// writer goes, the whole path told on stderr, a folder that cannot be written told so, and a link
-// at a name never written through.
+// writer goes, the whole path told on stderr and to the window, a folder that cannot be written
+// told so, a link at a name never written through; by default in the pictures folder.
 #include "display/sdl/screenshots.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -130,20 +131,66 @@ TEST_F(Screenshots, ALinkAtTheNameIsPassedByNeverWrittenThrough) {
         << told;
 }
 
-TEST_F(Screenshots, WithoutAFolderTheyGoToTheCurrentDirectoryToldWhole) {
-    const fs::path before = fs::current_path();
-    fs::current_path(folder);
+// Without a folder of their own they go to porssipeli/ of the pictures folder, made when missing,
+// each file the user's alone; the window hears of each one once, and of a failure too.
+TEST_F(Screenshots, WithoutAFolderTheyGoToThePicturesFolderAndTheWindowHearsOfEach) {
+    const fs::path home = folder / "home";
+    const fs::path config = folder / "config";
+    fs::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const fs::path shot = home / "Kuvat" / "porssipeli" / "porssipeli-001.png";
+    Screen screen;
+    screen.fill_rect(3, 3, 40, 40, 12);
+    testing::internal::CaptureStderr();
+    ScreenshotWriter writer;
+    ScreenshotNews news;
+    EXPECT_FALSE(writer.take_news(news));
+    writer.save(screen);
+    writer.wait();
+    EXPECT_EQ(read_indexes(shot), pixels_of(screen));
+    struct stat st {};
+    ASSERT_EQ(stat(shot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(shot.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_TRUE(writer.take_news(news));
+    EXPECT_TRUE(news.saved);
+    EXPECT_EQ(std::string(news.path), shot.string());
+    EXPECT_FALSE(writer.take_news(news)) << "told once";
+
+    // The folder's place taken by a file: told, on stderr and to the window.
+    fs::remove_all(shot.parent_path());
+    std::ofstream(shot.parent_path()) << "in the way";
+    writer.save(screen);
+    writer.wait();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(writer.take_news(news));
+    EXPECT_FALSE(news.saved);
+    const std::string why = shot.parent_path().string() + ": Not a directory";
+    EXPECT_EQ(std::string(news.reason), why);
+    EXPECT_NE(told.find("porssipeli: screenshot saved to " + shot.string() + "\n"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("porssipeli: cannot save the screenshot: " + why + "\n"), std::string::npos)
+        << told;
+}
+
+// A write that fails in a folder given is told to the window with its path.
+TEST_F(Screenshots, AFailedWriteIsToldToTheWindowWithItsPath) {
+    const fs::path missing = folder / "gone";
     Screen screen;
     testing::internal::CaptureStderr();
-    {
-        ScreenshotWriter writer;
-        writer.save(screen);
-    }
-    const std::string told = testing::internal::GetCapturedStderr();
-    fs::current_path(before);
-    EXPECT_EQ(read_indexes(folder / "porssipeli-001.png"), pixels_of(screen));
-    EXPECT_NE(told.find((fs::canonical(folder) / "porssipeli-001.png").string()), std::string::npos)
-        << told;
+    ScreenshotWriter writer(missing.string());
+    writer.save(screen);
+    writer.wait();
+    testing::internal::GetCapturedStderr();
+    ScreenshotNews news;
+    ASSERT_TRUE(writer.take_news(news));
+    EXPECT_FALSE(news.saved);
+    EXPECT_EQ(std::string(news.reason),
+              (missing / "porssipeli-001.png").string() + ": No such file or directory");
 }
 
 }  // namespace

@@ -325,7 +325,8 @@ TEST_F(Window, WindowKeysNeverReachTheGameButScriptedOnesDo) {
     EXPECT_EQ(recorded_keys(dir + "/live.txt"),
               (std::vector<std::string>{"space", "space", "esc"}));
 
-    write_file(dir + "/script.txt", "seed 19\n0 space\n0 space\n5 112\n6 ext:59\n7 80\n8 ext:68\n9 esc\n");
+    write_file(dir + "/script.txt",
+               "seed 19\n0 space\n0 space\n5 112\n6 ext:59\n7 80\n8 ext:68\n9 esc\n");
     const std::vector<std::string> args = {"--keys",     "script.txt",   "--record",
                                            "played.txt", "--dump-state", "dump.json"};
     Game scripted = start_game(dir, args);

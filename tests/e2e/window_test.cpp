@@ -33,8 +33,8 @@ TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
     expect_clean_end(g);
     EXPECT_EQ(g.err(), "");
     const std::vector<std::string> expected = {
-        "space",  "space",  "plus",   "plus",   "minus", "down",  "k", "ext:71", "ext:79", "ext:73",
-        "ext:81", "ext:82", "ext:83", "8",      "enter", "9",     "132", "esc"};
+        "space",  "space",  "plus",   "plus",   "minus", "down",  "k", "ext:71", "ext:79",
+        "ext:73", "ext:81", "ext:82", "ext:83", "8",     "enter", "9", "132",    "esc"};
     EXPECT_EQ(recorded_keys(dir + "/keys.txt"), expected);
     const nlohmann::json dump = read_json(dir + "/dump.json");
     EXPECT_EQ(dump["ticks_per_day"], 3550);

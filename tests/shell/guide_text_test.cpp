@@ -41,7 +41,9 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
 }
 
 std::vector<std::string> all_texts(const SignTexts& t) {
-    std::vector<std::string> texts = {t.guide_end, t.pause, t.hint, t.end_question, t.end_answers};
+    std::vector<std::string> texts = {t.guide_end,        t.pause,       t.hint,
+                                      t.end_question,     t.end_answers, t.screenshot_saved,
+                                      t.screenshot_failed};
     for (size_t i = 0; i < t.guide_lines; ++i) {
         texts.emplace_back(t.guide[i].left);
         if (t.guide[i].right) texts.emplace_back(t.guide[i].right);

@@ -2,10 +2,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "host/pictures_folder.h"
 #include "host/png.h"
 #include "host/quoting.h"
 #include "platform/screen.h"
@@ -49,6 +51,33 @@ void ScreenshotWriter::wait() {
     changed_.wait(lock, [this] { return !pending_; });
 }
 
+bool ScreenshotWriter::take_news(ScreenshotNews& news) {
+    const uint32_t count = news_count_.load(std::memory_order_acquire);
+    if (count == news_taken_) return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    news = news_;
+    news_taken_ = count;
+    return true;
+}
+
+void ScreenshotWriter::tell(bool saved, const std::string& path, const std::string& reason) {
+    if (saved)
+        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", printable(path).c_str());
+    else if (path.empty())
+        std::fprintf(stderr, "porssipeli: cannot save the screenshot: %s\n", reason.c_str());
+    else
+        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s: %s\n",
+                     printable(path).c_str(), reason.c_str());
+    const std::lock_guard<std::mutex> lock(mutex_);
+    news_.saved = saved;
+    std::snprintf(news_.path, sizeof news_.path, "%s", path.c_str());
+    if (path.empty() || saved)
+        std::snprintf(news_.reason, sizeof news_.reason, "%s", reason.c_str());
+    else
+        std::snprintf(news_.reason, sizeof news_.reason, "%s: %s", path.c_str(), reason.c_str());
+    news_count_.fetch_add(1, std::memory_order_release);
+}
+
 void ScreenshotWriter::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -79,25 +108,31 @@ std::filesystem::path path_of(const std::string& utf8) {
 
 void ScreenshotWriter::write_pending() {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    // The path is told whole: the current directory's name goes in front of a bare file name.
-    fs::path folder = folder_.empty() ? fs::current_path(ec) : path_of(folder_);
-    if (ec) folder.clear();
+    std::string why;
+    std::string where = folder_;
+    if (where.empty()) {
+        // Looked up at each screenshot: the folder may have been moved or removed meanwhile.
+        where = pictures_folder(why);
+        if (where.empty() || !make_pictures_folder(where, why)) {
+            tell(false, "", why);
+            return;
+        }
+    }
+    const fs::path folder = path_of(where);
     // Each file is made new, never through a link (one planted in a shared folder, dangling or
     // not, takes its number): the first free number is the one written.
     for (;;) {
         char name[32];
         std::snprintf(name, sizeof name, "porssipeli-%03d.png", next_number_++);
-        const std::string where = utf8_of(folder / name);
+        const std::string path = utf8_of(folder / name);
         bool taken = false;
-        std::string why;
-        if (write_new_png(*taken_, where, taken, &why)) {
-            std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", printable(where).c_str());
+        why.clear();
+        if (write_new_png(*taken_, path, taken, &why)) {
+            tell(true, path, "");
             return;
         }
         if (!taken || next_number_ > kMaxNumber) {
-            std::fprintf(stderr, "porssipeli: cannot write the screenshot %s: %s\n",
-                         printable(where).c_str(), why.c_str());
+            tell(false, path, why);
             return;
         }
     }

@@ -194,6 +194,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     d->guide_ = options.guide;
     d->hint_ = options.fullscreen_hint;
     d->end_question_ = options.end_question;
+    d->saved_words_ = options.screenshot_saved;
+    d->failed_words_ = options.screenshot_failed;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     d->utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -530,13 +532,15 @@ const Screen* SdlDisplay::wanted_overlay() const {
     if (guide_shown_) return guide_;
     if (asking_) return end_question_;
     if (paused_) return pause_sign_;
-    return hint_ && fullscreen() ? hint_ : nullptr;
+    if (!fullscreen()) return nullptr;
+    if (notice_up_) return &notice_.overlay();
+    return hint_;
 }
 
 const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool whole) {
     if (!overlay_) return screen;
     const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
-    const bool dim = overlay_ != hint_;
+    const bool dim = overlay_ != hint_ && overlay_ != &notice_.overlay();
     if (whole) {
         lay_over(screen, *overlay_, dim, all, composed_);
     } else {
@@ -692,12 +696,20 @@ void SdlDisplay::show_pointer(bool shown) {
 }
 
 void SdlDisplay::refresh_title() {
-    if (!title_source_) return;
     const uint64_t now = clock_.now_ns();
-    if (now - title_changed_ns_ < kSecond) return;
-    char title[kWindowTitleSize];
-    title_source_->write_title(title, sizeof title,
-                               WindowFacts{paused_, pacer_.ticks_per_second(), utf8_title_});
+    if (screenshots_.take_news(news_)) {
+        notice_.show(news_.saved ? saved_words_ : failed_words_,
+                     news_.saved ? news_.path : news_.reason, utf8_title_, now);
+        SDL_SetWindowTitle(window_, notice_.title());
+        title_[0] = '\0';    // the game's title is set again after it
+        overlay_ = nullptr;  // and the line laid anew in fullscreen
+    }
+    notice_up_ = notice_.shown(now);
+    if (notice_up_ || (now - title_changed_ns_ < kSecond && title_[0])) return;
+    char title[kWindowTitleSize] = "porssipeli";
+    if (title_source_)
+        title_source_->write_title(title, sizeof title,
+                                   WindowFacts{paused_, pacer_.ticks_per_second(), utf8_title_});
     if (std::strcmp(title, title_) == 0) return;
     std::memcpy(title_, title, sizeof title_);
     SDL_SetWindowTitle(window_, title_);

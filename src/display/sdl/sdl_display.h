@@ -2,7 +2,8 @@
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
-// filling the window, sharp_fill_window.h), F12 saves a screenshot, Pause and P hold
+// filling the window, sharp_fill_window.h), F12 saves a screenshot in the pictures folder and
+// names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold
 // the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
 // guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
 // API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/notice.h"
 #include "display/pacing.h"
 #include "display/present_schedule.h"
 #include "display/scaling.h"
@@ -65,6 +67,10 @@ struct SdlDisplayOptions {
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
     // first key; none: never.
     const Screen* fullscreen_hint = nullptr;
+    // The words that tell a screenshot saved (before its path) or not (before why), for a few
+    // seconds in the title bar, in fullscreen over the picture (display/notice.h).
+    const char* screenshot_saved = "screenshot saved: ";
+    const char* screenshot_failed = "screenshot not saved: ";
 };
 
 class SdlDisplay final : public Display {
@@ -115,7 +121,8 @@ class SdlDisplay final : public Display {
     bool leave_surface();
     void toggle_fullscreen();
     void set_icon(const Screen& icon, int size);
-    // The title set anew when its text changed, at most once a second.
+    // The title set anew when its text changed, at most once a second; a screenshot's notice at
+    // once, in its place for a few seconds.
     void refresh_title();
     void show_pointer(bool shown);
     void read_refresh_period();
@@ -166,6 +173,12 @@ class SdlDisplay final : public Display {
     int windowed_x_ = 0, windowed_y_ = 0;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.
     ScreenshotWriter screenshots_;
+    // How the last one went, told for a few seconds.
+    ScreenshotNews news_;
+    Notice notice_;
+    bool notice_up_ = false;  // shown, as refresh_title last saw
+    const char* saved_words_ = "";
+    const char* failed_words_ = "";
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;
     uint64_t opened_ns_ = 0;

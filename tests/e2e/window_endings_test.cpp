@@ -71,9 +71,7 @@ void end_the_run(const Game& g, Ending ending) {
 // Whether the newest screenshot of the game's folder shows the winner box (its red frame and
 // light red prompt where the main screen has the company table).
 bool shows_winner_box(const std::string& dir, int shot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/porssipeli-%03d.png", shot);
-    const std::vector<uint8_t> screen = read_png_indexes(dir + name);
+    const std::vector<uint8_t> screen = read_png_indexes(screenshot_path(dir, shot));
     return screen.size() == 640u * 480u && screen[80 * 640 + 20] == 4 &&
            screen[398 * 640 + 338] == 12;
 }
@@ -238,8 +236,8 @@ TEST_F(Window, AStderrNobodyReadsLeavesTheGamePlaying) {
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_EQ(read_json(dir + "/dump.json")["end"], "esc");
-    EXPECT_EQ(read_png_indexes(dir + "/porssipeli-001.png").size(), 640u * 480u);
-    EXPECT_EQ(read_png_indexes(dir + "/porssipeli-002.png").size(), 640u * 480u);
+    EXPECT_EQ(read_png_indexes(screenshot_path(dir, 1)).size(), 640u * 480u);
+    EXPECT_EQ(read_png_indexes(screenshot_path(dir, 2)).size(), 640u * 480u);
 }
 
 long peak_memory_kb(pid_t pid) {

@@ -234,10 +234,15 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
 }
 
 // F12 makes one screenshot a press: taps as fast as the keyboard goes each make one, a key held
-// down one; a link planted at a screenshot's name is passed by.
+// down one; a link planted at a screenshot's name is passed by. They go to the pictures folder
+// that the home's user-dirs.dirs names, made when missing, and the title bar names the last one.
 TEST_F(Window, F12MakesOneScreenshotAPressAndFollowsNoLink) {
     const std::string dir = temp_dir("window-f12");
-    ASSERT_EQ(symlink((dir + "/victim.png").c_str(), (dir + "/porssipeli-001.png").c_str()), 0);
+    const std::string shots = dir + "/Kuvat/porssipeli";
+    ASSERT_EQ(mkdir((dir + "/.config").c_str(), 0700), 0);
+    write_file(dir + "/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n");
+    ASSERT_EQ(std::system(("mkdir -m 700 -p " + shots).c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/victim.png").c_str(), (shots + "/porssipeli-001.png").c_str()), 0);
     Game g = start_game(dir, {"--seed", "1"});
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
@@ -245,14 +250,22 @@ TEST_F(Window, F12MakesOneScreenshotAPressAndFollowsNoLink) {
     ASSERT_EQ(std::system("xdotool key --delay 0 F12 F12 F12 F12"), 0);
     ASSERT_EQ(std::system("xdotool keydown F12 sleep 1 keyup F12"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // "porssipeli - Screenshot saved: PATH" (on X11 in plain ASCII), in the locale's language.
+    const std::string title = command_output("xdotool getwindowname " + window);
+    EXPECT_EQ(title.rfind("porssipeli - ", 0), 0u) << title;
+    const std::string told = ": " + shots + "/porssipeli-006.png\n";
+    EXPECT_TRUE(title.size() > told.size() &&
+                title.compare(title.size() - told.size(), told.size(), told) == 0)
+        << title;
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_FALSE(file_exists(dir + "/victim.png"));
-    int shots = 0;
-    for (const std::string& name : list_dir(dir))
-        shots += name.rfind("porssipeli-", 0) == 0 && name != "porssipeli-001.png";
-    EXPECT_EQ(shots, 5) << g.err();
+    int taken = 0;
+    for (const std::string& name : list_dir(shots))
+        taken += name.rfind("porssipeli-", 0) == 0 && name != "porssipeli-001.png";
+    EXPECT_EQ(taken, 5) << g.err();
+    EXPECT_FALSE(file_exists(dir + "/porssipeli-002.png"));
 }
 
 // A disk that fills at any write of a continued game (a small file system of the test's own, in

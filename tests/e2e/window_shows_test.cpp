@@ -119,7 +119,7 @@ void expect_window_shows_the_screen(Renderer renderer) {
     expect_clean_end(g);
 
     expect_shows_the_screen(read_ppm(dir + "/window.ppm"),
-                            read_png_indexes(dir + "/porssipeli-001.png"), 2, &kPauseSign);
+                            read_png_indexes(screenshot_path(dir, 1)), 2, &kPauseSign);
 }
 
 TEST_F(Window, TheWindowShowsTheScreenInWholePixels) {
@@ -303,8 +303,8 @@ TEST_F(Window, TheGuideAndThePauseSignLieOverThePictureAlone) {
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
-    const std::vector<uint8_t> paused = read_png_indexes(dir + "/porssipeli-001.png");
-    EXPECT_EQ(read_png_indexes(dir + "/porssipeli-002.png"), paused);
+    const std::vector<uint8_t> paused = read_png_indexes(screenshot_path(dir, 1));
+    EXPECT_EQ(read_png_indexes(screenshot_path(dir, 2)), paused);
     expect_shows_the_screen(read_ppm(dir + "/paused.ppm"), paused, 1, &kPauseSign);
     expect_shows_the_screen(read_ppm(dir + "/guide.ppm"), paused, 1, &kGuide);
 }

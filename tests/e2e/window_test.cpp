@@ -93,9 +93,9 @@ void end_run_at_once(Ending ending) {
     EXPECT_EQ(recorded_keys(dir + "/keys.txt").back(), "esc");
     EXPECT_EQ(last_recorded_pass(dir + "/keys.txt") + 1, dump["passes"]);
     if (ending == Ending::close_button) {
-        for (const char* shot : {"porssipeli-001.png", "porssipeli-002.png"}) {
-            EXPECT_EQ(read_png_indexes(dir + "/" + shot).size(), 640u * 480u) << shot;
-            EXPECT_NE(g.err().find(dir + "/" + shot), std::string::npos) << g.err();
+        for (const int shot : {1, 2}) {
+            EXPECT_EQ(read_png_indexes(screenshot_path(dir, shot)).size(), 640u * 480u) << shot;
+            EXPECT_NE(g.err().find(screenshot_path(dir, shot)), std::string::npos) << g.err();
         }
     }
 }

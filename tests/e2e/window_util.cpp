@@ -78,6 +78,9 @@ Game start_game(const std::string& dir, const std::vector<std::string>& args,
             dup2(open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         }
         set_game_environment(options.renderer, options.screenless);
+        // The game's home is its folder: F12 saves into its pictures folder, never the user's.
+        setenv("HOME", dir.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
         if (!options.display.empty()) setenv("DISPLAY", options.display.c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& a : options.wrapper) argv.push_back(const_cast<char*>(a.c_str()));
@@ -92,6 +95,12 @@ Game start_game(const std::string& dir, const std::vector<std::string>& args,
         close(broken[1]);
     }
     return g;
+}
+
+std::string screenshot_path(const std::string& dir, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/porssipeli-%03d.png", number);
+    return dir + "/Pictures/porssipeli" + name;
 }
 
 void wait_for_end(Game& g, std::chrono::seconds timeout) {

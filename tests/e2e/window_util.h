@@ -81,6 +81,9 @@ inline Game start_game(const std::string& dir, const std::vector<std::string>& a
     return start_game(dir, args, options);
 }
 
+// Where a game started in dir saves its F12 screenshot `number`: its home is dir, so its pictures
+// folder is dir/Pictures.
+std::string screenshot_path(const std::string& dir, int number);
 // Waits for the game to end; kills it after the timeout, leaving no status.
 void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60));
 std::string command_output(const std::string& command);

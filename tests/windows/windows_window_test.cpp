@@ -1,9 +1,9 @@
 // The Windows build's window under wine, on an X server of the test's own (Xvfb): the title
-// screen shows the headless run's pixels (grabbed with F12), closing the window prints the
-// farewell, a key script played in the window ends on the headless dump, a closed game continues
-// on the day it was closed, and a record being played is locked against a second writer while a
-// reader still reads it. The GUI program's message boxes (porssipeli.exe) are not tried: under a
-// headless wine nobody could press their button.
+// screen shows the headless run's pixels (grabbed with F12 into the Pictures folder), closing the
+// window prints the farewell, a key script played in the window ends on the headless dump, a closed
+// game continues on the day it was closed, and a record being played is locked against a second
+// writer while a reader still reads it. The GUI program's message boxes (porssipeli.exe) are not
+// tried: under a headless wine nobody could press their button.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -47,6 +47,20 @@ class WineWindow : public testing::Test {
         run.dir = dir;
         run.display = g_server->display();
         return run;
+    }
+    // The prefix's Pictures folder set to dir/Pictures (Z: is the root of the native file
+    // system), so that F12 saves there and never into the home that the prefix was made in; the
+    // folder of the screenshots, natively.
+    static std::string pictures_in(const std::string& dir) {
+        std::string windows_dir = "Z:" + dir + "\\Pictures";
+        for (char& c : windows_dir)
+            if (c == '/') c = '\\';
+        native_output(std::string("WINEPREFIX='") + kWindowPrefix +
+                      "' WINEDEBUG=-all wine reg add 'HKCU\\Software\\Microsoft\\Windows\\"
+                      "CurrentVersion\\Explorer\\User Shell Folders' /v 'My Pictures' /t "
+                      "REG_EXPAND_SZ /d '" +
+                      windows_dir + "' /f >/dev/null 2>&1");
+        return dir + "/Pictures/porssipeli";
     }
     std::string x(const std::string& command) {
         return native_output("DISPLAY=" + g_server->display() + " " + command + " 2>/dev/null");
@@ -106,12 +120,13 @@ void remove_records_of_seed(int seed) {
 
 TEST_F(WineWindow, TheTitleScreenShowsTheHeadlessPixelsAndAClosePrintsTheFarewell) {
     const std::string dir = temp_dir("wine-title");
+    const std::string shots = pictures_in(dir);
     WineGame game = start_wine(windowed({"--seed", "3101"}, dir));
     const std::string window = find_window(game);
     ASSERT_FALSE(window.empty()) << read_file(dir + "/err");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the title drawn
     type_keys(window, "F12");
-    ASSERT_TRUE(wait_for_file(dir + "/porssipeli-001.png", 20)) << read_file(dir + "/err");
+    ASSERT_TRUE(wait_for_file(shots + "/porssipeli-001.png", 20)) << read_file(dir + "/err");
     close_window(window);
     ASSERT_TRUE(wait_wine(game, 60));
     EXPECT_EQ(game.status, 0);
@@ -121,7 +136,7 @@ TEST_F(WineWindow, TheTitleScreenShowsTheHeadlessPixelsAndAClosePrintsTheFarewel
 
     WineRun headless = windowed({"--headless", "--seed", "3101", "--screenshot", "title.png"}, dir);
     ASSERT_EQ(run_wine(headless).status, 0);
-    const std::vector<uint8_t> shown = read_png_indexes(dir + "/porssipeli-001.png");
+    const std::vector<uint8_t> shown = read_png_indexes(shots + "/porssipeli-001.png");
     ASSERT_EQ(shown.size(), 640u * 480u);
     EXPECT_TRUE(shown == read_png_indexes(dir + "/title.png"));
 }

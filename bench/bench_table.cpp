@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     } else {
         play_rows("start speed", w.start_speed, 1.5);
         play_rows("fastest", w.fastest, 3.0);
+        play_rows("sharp fill, start speed", w.sharp_fill, 1.5);
         row("window waiting on the title screen", format("%.2f %% of a core", w.title_cpu),
             "about 0.1 %", w.title_cpu >= 0 && w.title_cpu <= 0.2);
         // Nothing changes after the first present but the expose that mapping the window brings.

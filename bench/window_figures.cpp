@@ -135,11 +135,12 @@ struct Span {
     }
 };
 
-PlayFigures measure_play(const std::string& binary, const XServer& x, bool fastest,
-                         double seconds) {
-    const std::string dir = make_dir(fastest ? "fastest" : "start");
+PlayFigures measure_play(const std::string& binary, const XServer& x, bool fastest, double seconds,
+                         const char* scale = "2") {
+    const std::string dir =
+        make_dir((std::string(fastest ? "fastest" : "start") + "-" + scale).c_str());
     write_text(dir + "/keys.txt", play_script(fastest));
-    Run run(binary, dir, {"--seed", "7", "--scale", "2", "--keys", "keys.txt"});
+    Run run(binary, dir, {"--seed", "7", "--scale", scale, "--keys", "keys.txt"});
     sleep_seconds(3);  // start-up, and the speed keys
     const Span game(run.pid), server(x.pid());
     sleep_seconds(seconds);
@@ -240,10 +241,12 @@ WindowFigures measure_window(const std::string& binary, double seconds) {
     setenv("DISPLAY", x.display().c_str(), 1);
     for (const char* v : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PORSSIPELI_PRESENT"}) unsetenv(v);
     std::fprintf(stderr, "bench: the window on Xvfb %s, about %.0f s\n", x.display().c_str(),
-                 2 * (seconds + 3) + 2 * 13 + 10);
+                 3 * (seconds + 3) + 2 * 13 + 10);
     w.startup_window_ms = startup_window_ms(binary);
     w.start_speed = measure_play(binary, x, false, seconds);
     w.fastest = measure_play(binary, x, true, seconds);
+    // Sharp fill in a window as large as the desktop holds.
+    w.sharp_fill = measure_play(binary, x, false, seconds, "fill");
     const StillFigures title = measure_still(binary, false, 10);
     w.title_cpu = title.cpu;
     w.title_presents = title.presents;

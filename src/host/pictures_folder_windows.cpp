@@ -9,15 +9,18 @@ std::string pictures_folder_for(const char*, const char*, std::string& why) {
     return pictures_folder(why);
 }
 
-// The Pictures known folder, wherever the user moved it.
+// The Pictures known folder, wherever the user moved it, whether or not it is there yet: it is
+// made with ours.
 std::string pictures_folder(std::string& why) {
     PWSTR path = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &path);
+    const HRESULT result =
+        SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DONT_VERIFY, nullptr, &path);
     std::string folder;
     if (SUCCEEDED(result) && path && *path)
         folder = narrow(path) + "\\porssipeli";
     else
-        why = "no pictures folder: Windows names no Pictures folder";
+        why =
+            "no pictures folder: Windows names none (" + windows_reason(HRESULT_CODE(result)) + ")";
     CoTaskMemFree(path);
     return folder;
 }

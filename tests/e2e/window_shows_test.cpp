@@ -211,14 +211,17 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
     };
     // Xvfb's 1280x1024 desktop leaves no room for scale 2 with a frame: 1 is the default, and a
     // scale asked for is held to it. On 2560x1440 the default is 2 (960 lines and the title bar);
-    // scale 3's 1920x1440 would fit the display itself but not under the title bar.
+    // scale 3's 1920x1440 would fit the display itself but not under the title bar. Sharp fill
+    // takes the largest 4:3 size beside the frame (16 and 48 pixels).
     const std::vector<Case> cases = {
         {{}, "640", "480", ""},
         {{"--scale", "1"}, "640", "480", ""},
         {{"--scale", "2"}, "640", "480", "1280x1024); using 1"},
         {{"--scale", "20"}, "640", "480", "1280x1024); using 1"},
+        {{"--scale", "fill"}, "1264", "948", ""},
         {{}, "1280", "960", "", true},
-        {{"--scale", "3"}, "1280", "960", "2560x1440); using 2", true}};
+        {{"--scale", "3"}, "1280", "960", "2560x1440); using 2", true},
+        {{"--scale", "fill"}, "1856", "1392", "", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE((c.args.empty() ? "default" : c.args.back()) + (c.wide ? " wide" : ""));
         // A desktop as wide as a 2560x1440 monitor's, on an X server of this case's own: without

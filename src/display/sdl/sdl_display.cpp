@@ -168,12 +168,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
     int scale = 1;
     d->sharp_fill_ = options.sharp_fill;
     if (options.sharp_fill && known) {
-        // As large as the desktop holds with the frame, 4:3.
-        const PictureRect p =
-            fit_picture_in(usable.w - kFrameWidth, usable.h - kFrameHeight, PictureMode::sharp_fill)
-                .picture;
-        d->windowed_w_ = std::max(p.w, Screen::kWidth);
-        d->windowed_h_ = std::max(p.h, Screen::kHeight);
+        sharp_fill_window_size(usable.w, usable.h, d->windowed_w_, d->windowed_h_);
     } else if (options.scale) {
         scale = *options.scale;
         const int fitting = known ? scale_within(scale, usable.w, usable.h) : scale;

@@ -2,6 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+void sharp_fill_window_size(int usable_w, int usable_h, int& w, int& h) {
+    const PictureRect p =
+        fit_picture_in(usable_w - kFrameWidth, usable_h - kFrameHeight, PictureMode::sharp_fill)
+            .picture;
+    w = std::max(p.w, Screen::kWidth);
+    h = std::max(p.h, Screen::kHeight);
+}
+
 SharpFillWindow::~SharpFillWindow() { release(); }
 
 bool SharpFillWindow::fit(int out_w, int out_h) {

@@ -13,6 +13,10 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
+// The size of a window that starts in sharp fill: the largest 4:3 picture that the usable desktop
+// holds beside the window's frame, and never below 640x480.
+void sharp_fill_window_size(int usable_w, int usable_h, int& w, int& h);
+
 class SharpFillWindow {
   public:
     SharpFillWindow() = default;

@@ -221,7 +221,8 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
         {{"--scale", "fill"}, "1264", "948", ""},
         {{}, "1280", "960", "", true},
         {{"--scale", "3"}, "1280", "960", "2560x1440); using 2", true},
-        {{"--scale", "fill"}, "1856", "1392", "", true}};
+        {{"--scale", "fill"}, "1856", "1392", "", true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.args.empty() ? "default" : c.args.back()) + (c.wide ? " wide" : ""));
         // A desktop as wide as a 2560x1440 monitor's, on an X server of this case's own: without

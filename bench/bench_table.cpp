@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     } else {
         play_rows("start speed", w.start_speed, 1.5);
         play_rows("fastest", w.fastest, 3.0);
-        play_rows("sharp fill, start speed", w.sharp_fill, 1.5);
+        play_rows("sharp fill", w.sharp_fill, 1.5);
         row("window waiting on the title screen", format("%.2f %% of a core", w.title_cpu),
             "about 0.1 %", w.title_cpu >= 0 && w.title_cpu <= 0.2);
         // Nothing changes after the first present but the expose that mapping the window brings.
@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
             "<= 100 ms", w.startup_headless_ms <= 100);
     print_web_rows(page);
     std::printf(
-        "\n  window: Xvfb -screen 0 1920x1080x24, --scale 2, %.0f s a speed after 3 s of "
-        "warm-up; CPU from utime + stime in /proc\n",
+        "\n  window: Xvfb -screen 0 1920x1080x24, --scale 2 (sharp fill: --scale fill at the start "
+        "speed), %.0f s a speed after 3 s of warm-up; CPU from utime + stime in /proc\n",
         w.seconds);
     std::printf(
         "  web: build-web/page served by tools/web_serve.mjs (brotli), headless Chromium without "

@@ -71,6 +71,7 @@ constexpr SignTexts kEnglish = {
     "F1: help",
     "End the game?",
     "A: yes   B: no",
+    "END OF RECORD - Esc stops watching",
 };
 
 constexpr SignTexts kFinnish = {
@@ -81,6 +82,7 @@ constexpr SignTexts kFinnish = {
     "F1: ohje",
     "Lopetetaanko peli?",
     "A: kyllä   B: ei",
+    "TALLENNE PÄÄTTYI - Esc lopettaa katselun",
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ struct SignTexts {
     const char* hint;          // what a first start shows in the title bar: where help is
     const char* end_question;  // the pad's Back asks it before the game ends
     const char* end_answers;   // how the question is answered
+    const char* record_end;    // the sign at a watched record's end
 };
 
 const SignTexts& sign_texts(Language language);

@@ -23,6 +23,14 @@ void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) c
                         hint_);
 }
 
+void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) const {
+    const GameDay shown = day_on_screen(play_);
+    const WatchStatus status{
+        play_.in_play(), shown.day, shown.year, watch_.speed(), watch_.paused() || facts.paused,
+        watch_.at_end()};
+    format_watch_title(out, size, status, facts.utf8);
+}
+
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL

@@ -9,6 +9,7 @@
 #include "display/window_title.h"
 #include "platform/screen.h"
 #include "run/run_record.h"
+#include "run/watch.h"
 #include "shell/guide_text.h"
 #include "shell/options.h"
 #include "state/game_state.h"
@@ -29,6 +30,18 @@ class GameStatus final : public WindowTitleSource {
     const PlayState& play_;
     const char* hint_;
     const RunRecord* record_;
+};
+
+// The window's title while a record is watched: the watching speed and the date of the watched
+// game, read when the window asks.
+class WatchTitle final : public WindowTitleSource {
+  public:
+    WatchTitle(const PlayState& play, const Watch& watch) : play_(play), watch_(watch) {}
+    void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+
+  private:
+    const PlayState& play_;
+    const Watch& watch_;
 };
 
 // What the window does beside the picture: its title, and whether it waits hidden until a

@@ -234,8 +234,8 @@ int watch_program(RunInputs& in) {
     Watch watch(in.watched->end_pass);
     const WatchTitle title(play, watch);
     std::string error;
-    std::unique_ptr<Display> display =
-        open_window_display(in.options, WindowDuties{&title, false, &signs, false}, screen, error);
+    std::unique_ptr<Display> display = open_window_display(
+        in.options, WindowDuties{&title, false, &signs, false, true}, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
     draw_record_end_sign(end_sign, signs);

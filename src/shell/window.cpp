@@ -47,7 +47,12 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     if (duties.signs) {
         // The signs live as long as the window.
         static Screen guide, pause_sign, end_question, hint;
-        draw_guide(guide, *duties.signs);
+        SignTexts texts = *duties.signs;
+        if (duties.watching) {
+            texts.guide = texts.watch_guide;
+            texts.guide_lines = texts.watch_guide_lines;
+        }
+        draw_guide(guide, texts);
         draw_pause_sign(pause_sign, *duties.signs);
         draw_end_question(end_question, *duties.signs);
         window.guide = &guide;

@@ -52,6 +52,8 @@ struct WindowDuties {
     // The signs in the user's language; a first start also shows where help is in fullscreen.
     const SignTexts* signs = nullptr;
     bool first_start = false;
+    // A record watched: the guide tells the watch's keys.
+    bool watching = false;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.

@@ -350,8 +350,8 @@ TEST(Errors, HelpReadsAsAShortManual) {
     // Each option with its value in plain words, at the start of its own line.
     for (const char* option :
          {"--seed N ", "--headless ", "--keys FILE ", "--record FILE ", "--continue [FILE] ",
-          "--max-days N ", "--dump-state FILE ", "--screenshot FILE ", "--scale N ",
-          "--fullscreen ", "--help ", "--version "})
+          "--watch FILE ", "--max-days N ", "--dump-state FILE ", "--screenshot FILE ",
+          "--scale N ", "--fullscreen ", "--help ", "--version "})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_NE(help.find("0..65535"), std::string::npos);
     // None of the option library's jargon.

@@ -224,9 +224,24 @@ int say_farewell(std::vector<Stop>& problems) {
     return status;
 }
 
-// Watching a record (--watch): its game in the window under the watcher's keys, then its files as
-// the record's headless replay gives them, whatever was watched of it; nothing is recorded.
+// Watching a record (--watch): its game in the window under the watcher's keys; nothing is
+// recorded. The run's files are those of the record played first as --headless --keys plays it,
+// so that they are the same however much is watched and however the watch ends.
 int watch_program(RunInputs& in) {
+    static Screen replay_screen;
+    static GameState replay_g;
+    PlayState replay_play;
+    PlayedGame replayed;
+    const bool files = !in.options.dump_path.empty() || !in.options.screenshot_path.empty();
+    if (files) {
+        HeadlessDisplay headless;
+        SessionOptions replay;
+        replay.display = &headless;
+        replay.script = &in.script;
+        replayed = play_in_process(replay_screen, replay, in.seed, replay_g, replay_play, run_game);
+        restorecrtmode();
+    }
+
     static Screen screen;
     static GameState g;
     PlayState play;
@@ -242,20 +257,11 @@ int watch_program(RunInputs& in) {
     watch_record(screen, *display, *in.watched, &end_sign, watch, g, play, run_game);
 
     std::vector<Stop> problems;
-    if (!in.options.dump_path.empty() || !in.options.screenshot_path.empty()) {
-        // As --headless --keys plays the record: its final Esc read, or its keys run out.
-        HeadlessDisplay headless;
-        SessionOptions replay;
-        replay.display = &headless;
-        replay.script = &in.script;
-        g = GameState{};
-        play = PlayState{};
-        const PlayedGame played = play_in_process(screen, replay, in.seed, g, play, run_game);
-        RunRecord none;
-        problems = write_run_files(in, screen, g, play, played, none);
-    } else {
+    RunRecord none;
+    if (files)
+        problems = write_run_files(in, replay_screen, replay_g, replay_play, replayed, none);
+    else
         restorecrtmode();
-    }
     display.reset();
     return say_farewell(problems);
 }

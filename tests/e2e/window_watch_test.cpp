@@ -2,6 +2,8 @@
 // ahead and back, Esc) drive the watch and the game's keys never reach the game; the end holds
 // under its sign; the dump and the screenshot are those of the record's headless replay, the
 // record is left as it was and nothing is written in the state folder.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -143,16 +145,23 @@ TEST_F(Window, LeftThenRightShowsTheSameScreenAndARecordWithoutEscEndsAsItsRepla
     EXPECT_FALSE(file_exists(dir + "/state/porssipeli"));
 }
 
-// Closing the window ends a watch as Esc does, the farewell printed and the files written.
-TEST_F(Window, ClosingAWatchEndsItWithItsFiles) {
-    const std::string dir = temp_dir("window-watch-close");
-    write_file(dir + "/game.keys", kRecordWithEsc);
-    Game g = start_game(dir, {"--watch", "game.keys", "--dump-state", "dump.json"});
-    ASSERT_FALSE(find_window(g).empty()) << g.err();
-    ASSERT_EQ(x11_window(g, "close"), 0);
-    wait_for_end(g);
-    expect_clean_end(g);
-    EXPECT_EQ(read_file(dir + "/dump.json"), headless_replay(dir, "game.keys").dump);
+// Closing the window or a signal ends a watch as Esc does, the farewell printed and the files
+// those of the record's replay all the same.
+TEST_F(Window, AClosedOrSignalledWatchEndsWithTheReplaysFiles) {
+    for (const bool by_signal : {false, true}) {
+        SCOPED_TRACE(by_signal ? "SIGTERM" : "close");
+        const std::string dir = temp_dir("window-watch-close");
+        write_file(dir + "/game.keys", kRecordWithEsc);
+        Game g = start_game(dir, {"--watch", "game.keys", "--dump-state", "dump.json"});
+        ASSERT_FALSE(find_window(g).empty()) << g.err();
+        if (by_signal)
+            ASSERT_EQ(kill(g.pid, SIGTERM), 0);
+        else
+            ASSERT_EQ(x11_window(g, "close"), 0);
+        wait_for_end(g);
+        expect_clean_end(g);
+        EXPECT_EQ(read_file(dir + "/dump.json"), headless_replay(dir, "game.keys").dump);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Watching a record in the window (--watch): the watcher's keys (the speed, the pause, a day
 // ahead and back, Esc) drive the watch and the game's keys never reach the game; the end holds
 // under its sign; the dump and the screenshot are those of the record's headless replay, the
-// record is left as it was and nothing is written in the state folder.
+// record is left as it was, unlocked, and nothing is written in the state folder.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -67,6 +67,10 @@ TEST_F(Window, AWatchRunsAtTheWatchersSpeedAndEndsOnTheHeadlessReplaysDumpAndScr
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     EXPECT_TRUE(title_comes_to(window, "porssipeli - katselu 1x - ")) << title_of(window);
+    // The record is not locked: it can be continued beside the watch.
+    Game beside = start_game(dir, {"--headless", "--continue", "game.keys"});
+    wait_for_end(beside);
+    expect_clean_end(beside);
     // "-" doubles the speed, "+" halves it.
     type_keys(window, "minus minus minus plus");
     EXPECT_TRUE(title_comes_to(window, "porssipeli - katselu 4x - ")) << title_of(window);

@@ -29,4 +29,7 @@ class Display {
     // A sign of the run's laid over the picture (display/overlay.h), as the watch's end sign,
     // until another or none (null) is laid; a display without a picture shows nothing.
     virtual void show_sign(const Screen*) {}
+    // The run went on unseen for a while (a watch's jump): a paced display takes up its pace
+    // from now, rather than racing to make up the time.
+    virtual void resume_pace() {}
 };

@@ -151,7 +151,10 @@ bool Session::begin_day() {
 
 void Session::watch_pass() {
     Watch& watch = *options_.watch;
+    ran_unseen_ = ran_unseen_ || watch.unseen();
     if (!options_.display || !watch.shows_pass()) return;
+    if (ran_unseen_) options_.display->resume_pace();
+    ran_unseen_ = false;
     options_.display->on_pass(screen_, live_);
     take_watch_keys();
     // Paused, the picture stands; a jump runs on unseen, still paused where it arrives.

@@ -85,5 +85,6 @@ class Session final {
     bool polled_ = false;
     bool quit_ = false;
     bool replaying_ = false;
+    bool ran_unseen_ = false;  // a watch's jump ran passes the display never saw
     EndReason end_ = EndReason::none;
 };

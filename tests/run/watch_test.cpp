@@ -233,8 +233,10 @@ class Watcher final : public Display {
         sign = s;
         waits_in_row = 0;
     }
+    void resume_pace() override { ++resumed; }
 
     int passes = 0;
+    int resumed = 0;  // paces taken up anew after a jump
     int waits = 0;
     int waits_in_row = 0;
     const Screen* sign = nullptr;
@@ -384,7 +386,8 @@ TEST(WatchRecord, LeftThenRightComesBackToTheSameScreen) {
         PlayState play;
         watch_record(screen, display, record, &end_sign, watch, g, play, game.steps());
         restorecrtmode();
-        // Each jump arrives at the first pass of its day.
+        // Each jump arrives at the first pass of its day, its pace taken up anew there.
+        EXPECT_EQ(display.resumed, 4);
         EXPECT_EQ(arrivals, (std::vector<uint64_t>{kPassesPerDay, 2 * kPassesPerDay, kPassesPerDay,
                                                    2 * kPassesPerDay}));
         ASSERT_FALSE(before.empty());

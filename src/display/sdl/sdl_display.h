@@ -77,6 +77,7 @@ class SdlDisplay final : public Display {
     bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
     void begin_live(Screen& screen) override;
     void show_sign(const Screen* sign) override { run_sign_ = sign; }
+    void resume_pace() override { pacer_.reset(); }
 
   private:
     SdlDisplay() : pacer_(clock_) {}

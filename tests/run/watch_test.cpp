@@ -179,8 +179,8 @@ TEST(Watch, ARecordThatDoesNotParseOrHasNoSeedIsToldAtItsLine) {
 constexpr int kPassesPerDay = 10;
 
 // A small game on the platform as the real one stands on it: a title screen's blocking read,
-// then days of kPassesPerDay passes, one key polled a pass, Esc ending it. Every key it reads and
-// every pass leaves pixels, so the screen tells what it read and how far it got.
+// then days of kPassesPerDay passes, one key polled a pass, Esc or q ending it. Every key it reads
+// and every pass leaves pixels, so the screen tells what it read and how far it got.
 struct StandIn {
     std::vector<int> read;  // the keys it read, by key number
     uint64_t pass = 0;      // the pass under way (the one begun last)
@@ -203,6 +203,7 @@ struct StandIn {
                     if (code == 0) code = key_number(Key{true, static_cast<uint8_t>(getch())});
                     if (code == 27) return;
                     read.push_back(code);
+                    if (code == 'q') return;  // as the winner's box closes: the game is over
                     g.company_price[0] += code;
                     putpixel(static_cast<int>(pass % 640), 400, 2 + static_cast<int>(read.size()));
                 }
@@ -307,6 +308,34 @@ TEST(WatchRecord, LiveKeysNeverReachTheGameAndTheEndHoldsOnTheHeadlessReplaysScr
     EXPECT_EQ(read_at_end, replay.read);
     ASSERT_FALSE(at_end.empty());
     EXPECT_EQ(at_end, pixels_of(replay.screen));
+}
+
+// A game that ends by itself before its record does (a winner's box closed by the record's q)
+// holds its last screen under the sign too, and Left there plays it again.
+TEST(WatchRecord, AGameEndedByItselfHoldsItsLastScreenUnderTheSign) {
+    std::string error;
+    const WatchedRecord record = *watched_record_of(
+        parse_key_script("seed 9\n0 space\n3 97\n12 q\n40 k\n", "r"), "r", error);
+    StandIn game;
+    Screen screen, end_sign;
+    std::vector<std::vector<uint8_t>> at_end;
+    Watcher display([&](Watcher& d, const Screen& shown, KeyQueue& keys) {
+        if (d.sign != &end_sign) return;
+        at_end.push_back(pixels_of(shown));
+        keys.push(at_end.size() == 1 ? kKeyLeft : kKeyEsc);
+    });
+    Watch watch(record.end_pass);
+    GameState g;
+    PlayState play;
+    watch_record(screen, display, record, &end_sign, watch, g, play, game.steps());
+    restorecrtmode();
+    EXPECT_TRUE(watch.stopped());
+    EXPECT_EQ(game.read, (std::vector<int>{'a', 'q'}));
+    EXPECT_EQ(game.pass, 12u);
+    const Headless replay = headless_replay(record);
+    ASSERT_EQ(at_end.size(), 2u);
+    EXPECT_EQ(at_end[0], pixels_of(replay.screen));
+    EXPECT_EQ(at_end[1], at_end[0]);
 }
 
 TEST(WatchRecord, SpeedShowsEveryNthPassAndAPauseHoldsThePicture) {

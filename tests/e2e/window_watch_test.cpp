@@ -149,6 +149,37 @@ TEST_F(Window, LeftThenRightShowsTheSameScreenAndARecordWithoutEscEndsAsItsRepla
     EXPECT_FALSE(file_exists(dir + "/state/porssipeli"));
 }
 
+// A record of a won game, its winner's box closed by its q: the watch ends on the box, and the
+// files are the replay's, the winner's among them. Seed 450 wins soonest of those tried: 2,666
+// days at 50 passes a day.
+TEST_F(Window, AWonGamesWatchEndsOnTheWinnersBox) {
+    const std::string dir = temp_dir("window-watch-won");
+    std::string record = "seed 450\n# live keys\n0 space\n0 space\n";
+    for (int pass = 2; pass < 36; ++pass) record += std::to_string(pass) + " minus\n";
+    record += "1000000 q\n";  // the box's read takes it at once
+    write_file(dir + "/game.keys", record);
+    Game g = start_game(
+        dir, {"--watch", "game.keys", "--dump-state", "dump.json", "--screenshot", "screen.png"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "minus minus minus minus minus minus");
+    for (int i = 0; i < 12 && title_of(window).find("loppu") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(title_comes_to(window, "katselu 64x - loppu - ")) << title_of(window);
+    type_keys(window, "F12");
+    const std::vector<uint8_t> watched = f12_shot(dir + "/porssipeli-001.png");
+    type_keys(window, "Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+
+    const Replayed replay = headless_replay(dir, "game.keys");
+    const nlohmann::json dump = read_json(dir + "/same.json");
+    EXPECT_EQ(dump["end"], "winner");
+    EXPECT_EQ(read_file(dir + "/dump.json"), replay.dump);
+    EXPECT_EQ(read_png_indexes(dir + "/screen.png"), replay.screen);
+    EXPECT_EQ(watched, replay.screen);
+}
+
 // Closing the window or a signal ends a watch as Esc does, the farewell printed and the files
 // those of the record's replay all the same.
 TEST_F(Window, AClosedOrSignalledWatchEndsWithTheReplaysFiles) {

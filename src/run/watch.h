@@ -16,8 +16,6 @@
 #include "display/display.h"
 #include "platform/keyboard.h"
 #include "run/keyscript.h"
-#include "state/game_state.h"
-#include "state/play_state.h"
 
 class Screen;
 

@@ -53,6 +53,7 @@ const std::array kRows = {
     Row{"--keys", &Options::keys_path},
     Row{"--record", &Options::record_path},
     Row{"--continue", &Options::continue_path},
+    Row{"--watch", &Options::watch_path},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--dump-state", &Options::dump_path},
 #ifdef PORSSIPELI_HAVE_PNG
@@ -301,6 +302,12 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     }
     if (const Row* row = given_twice(Takes::optional_value))
         return usage_error(name_of(*row) + " is given twice");
+    // A watch plays its record as it was played, seen and never recorded.
+    if (!o.watch_path.empty() && (o.headless || o.seed || !o.keys_path.empty() ||
+                                  !o.record_path.empty() || o.continue_path || o.max_days))
+        return usage_error(
+            "--watch plays its record in the window as it was played: not with --headless, "
+            "--seed, --keys, --record, --continue or --max-days");
     // The record holds the seed and the keys; a second record of the same game would split it.
     if (o.continue_path && (o.seed || !o.keys_path.empty() || !o.record_path.empty()))
         return usage_error(

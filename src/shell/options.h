@@ -14,6 +14,8 @@ struct Options {
     std::string record_path;
     // --continue: the record to go on with; empty for the last unfinished game.
     std::optional<std::string> continue_path;
+    // --watch: the record to watch.
+    std::string watch_path;
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;

@@ -79,7 +79,7 @@ TEST_F(Window, AWatchRunsAtTheWatchersSpeedAndEndsOnTheHeadlessReplaysDumpAndScr
     ASSERT_TRUE(title_comes_to(window, "porssipeli - katselu 64x - loppu - ")) << title_of(window);
     // The watched game's own last screen, under the sign: F12 shoots the game's screen alone.
     type_keys(window, "F12");
-    const std::vector<uint8_t> watched = f12_shot(dir + "/porssipeli-001.png");
+    const std::vector<uint8_t> watched = f12_shot(screenshot_path(dir, 1));
     type_keys(window, "Escape");
     wait_for_end(g);
     expect_clean_end(g);
@@ -114,20 +114,20 @@ TEST_F(Window, LeftThenRightShowsTheSameScreenAndARecordWithoutEscEndsAsItsRepla
     type_keys(window, "Right");
     ASSERT_TRUE(title_comes_to(window, "tauko - 2.1.2000")) << title_of(window);
     type_keys(window, "F12");
-    const std::vector<uint8_t> before = f12_shot(dir + "/porssipeli-001.png");
+    const std::vector<uint8_t> before = f12_shot(screenshot_path(dir, 1));
     type_keys(window, "Right");
     ASSERT_TRUE(title_comes_to(window, "tauko - 3.1.2000")) << title_of(window);
     type_keys(window, "F12");
-    const std::vector<uint8_t> next_day = f12_shot(dir + "/porssipeli-002.png");
+    const std::vector<uint8_t> next_day = f12_shot(screenshot_path(dir, 2));
     type_keys(window, "Left");
     ASSERT_TRUE(title_comes_to(window, "tauko - 2.1.2000")) << title_of(window);
     type_keys(window, "F12");
-    const std::vector<uint8_t> back = f12_shot(dir + "/porssipeli-003.png");
+    const std::vector<uint8_t> back = f12_shot(screenshot_path(dir, 3));
     type_keys(window, "Left Right");
     ASSERT_TRUE(title_comes_to(window, "tauko - 2.1.2000")) << title_of(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     type_keys(window, "F12");
-    const std::vector<uint8_t> again = f12_shot(dir + "/porssipeli-004.png");
+    const std::vector<uint8_t> again = f12_shot(screenshot_path(dir, 4));
     ASSERT_EQ(before.size(), 640u * 480u);
     EXPECT_NE(before, next_day);
     EXPECT_EQ(back, before);
@@ -167,7 +167,7 @@ TEST_F(Window, AWonGamesWatchEndsOnTheWinnersBox) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(title_comes_to(window, "katselu 64x - loppu - ")) << title_of(window);
     type_keys(window, "F12");
-    const std::vector<uint8_t> watched = f12_shot(dir + "/porssipeli-001.png");
+    const std::vector<uint8_t> watched = f12_shot(screenshot_path(dir, 1));
     type_keys(window, "Escape");
     wait_for_end(g);
     expect_clean_end(g);

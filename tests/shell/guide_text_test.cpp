@@ -88,13 +88,14 @@ TEST(GuideText, TheWatchsGuideNamesItsKeysAndTheWindowsInBothLanguages) {
                 named += std::string(t.watch_guide[i].left) + " | ";
                 keys[language == Language::finnish].emplace_back(t.watch_guide[i].left);
             }
-        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F11", "F12"})
+        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F10", "F11", "F12"})
             EXPECT_NE(named.find(key), std::string::npos) << key << " in " << named;
     }
     EXPECT_EQ(keys[0], (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
-                                                 "P or Pause", "F11, Alt+Enter", "F12"}));
-    EXPECT_EQ(keys[1], (std::vector<std::string>{"Välilyönti", "+ / -", "Oikea", "Vasen", "Esc",
-                                                 "F1", "P tai Pause", "F11, Alt+Enter", "F12"}));
+                                                 "P or Pause", "F10", "F11, Alt+Enter", "F12"}));
+    EXPECT_EQ(keys[1],
+              (std::vector<std::string>{"Välilyönti", "+ / -", "Oikea", "Vasen", "Esc", "F1",
+                                        "P tai Pause", "F10", "F11, Alt+Enter", "F12"}));
 }
 
 // The headings and keys of a guide, its lines of text left out.

@@ -32,6 +32,7 @@ std::vector<PastGame> past_games(const std::string& folder, const SummaryReplay&
     const std::vector<SavedRecord> records = list_records(folder);
     std::vector<PastGame> games;
     SummaryCache cache(folder);
+    bool interrupted = false;  // a signal ends the replays: the rest are listed unreplayed
     for (const SavedRecord& saved : records) {
         PastGame game;
         game.saved = saved;
@@ -44,10 +45,14 @@ std::vector<PastGame> past_games(const std::string& folder, const SummaryReplay&
             game.past_title = record.past_title;
             if (!record.summary.empty()) {
                 game.summary = parse_summary_fields(record.summary);
-            } else if (record.ok && record.past_title && !cache.find(saved, game.summary)) {
+            } else if (record.ok && record.past_title && !cache.find(saved, game.summary) &&
+                       !interrupted) {
                 const ReplayedSummary replayed = replay(record);
-                game.summary = replayed.summary;
-                if (!replayed.interrupted) cache.put(saved, replayed.summary);
+                interrupted = replayed.interrupted;
+                if (!interrupted) {
+                    game.summary = replayed.summary;
+                    cache.put(saved, replayed.summary);
+                }
             }
         }
         games.push_back(std::move(game));

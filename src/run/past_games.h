@@ -19,7 +19,7 @@ struct PastGame {
     bool readable = false;    // the record could be opened and read as a record
     bool past_title = false;  // it got past the title screens
     // What it came to: its last summary line, else the folder's summary cache, else a replay;
-    // none for a game never in play or a record that does not replay.
+    // none for a game never in play, a record that does not replay, or a replay cut short.
     std::optional<GameSummary> summary;
 };
 

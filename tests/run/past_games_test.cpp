@@ -169,14 +169,21 @@ TEST(PastGames, ABrokenCacheIsPassedByAndWrittenAnew) {
         EXPECT_TRUE(games[0].summary.has_value());
         EXPECT_EQ(read_text(folder.cache()), good);
     }
-    // A replay cut short by a signal is not kept.
+    // A replay cut short by a signal is not kept, and no other is begun after it.
     fs::remove(folder.cache());
+    folder.record("game-b.keys", game(2), 2);
     replay.interrupted = true;
-    past_games(folder.path, replay.replay());
+    replay.seeds.clear();
+    const std::vector<PastGame> cut = past_games(folder.path, replay.replay());
+    EXPECT_EQ(replay.seeds, std::vector<uint16_t>{2});
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_FALSE(cut[0].summary.has_value());
+    EXPECT_FALSE(cut[1].summary.has_value());
+    EXPECT_FALSE(fs::exists(folder.cache()));
     replay.interrupted = false;
     replay.seeds.clear();
     past_games(folder.path, replay.replay());
-    EXPECT_EQ(replay.seeds, std::vector<uint16_t>{1});
+    EXPECT_EQ(replay.seeds, (std::vector<uint16_t>{2, 1}));
 }
 
 TEST(PastGames, TheCacheIsNeverWrittenThroughALink) {

@@ -12,16 +12,9 @@
 #include <ctime>
 
 #include "host/quoting.h"
+#include "host/record_names.h"
 
 namespace {
-
-constexpr const char* kRecordEnd = ".keys";
-constexpr const char* kFinishedEnd = ".finished.keys";
-
-bool ends_with(const std::string& s, const char* end) {
-    const size_t n = std::strlen(end);
-    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
-}
 
 bool is_directory(const std::string& path) {
     struct stat st {};
@@ -105,25 +98,7 @@ std::string create_record(const std::string& folder, RecordFile& file, std::stri
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    // Two games begun in one second get a number after the time.
-    for (int n = 1; n <= 100; ++n) {
-        char name[64];
-        if (n == 1)
-            std::snprintf(name, sizeof name, "/game-%s%s", stamp, kRecordEnd);
-        else
-            std::snprintf(name, sizeof name, "/game-%s-%d%s", stamp, n, kRecordEnd);
-        const std::string path = folder + name;
-        std::string error;
-        if (file.create_new(path, error)) return path;
-        if (!file.exists()) {
-            why = printable(path) + ": " + error;
-            return "";
-        }
-    }
-    why = printable(folder) + ": a hundred games begun in one second";
-    return "";
+    return create_record_named(folder, '/', local, file, why);
 }
 
 std::vector<SavedRecord> list_records(const std::string& folder) {
@@ -152,9 +127,8 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
 }
 
 bool mark_record_finished(const std::string& path) {
-    if (!ends_with(path, kRecordEnd) || ends_with(path, kFinishedEnd)) return false;
-    const std::string finished =
-        path.substr(0, path.size() - std::strlen(kRecordEnd)) + kFinishedEnd;
+    const std::string finished = finished_name_of(path);
+    if (finished.empty()) return false;
     return std::rename(path.c_str(), finished.c_str()) == 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/console.h"
 #include "host/quoting.h"
+#include "host/record_names.h"
 #include "shell/summarize.h"
 
 namespace {
@@ -15,17 +16,12 @@ using Row = std::array<std::string, kColumns>;
 constexpr std::array<bool, kColumns> kRightAligned = {true, false, false, false,
                                                       true, true,  false, false};
 
-// "game-2026-12-26_02-08-24.keys" (or "-2.keys" for a second game of that second) began at
-// "2026-12-26 02:08"; a name of another kind is shown as it is.
+// When the game began, from its record's name; a name of another kind is shown as it is.
 std::string started_of(const std::string& path) {
+    const std::string began = began_text_of(path);
+    if (!began.empty()) return began;
     const size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    constexpr std::string_view kPattern = "game-dddd-dd-dd_dd-dd-dd";
-    bool fits = name.size() > kPattern.size();
-    for (size_t i = 0; fits && i < kPattern.size(); ++i)
-        fits = kPattern[i] == 'd' ? name[i] >= '0' && name[i] <= '9' : name[i] == kPattern[i];
-    if (!fits) return utf8_to_cp437(printable(name));
-    return name.substr(5, 10) + " " + name.substr(16, 2) + ":" + name.substr(19, 2);
+    return utf8_to_cp437(printable(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 Row row_of(size_t number, const PastGame& game) {

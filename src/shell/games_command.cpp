@@ -1,5 +1,6 @@
 #include "shell/games_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 

@@ -50,6 +50,8 @@ const std::array kRows = {
     Row{"--record", &Options::record_path},
     Row{"--continue", &Options::continue_path},
     Row{"--game", number<&Options::game, 0, kEndless>()},
+    Row{"--games", &Options::games},
+    Row{"--remove", number<&Options::remove_game, 0, kEndless>()},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--dump-state", &Options::dump_path},
 #ifdef PORSSIPELI_HAVE_PNG
@@ -58,8 +60,6 @@ const std::array kRows = {
 #endif
     Row{"--scale", number<&Options::scale, 1, 64>()},
     Row{"--fullscreen", &Options::fullscreen},
-    Row{"--games", &Options::games},
-    Row{"--remove", number<&Options::remove_game, 0, kEndless>()},
 };
 
 enum class Takes { nothing, value, optional_value };

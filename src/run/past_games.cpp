@@ -18,8 +18,7 @@ bool usable_state_folder(uint64_t number, std::string& folder, std::string& erro
     switch (check_state_folder(folder, error)) {
         case FolderCheck::fit: return true;
         case FolderCheck::missing:
-            error = "no game " + std::to_string(number) + ": there are no games in " +
-                    printable(folder);
+            error = "no game " + std::to_string(number) + ": there are no games yet";
             break;
         case FolderCheck::unfit: break;
     }
@@ -67,11 +66,11 @@ std::optional<SavedRecord> past_game(const std::string& folder, uint64_t number,
                                      std::string& error) {
     std::vector<SavedRecord> records = list_records(folder);
     if (number >= 1 && number <= records.size()) return std::move(records[number - 1]);
-    const std::string where = printable(folder);
+    // The same words on every system: the list, not the folder, is what numbers the games.
     if (records.empty())
-        error = "no game " + std::to_string(number) + ": there are no games in " + where;
+        error = "no game " + std::to_string(number) + ": there are no games yet";
     else
-        error = "no game " + std::to_string(number) + " in " + where + ": the games are 1.." +
+        error = "no game " + std::to_string(number) + ": the games are 1.." +
                 std::to_string(records.size()) + " (porssipeli --games lists them)";
     return std::nullopt;
 }

@@ -130,8 +130,7 @@ TEST(Games, GameNContinuesThatGameAndAFileNamedAsANumberStaysAFile) {
         std::vector<std::string> args;
         std::string line;
     };
-    const std::string games =
-        " in " + folder.path + ": the games are 1..3 (porssipeli --games lists them)";
+    const std::string games = ": the games are 1..3 (porssipeli --games lists them)";
     const std::vector<Refusal> refusals = {
         {{"--continue", "--game", "0"}, "porssipeli: no game 0" + games},
         {{"--continue", "--game", "4"}, "porssipeli: no game 4" + games},
@@ -180,7 +179,7 @@ TEST(Games, RemoveTakesGameNOnlyWhenNoRunningGameHoldsIt) {
     for (const char* number : {"0", "3"}) {
         run = run_porssipeli({"--games", "--remove", number});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, std::string("porssipeli: no game ") + number + " in " + folder.path +
+        EXPECT_EQ(run.err, std::string("porssipeli: no game ") + number +
                                ": the games are 1..2 (porssipeli --games lists them)\n");
     }
     run = run_porssipeli({"--games", "--remove", "2"});
@@ -195,7 +194,7 @@ TEST(Games, RemoveTakesGameNOnlyWhenNoRunningGameHoldsIt) {
     EXPECT_EQ(read_file(folder.dir + "/elsewhere.keys"), kSummed);
     run = run_porssipeli({"--games", "--remove", "1"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "porssipeli: no game 1: there are no games in " + folder.path + "\n");
+    EXPECT_EQ(run.err, "porssipeli: no game 1: there are no games yet\n");
 }
 
 TEST(Games, GamesTakesNothingButRemoveAndRemoveNothingButGames) {

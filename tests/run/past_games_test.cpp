@@ -214,7 +214,7 @@ TEST(PastGames, GameNumbersNameTheListsGamesAndNothingElse) {
     const StateHome state(home);
     std::string error;
     EXPECT_FALSE(past_game_path(1, error));
-    EXPECT_EQ(error, "no game 1: there are no games in " + home + "/porssipeli");
+    EXPECT_EQ(error, "no game 1: there are no games yet");
     fs::create_directories(home + "/porssipeli");
     fs::permissions(home + "/porssipeli", fs::perms::owner_all);
     Folder::age(home, 0);
@@ -229,8 +229,8 @@ TEST(PastGames, GameNumbersNameTheListsGamesAndNothingElse) {
     for (const uint64_t number : {uint64_t{0}, uint64_t{3}, UINT64_MAX}) {
         SCOPED_TRACE(number);
         EXPECT_FALSE(past_game_path(number, error));
-        EXPECT_EQ(error, "no game " + std::to_string(number) + " in " + home +
-                             "/porssipeli: the games are 1..2 (porssipeli --games lists them)");
+        EXPECT_EQ(error, "no game " + std::to_string(number) +
+                             ": the games are 1..2 (porssipeli --games lists them)");
     }
     // A running game holds its record: not removed; once it is free, removed.
     const int held = open(newer.c_str(), O_RDONLY);

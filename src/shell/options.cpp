@@ -294,10 +294,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     if (o.games) {
         for (size_t r = 0; r < kRows.size(); ++r)
             if (given[r].count > 0 && kRows[r].name != "--games" && kRows[r].name != "--remove")
-                return usage_error(
-                    "--games lists the state folder's games and plays none: not "
-                    "with " +
-                    name_of(kRows[r]));
+                return usage_error("--games lists the games kept and plays none: not with " +
+                                   name_of(kRows[r]));
     } else if (o.remove_game) {
         return usage_error("--remove N removes game N of the list: only as --games --remove N");
     }

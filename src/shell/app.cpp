@@ -241,6 +241,8 @@ int run_program(int argc, const char* const* argv) {
     static Screen screen;
     static GameState g;
     PlayState play;
+    // What the record's summaries are made of; it outlives the record.
+    const SummarizedGame summarized{&g, &play};
     // A player whose state folder holds no game yet is shown where help is.
     const SignTexts& signs = sign_texts(user_language());
     const bool first_start = !in.options.headless && !holds_any_record(state_folder());
@@ -252,7 +254,6 @@ int run_program(int argc, const char* const* argv) {
         return report(*stopped);
 
     // The record's summary lines tell the list of past games what the game came to.
-    const SummarizedGame summarized{&g, &play};
     record.recorder().summarize_by(summary_source(summarized));
     const PlayedGame played =
         play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);

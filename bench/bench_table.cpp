@@ -36,7 +36,9 @@ void row(const std::string& what, const std::string& figure, const std::string& 
     std::printf("  %-44s %-34s %-22s %s\n", what.c_str(), figure.c_str(), target.c_str(), verdict);
 }
 
-void play_rows(const char* speed, const PlayFigures& p, double cpu_target) {
+// passes_per_shown: the game's passes a pass the window is shown (a watch's speed).
+void play_rows(const char* speed, const PlayFigures& p, double cpu_target,
+               double passes_per_shown = 1) {
     const std::string what = std::string("window, ") + speed;
     if (!p.ok) {
         row(what, "not measured (no figures from the game)");
@@ -50,6 +52,10 @@ void play_rows(const char* speed, const PlayFigures& p, double cpu_target) {
         p.presents_per_second <= p.refresh_hz + 0.5);
     row("    passes a second", format("%.0f", p.passes_per_second), "3450 +- 2 %",
         p.passes_per_second >= 3450 * 0.98 && p.passes_per_second <= 3450 * 1.02);
+    if (passes_per_shown > 1)
+        row("    the game's passes a second",
+            format("%.0f (%.0f a shown one)", p.passes_per_second * passes_per_shown,
+                   passes_per_shown));
 }
 
 // The page's rows, from bench/web_figures.mjs (headless Chromium): one row a line, what, figure,
@@ -164,6 +170,8 @@ int main(int argc, char** argv) {
     } else {
         play_rows("start speed", w.start_speed, 1.5);
         play_rows("fastest", w.fastest, 3.0);
+        // 64 times the game's work, at one present a refresh.
+        play_rows("watching at 64x", w.watch_64x, 8.0, 64);
         row("window waiting on the title screen", format("%.2f %% of a core", w.title_cpu),
             "about 0.1 %", w.title_cpu >= 0 && w.title_cpu <= 0.2);
         // Nothing changes after the first present but the expose that mapping the window brings.

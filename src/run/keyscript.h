@@ -48,8 +48,8 @@ struct KeyScriptResult {
     std::vector<KeyPlace> places;
     int lines = 0;
     uint64_t bytes = 0;
-    // For a record, its comments of the program's: the last progress mark (its pass and where its
-    // line begins), and whether its first keys came from a script and live keys followed.
+    // The comments of the program's (in a script too): the last progress mark (its pass and where
+    // its line begins), and whether its first keys came from a script and live keys followed.
     std::optional<uint64_t> last_mark;
     uint64_t last_mark_offset = 0;
     bool scripted = false;

@@ -30,12 +30,15 @@
 #include "run/run_record.h"
 #include "run/saved_games.h"
 #include "run/session.h"
+#include "run/watch.h"
+#include "run/watch_record.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"
 #include "shell/game_date.h"
 #include "shell/games_command.h"
 #include "shell/guide_text.h"
 #include "shell/options.h"
+#include "shell/overlays.h"
 #include "shell/path_checks.h"
 #include "shell/summarize.h"
 #include "shell/window.h"
@@ -67,6 +70,7 @@ struct RunInputs {
     Options options;
     KeyScript script;
     std::optional<GameToContinue> game;
+    std::optional<WatchedRecord> watched;
     RecordFile named_record;
     uint16_t seed = 0;
 };
@@ -100,6 +104,11 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
         if (const std::string problem = check_paths(options, in.game->path); !problem.empty())
             return stop(2, problem);
         in.script = in.game->record.script;
+    } else if (!options.watch_path.empty()) {
+        std::string error;
+        in.watched = read_watched_record(options.watch_path, error);
+        if (!in.watched) return stop(2, error);
+        in.script = in.watched->whole;
     } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) return stop(2, read.error);
@@ -224,6 +233,48 @@ int say_farewell(std::vector<Stop>& problems) {
     return status;
 }
 
+// Watching a record (--watch): its game in the window under the watcher's keys; nothing is
+// recorded. The run's files are those of the record played first as --headless --keys plays it,
+// so that they are the same however much is watched and however the watch ends.
+int watch_program(RunInputs& in) {
+    static Screen replay_screen;
+    static GameState replay_g;
+    PlayState replay_play;
+    PlayedGame replayed;
+    const bool files = !in.options.dump_path.empty() || !in.options.screenshot_path.empty();
+    if (files) {
+        HeadlessDisplay headless;
+        SessionOptions replay;
+        replay.display = &headless;
+        replay.script = &in.script;
+        replayed = play_in_process(replay_screen, replay, in.seed, replay_g, replay_play, run_game);
+        restorecrtmode();
+    }
+
+    static Screen screen;
+    static GameState g;
+    PlayState play;
+    const SignTexts& signs = sign_texts(user_language());
+    Watch watch(in.watched->end_pass);
+    const WatchTitle title(play, watch);
+    std::string error;
+    std::unique_ptr<Display> display = open_window_display(
+        in.options, WindowDuties{&title, false, &signs, false, true}, screen, error);
+    if (!display) return report(stop(1, error));
+    static Screen end_sign;
+    draw_record_end_sign(end_sign, signs);
+    watch_record(screen, *display, *in.watched, &end_sign, watch, g, play, run_game);
+
+    std::vector<Stop> problems;
+    RunRecord none;
+    if (files)
+        problems = write_run_files(in, replay_screen, replay_g, replay_play, replayed, none);
+    else
+        restorecrtmode();
+    display.reset();
+    return say_farewell(problems);
+}
+
 }  // namespace
 
 int run_program(int argc, const char* const* argv) {
@@ -236,6 +287,7 @@ int run_program(int argc, const char* const* argv) {
     RunInputs in;
     if (const std::optional<Stop> stopped = read_options_and_keys(argc, argv, in))
         return report(*stopped);
+    if (in.watched) return watch_program(in);
 
     // The screen and the record live for the whole run; nothing else is allocated in play.
     static Screen screen;

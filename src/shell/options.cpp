@@ -52,6 +52,7 @@ const std::array kRows = {
     Row{"--game", number<&Options::game, 0, kEndless>()},
     Row{"--games", &Options::games},
     Row{"--remove", number<&Options::remove_game, 0, kEndless>()},
+    Row{"--watch", &Options::watch_path},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--dump-state", &Options::dump_path},
 #ifdef PORSSIPELI_HAVE_PNG
@@ -290,6 +291,12 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     }
     if (const Row* row = given_twice(Takes::optional_value))
         return usage_error(name_of(*row) + " is given twice");
+    // A watch plays its record as it was played, seen and never recorded.
+    if (!o.watch_path.empty() && (o.headless || o.seed || !o.keys_path.empty() ||
+                                  !o.record_path.empty() || o.continue_path || o.max_days))
+        return usage_error(
+            "--watch plays its record in the window as it was played: not with --headless, "
+            "--seed, --keys, --record, --continue or --max-days");
     // --games plays no game: it takes nothing but --remove, and --remove nothing but it.
     if (o.games) {
         for (size_t r = 0; r < kRows.size(); ++r)

@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const kOptions[] = {"--seed",       "--headless",   "--keys",       "--record",
-                                "--continue",   "--game",       "--games",      "--remove",
-                                "--max-days",   "--dump-state", "--screenshot", "--scale",
-                                "--fullscreen", "--help",       "--version"};
+const char* const kOptions[] = {"--seed",     "--headless",   "--keys",       "--record",
+                                "--continue", "--watch",      "--game",       "--games",
+                                "--remove",   "--max-days",   "--dump-state", "--screenshot",
+                                "--scale",    "--fullscreen", "--help",       "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
     static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");
@@ -103,6 +103,32 @@ TEST(Synopsis, ContinueGoesWithMaxDaysInEverySource) {
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --continue synopsis";
         EXPECT_NE(s.text.find("--max-days N"), std::string::npos) << s.name << ": " << s.text;
+    }
+}
+
+// A watch takes the options of the window and of the run's files and no other: every source's
+// synopsis of it says so.
+TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
+    const RunResult help = run_porssipeli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::string readme = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/README.md");
+    const std::string automation =
+        read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/docs/automation.md");
+    const std::string man = manual_page();
+    const struct {
+        const char* name;
+        std::string text;  // where --watch's own options are listed
+    } sources[] = {
+        {"--help", part(help.out, "\n  --watch FILE", "\n  --max-days")},
+        {"the manual page", part(man, ".BI --watch \" FILE\"\n.OP", ".YS")},
+        {"the README", part(readme, "    porssipeli --watch FILE", "\n")},
+        {"automation.md", part(automation, "    porssipeli --watch FILE", "\n")},
+    };
+    const std::set<std::string> taken = {"--watch", "--dump-state", "--screenshot", "--scale",
+                                         "--fullscreen"};
+    for (const auto& s : sources) {
+        ASSERT_FALSE(s.text.empty()) << s.name << " has no --watch synopsis";
+        EXPECT_EQ(long_options(s.text), taken) << s.name << ": " << s.text;
     }
 }
 

@@ -97,6 +97,7 @@ std::string described(const Options& o) {
     if (!o.keys_path.empty()) add("keys=" + o.keys_path);
     if (!o.record_path.empty()) add("record=" + o.record_path);
     if (o.continue_path) add("continue=[" + *o.continue_path + "]");
+    if (!o.watch_path.empty()) add("watch=" + o.watch_path);
     if (o.max_days) add("max-days=" + std::to_string(*o.max_days));
     if (!o.dump_path.empty()) add("dump=" + o.dump_path);
     if (!o.screenshot_path.empty()) add("screenshot=" + o.screenshot_path);
@@ -339,6 +340,51 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
              {"--games", "--remove", "x"},
          }) {
         EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
+    }
+}
+
+// --watch takes its record and only the options of the window and of the run's files; the record
+// brings the seed and the keys, and the watch is neither headless, recorded nor continued.
+TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string options;
+    } taken[] = {
+        {{"--watch", "r.keys"}, "watch=r.keys"},
+        {{"--watch=r.keys", "--dump-state", "d", "--screenshot", "s", "--scale", "2",
+          "--fullscreen"},
+         "watch=r.keys dump=d screenshot=s scale=2 fullscreen"},
+    };
+    for (const auto& c : taken) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_FALSE(r.exit_status) << c.options << ": " << r.message;
+        EXPECT_EQ(described(r.options), c.options);
+    }
+    const std::string refused =
+        "--watch plays its record in the window as it was played: not with --headless, --seed, "
+        "--keys, --record, --continue or --max-days";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } faults[] = {
+        {{"--watch", "r", "--headless"}, refused},
+        {{"--headless", "--watch", "r"}, refused},
+        {{"--watch", "r", "--seed", "3"}, refused},
+        {{"--watch", "r", "--keys", "k"}, refused},
+        {{"--watch", "r", "--record", "k"}, refused},
+        {{"--watch", "r", "--continue"}, refused},
+        {{"--continue", "c", "--watch", "r"}, refused},
+        {{"--watch", "r", "--max-days", "0"}, refused},
+        {{"--watch"}, "--watch needs a value"},
+        {{"--watch", ""}, "--watch needs a file name"},
+        {{"--watch", "--headless"}, "--watch needs a value"},
+        {{"--watch", "a", "--watch", "b"}, "--watch is given twice"},
+    };
+    for (const auto& c : faults) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_TRUE(r.exit_status) << c.message;
+        EXPECT_EQ(*r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.message, "porssipeli: " + c.message + " (try --help)");
     }
 }
 

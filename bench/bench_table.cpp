@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "games_figures.h"
 #include "tick_figures.h"
 #include "window_figures.h"
 
@@ -119,6 +120,12 @@ int main(int argc, char** argv) {
         w = measure_window(PORSSIPELI_BINARY, 20);
     else
         w.missing = "--no-window";
+#ifdef PORSSIPELI_BINARY
+    const GamesFigures games = measure_games(PORSSIPELI_BINARY);
+#else
+    GamesFigures games;
+    games.missing = "no program built";
+#endif
     std::vector<std::string> page;
     if (web) {
         std::fprintf(stderr, "bench: the page in headless Chromium, about a minute\n");
@@ -179,6 +186,16 @@ int main(int argc, char** argv) {
     if (w.startup_headless_ms >= 0)
         row("start-up headless, to the exit on the title", format("%.0f ms", w.startup_headless_ms),
             "<= 100 ms", w.startup_headless_ms <= 100);
+    if (!games.missing.empty()) {
+        row("--games, 100 records", "not measured: " + games.missing);
+    } else {
+        const auto listing = [](const char* what, double ms) {
+            row(what, format("%.0f ms", ms), "< 1000 ms", ms < 1000);
+        };
+        listing("--games, 100 records of an hour, summed", games.summed_ms);
+        listing("--games, 100 without summaries, first", games.first_unsummed_ms);
+        listing("    the same again, from the cache", games.cached_unsummed_ms);
+    }
     print_web_rows(page);
     std::printf(
         "\n  window: Xvfb -screen 0 1920x1080x24, --scale 2 (sharp fill: --scale fill at the start "

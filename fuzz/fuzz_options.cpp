@@ -44,6 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!o.watch_path.empty())
             require(!o.headless && !o.seed && o.keys_path.empty() && o.record_path.empty() &&
                     !o.continue_path && !o.max_days);
+        // --games plays nothing and takes nothing but --remove; --game names a game to continue.
+        if (o.games)
+            require(!o.seed && !o.headless && o.keys_path.empty() && o.record_path.empty() &&
+                    !o.continue_path && !o.game && !o.max_days && o.dump_path.empty() &&
+                    o.screenshot_path.empty() && !o.scale && !o.fullscreen);
+        require(!o.remove_game || o.games);
+        require(!o.game || (o.continue_path && o.continue_path->empty()));
         return 0;
     }
     require(*r.exit_status == 0 || *r.exit_status == 2);

@@ -15,6 +15,19 @@ std::string finished_name_of(const std::string& path) {
     return path.substr(0, path.size() - std::strlen(kRecordEnd)) + kFinishedEnd;
 }
 
+std::string began_text_of(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    constexpr const char* kPattern = "game-dddd-dd-dd_dd-dd-dd";
+    const size_t size = std::strlen(kPattern);
+    if (name.size() <= size || !ends_with(name, kRecordEnd)) return "";
+    for (size_t i = 0; i < size; ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : name[i] != kPattern[i]) return "";
+    }
+    return name.substr(5, 10) + " " + name.substr(16, 2) + ":" + name.substr(19, 2);
+}
+
 std::string create_record_named(const std::string& folder, char separator, const std::tm& began,
                                 RecordFile& file, std::string& why) {
     char stamp[32];

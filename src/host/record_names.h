@@ -14,6 +14,9 @@ inline constexpr const char* kFinishedEnd = ".finished.keys";
 bool ends_with(const std::string& s, const char* end);
 // The finished name of a record's path; empty when the path is no unfinished record's.
 std::string finished_name_of(const std::string& path);
+// When the game of a record's path began, from its name, as "YYYY-MM-DD HH:MM"; empty when the
+// name is not one of the time-named records.
+std::string began_text_of(const std::string& path);
 // Creates a new, empty record in the folder, named by the local time `began`, the folder and
 // the name joined by `separator`; opened in file; its path, or empty with the reason in why.
 std::string create_record_named(const std::string& folder, char separator, const std::tm& began,

@@ -75,7 +75,9 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
         const std::string path = folder + "/" + name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back({st.st_mtim, {path, ends_with(name, kFinishedEnd), st.st_mtim.tv_sec}});
+        found.push_back({st.st_mtim,
+                         {path, ends_with(name, kFinishedEnd), st.st_mtim.tv_sec,
+                          st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_size)}});
     }
     closedir(dir);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -94,6 +96,28 @@ bool mark_record_finished(const std::string& path) {
 }
 
 void remove_record(const std::string& path) { std::remove(path.c_str()); }
+
+std::string local_time_text(int64_t seconds) {
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&moment, &local)) return "?";
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
+    // A new file left by a run that stopped half way goes first; unlink never follows a link.
+    const std::string fresh = path + ".new";
+    unlink(fresh.c_str());
+    RecordFile file;
+    if (!file.create_new(fresh, why)) return false;
+    const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
+    if (written && std::rename(fresh.c_str(), path.c_str()) == 0) return true;
+    if (written) why = std::strerror(errno);
+    unlink(fresh.c_str());
+    return false;
+}
 
 bool holds_any_record(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());

@@ -68,7 +68,10 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
             const uint64_t t = (uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
                                entry.ftLastWriteTime.dwLowDateTime;
             const auto seconds = static_cast<int64_t>(t / 10'000'000) - 11'644'473'600LL;
-            found.push_back({t, {folder + "\\" + name, ends_with(name, kFinishedEnd), seconds}});
+            const auto size = (uint64_t{entry.nFileSizeHigh} << 32) | uint64_t{entry.nFileSizeLow};
+            const auto ns = static_cast<int64_t>(t % 10'000'000) * 100;
+            found.push_back(
+                {t, {folder + "\\" + name, ends_with(name, kFinishedEnd), seconds, ns, size}});
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
@@ -87,6 +90,30 @@ bool mark_record_finished(const std::string& path) {
 }
 
 void remove_record(const std::string& path) { DeleteFileW(widen(path).c_str()); }
+
+std::string local_time_text(int64_t seconds) {
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_s(&local, &moment) != 0) return "?";
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
+    // The folder's access list, inherited, keeps the file the user's own.
+    const std::string fresh = path + ".new";
+    DeleteFileW(widen(fresh).c_str());
+    RecordFile file;
+    if (!file.create_new(fresh, why)) return false;
+    const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
+    if (written && MoveFileExW(widen(fresh).c_str(), widen(path).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (written) why = windows_reason(GetLastError());
+    DeleteFileW(widen(fresh).c_str());
+    return false;
+}
 
 bool holds_any_record(const std::string& folder) {
     WIN32_FIND_DATAW found{};

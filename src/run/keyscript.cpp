@@ -162,6 +162,8 @@ void KeyScriptParser::program_comment(std::string_view line, uint64_t start) {
         result_.scripted = true;
     } else if (line == kLiveComment) {
         result_.live = true;
+    } else if (line.substr(0, kSummaryComment.size()) == kSummaryComment) {
+        result_.last_summary.assign(line.substr(kSummaryComment.size()));
     }
 }
 

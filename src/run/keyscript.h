@@ -36,6 +36,8 @@ struct KeyPlace {
 inline constexpr std::string_view kMarkComment = "# at ";  // then the last pass played
 inline constexpr std::string_view kScriptedComment = "# keys from a script";
 inline constexpr std::string_view kLiveComment = "# live keys";
+inline constexpr std::string_view kSummaryComment =
+    "# summary ";  // then its fields (game_summary.h)
 
 struct KeyScriptResult {
     bool ok = false;
@@ -52,6 +54,7 @@ struct KeyScriptResult {
     uint64_t last_mark_offset = 0;
     bool scripted = false;
     bool live = false;
+    std::string last_summary;  // the fields of the last summary line, empty when there is none
 };
 
 inline constexpr size_t kMaxKeyScriptBytes = kMaxInputBytes;

@@ -17,6 +17,7 @@
 #include "platform/runner.h"
 #include "run/key_recorder.h"
 #include "run/keyscript.h"
+#include "run/past_games.h"
 #include "run/play_game.h"
 #ifdef PORSSIPELI_HAVE_PNG
 #include "host/png.h"
@@ -34,10 +35,12 @@
 #include "shell/dump.h"
 #include "shell/farewell.h"
 #include "shell/game_date.h"
+#include "shell/games_command.h"
 #include "shell/guide_text.h"
 #include "shell/options.h"
 #include "shell/overlays.h"
 #include "shell/path_checks.h"
+#include "shell/summarize.h"
 #include "shell/window.h"
 #include "state/calendar.h"
 
@@ -85,11 +88,17 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
     }
     in.options = std::move(parsed.options);
     const Options& options = in.options;
+    if (options.games) {
+        std::string error;
+        const int status = run_games_command(options, error);
+        return error.empty() ? Stop{status, {}} : stop(status, error);
+    }
     if (const std::string problem = check_paths(options); !problem.empty()) return stop(2, problem);
 
     if (options.continue_path) {
         std::string error;
-        in.game = find_game_to_continue(*options.continue_path, error);
+        in.game = options.game ? take_past_game(*options.game, error)
+                               : find_game_to_continue(*options.continue_path, error);
         if (!in.game) return stop(2, error);
         // The record, now found, must be no output of the run.
         if (const std::string problem = check_paths(options, in.game->path); !problem.empty())
@@ -284,6 +293,8 @@ int run_program(int argc, const char* const* argv) {
     static Screen screen;
     static GameState g;
     PlayState play;
+    // What the record's summaries are made of; it outlives the record.
+    const SummarizedGame summarized{&g, &play};
     // A player whose state folder holds no game yet is shown where help is.
     const SignTexts& signs = sign_texts(user_language());
     const bool first_start = !in.options.headless && !holds_any_record(state_folder());
@@ -294,6 +305,8 @@ int run_program(int argc, const char* const* argv) {
             open_display_and_record(in, screen, status, signs, first_start, record, display))
         return report(*stopped);
 
+    // The record's summary lines tell the list of past games what the game came to.
+    record.recorder().summarize_by(summary_source(summarized));
     const PlayedGame played =
         play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);
 

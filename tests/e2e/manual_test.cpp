@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const kOptions[] = {"--seed",       "--headless", "--keys",       "--record",
-                                "--continue",   "--watch",    "--max-days",   "--dump-state",
-                                "--screenshot", "--scale",    "--fullscreen", "--help",
-                                "--version"};
+const char* const kOptions[] = {"--seed",     "--headless",   "--keys",       "--record",
+                                "--continue", "--watch",      "--game",       "--games",
+                                "--remove",   "--max-days",   "--dump-state", "--screenshot",
+                                "--scale",    "--fullscreen", "--help",       "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
     static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");
@@ -96,9 +96,9 @@ TEST(Synopsis, ContinueGoesWithMaxDaysInEverySource) {
         std::string text;  // where --continue's own options are listed
     } sources[] = {
         {"--help", part(help.out, "\n  --continue [FILE]", "\n  --")},
-        {"the manual page", part(manual_page(), ".B --continue\n.RI [ FILE ]", ".YS")},
-        {"the README", part(readme, "    porssipeli --continue [FILE]", "\n")},
-        {"automation.md", part(automation, "    porssipeli --continue [FILE]", "\n")},
+        {"the manual page", part(manual_page(), ".B --continue\n.RI [ FILE", ".YS")},
+        {"the README", part(readme, "    porssipeli --continue [FILE", "\n")},
+        {"automation.md", part(automation, "    porssipeli --continue [FILE", "\n")},
     };
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --continue synopsis";

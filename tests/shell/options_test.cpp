@@ -314,6 +314,40 @@ TEST(Options, ContinueTakesAFileNameOrNothingButNeverAnEmptyOneOrAnOption) {
     }
 }
 
+// --game N goes with --continue in place of its FILE; --games takes only --remove N.
+TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
+    OptionsResult r = parse({"--continue", "--game", "2", "--headless"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.continue_path, "");
+    EXPECT_EQ(r.options.game, 2u);
+    r = parse({"--game=3", "--continue"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.game, 3u);
+    r = parse({"--games"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_TRUE(r.options.games);
+    EXPECT_FALSE(r.options.remove_game);
+    r = parse({"--remove", "0", "--games"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.remove_game, 0u);
+    // A FILE of digits is a file.
+    r = parse({"--continue", "3"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.continue_path, "3");
+    EXPECT_FALSE(r.options.game);
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"--game", "1"},
+             {"--continue", "f", "--game", "1"},
+             {"--games", "--max-days", "3"},
+             {"--games", "--fullscreen"},
+             {"--remove", "1"},
+             {"--games", "--remove"},
+             {"--games", "--remove", "x"},
+         }) {
+        EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
+    }
+}
+
 // --watch takes its record and only the options of the window and of the run's files; the record
 // brings the seed and the keys, and the watch is neither headless, recorded nor continued.
 TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {

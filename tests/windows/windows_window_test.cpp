@@ -3,8 +3,8 @@
 // window prints the farewell, a key script played in the window ends on the headless dump, a
 // closed game continues on the day it was closed, a record being played is locked against a
 // second writer while a reader still reads it, and the list of past games shows, continues and
-// removes games as the native program does. The GUI program's message boxes (porssipeli.exe) are not tried: under a
-// headless wine nobody could press their button.
+// removes games as the native program does. The GUI program's message boxes (porssipeli.exe) are
+// not tried: under a headless wine nobody could press their button.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>

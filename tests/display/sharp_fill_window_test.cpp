@@ -1,8 +1,10 @@
-// Sharp fill in the window, on SDL's dummy video driver: the window's pixels are a game screen
-// (a golden PNG) scaled up by whole pixels and then bilinearly to the largest 4:3 size the window
-// holds, as a reference worked out here in floating point from the PNG's own colours shows,
-// within one level a channel; rectangles drawn later land where the reference of the new screen
-// says; F10 switches to exact whole pixels and back, on the surface's way and the renderer's.
+// The window's fill, on SDL's dummy video driver: where the largest whole-pixel picture fills
+// less than 3/4 of the window's limiting side, the window's pixels are a game screen (a golden
+// PNG) scaled up by whole pixels and then bilinearly to the largest 4:3 size the window holds, as
+// a reference worked out here in floating point from the PNG's own colours shows, within one
+// level a channel; elsewhere exact whole pixels. Rectangles drawn later land where the reference
+// of the new screen says; F10 switches to exact whole pixels and back, on the surface's way and
+// the renderer's.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,21 @@ Rgb whole_pixels_reference(const Rgb& picture, int w, int h) {
             out[static_cast<size_t>(py + y) * w + px + x] =
                 picture[static_cast<size_t>(y / s) * 640 + x / s];
     return out;
+}
+
+// What a w x h output shows in fill, by the rule worked out here again: whole pixels when the
+// whole-pixel picture's side is at least 3/4 of the side the 4:3 picture meets first, else sharp
+// fill; with the levels a channel may be off (the smooth step's rounding).
+struct Reference {
+    Rgb pixels;
+    int levels;
+};
+Reference fill_reference(const Rgb& picture, int w, int h) {
+    const int s = std::min(w / 640, h / 480);
+    const bool width_limits = w * 3 <= h * 4;
+    const bool whole = s >= 1 && (width_limits ? 4 * 640 * s >= 3 * w : 4 * 480 * s >= 3 * h);
+    if (whole) return {whole_pixels_reference(picture, w, h), 0};
+    return {sharp_fill_reference(picture, w, h), 1};
 }
 
 enum class Way { surface, renderer };
@@ -205,11 +222,14 @@ class SharpFill : public testing::TestWithParam<Way> {
     SDL_Window* window_ = nullptr;
 };
 
-// Sizes of whole scale 1 and 2, of the picture's shape and wider or taller than it.
+// Sizes of whole scale 1 and 2, of the picture's shape and wider or taller than it: sharp fill
+// at the first three (640 of 1024, 480 of 700, 960 of 1400 are under 3/4), whole pixels at the
+// others (640 of 700, 960 of 1000), and at 853x640 just so (480 is 3/4 of 640).
 struct Size {
     int w, h;
 };
-constexpr Size kSizes[] = {{1024, 768}, {1000, 700}, {700, 1000}, {1500, 1000}};
+constexpr Size kSizes[] = {{1024, 768}, {1000, 700},  {1900, 1400},
+                           {700, 1000}, {1500, 1000}, {853, 640}};
 
 TEST_P(SharpFill, TheWindowShowsTheScreenScaledByWholePixelsThenSmoothly) {
     open(true, kSizes[0].w, kSizes[0].h);
@@ -217,8 +237,12 @@ TEST_P(SharpFill, TheWindowShowsTheScreenScaledByWholePixelsThenSmoothly) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         SDL_SetWindowSize(window_, size.w, size.h);
         settle();
-        expect_shows(sharp_fill_reference(golden_, size.w, size.h), size.w, size.h, 1);
+        const Reference want = fill_reference(golden_, size.w, size.h);
+        expect_shows(want.pixels, size.w, size.h, want.levels);
     }
+    // The rule's two ways both met among the sizes.
+    EXPECT_EQ(fill_reference(golden_, 1000, 700).levels, 1);
+    EXPECT_EQ(fill_reference(golden_, 853, 640).levels, 0);
 }
 
 // Only the changed rectangles' footprint is painted anew: the picture is still the new screen's.
@@ -232,16 +256,16 @@ TEST_P(SharpFill, WhatIsDrawnLaterShowsAsTheNewScreensReference) {
 }
 
 TEST_P(SharpFill, F10SwitchesToExactWholePixelsAndBack) {
-    open(false, 1500, 1000);
-    expect_shows(whole_pixels_reference(golden_, 1500, 1000), 1500, 1000, 0);
+    open(false, 1900, 1400);
+    expect_shows(whole_pixels_reference(golden_, 1900, 1400), 1900, 1400, 0);
     press(SDLK_F10);
-    expect_shows(sharp_fill_reference(golden_, 1500, 1000), 1500, 1000, 1);
+    expect_shows(sharp_fill_reference(golden_, 1900, 1400), 1900, 1400, 1);
     screen_.fill_rect(300, 200, 340, 210, 9);  // drawn in sharp fill, shown in both
     settle();
     press(SDLK_F10);
-    expect_shows(whole_pixels_reference(rgb_of(screen_), 1500, 1000), 1500, 1000, 0);
+    expect_shows(whole_pixels_reference(rgb_of(screen_), 1900, 1400), 1900, 1400, 0);
     press(SDLK_F10);
-    expect_shows(sharp_fill_reference(rgb_of(screen_), 1500, 1000), 1500, 1000, 1);
+    expect_shows(sharp_fill_reference(rgb_of(screen_), 1900, 1400), 1900, 1400, 1);
     // A window key: the game never sees it.
     EXPECT_TRUE(keys_.empty());
 }

@@ -18,14 +18,23 @@ bool SharpFillWindow::fit(int out_w, int out_h) {
     if (out_w == out_w_ && out_h == out_h_) return false;
     out_w_ = out_w;
     out_h_ = out_h;
-    fit_ = fit_picture_in(out_w, out_h, PictureMode::sharp_fill);
-    taps_ = sharp_fill_taps(fit_);
+    // The page's rule: whole pixels where they fill enough of the window, else sharp fill.
+    fit_ = fit_picture_in(out_w, out_h, chosen_picture_mode(out_w, out_h));
+    taps_ = fit_.mode == PictureMode::sharp_fill ? sharp_fill_taps(fit_) : SharpFillTaps{};
     return true;
 }
 
 PictureRect SharpFillWindow::paint(const Screen& screen, const DirtyRect& r,
                                    const OutputColours& colours, void* out, int pitch) const {
-    return paint_sharp_fill(screen, r, fit_, taps_, colours, out, pitch);
+    return paint_in(fit_, screen, r, colours, out, pitch);
+}
+
+PictureRect SharpFillWindow::paint_in(const PictureFit& fit, const Screen& screen,
+                                      const DirtyRect& r, const OutputColours& colours, void* out,
+                                      int pitch) const {
+    return fit.mode == PictureMode::sharp_fill
+               ? paint_sharp_fill(screen, r, fit, taps_, colours, out, pitch)
+               : paint_scaled(screen, r, fit.picture, colours, out, pitch);
 }
 
 void SharpFillWindow::release() {
@@ -58,8 +67,7 @@ void SharpFillWindow::present(SDL_Renderer* renderer, const Screen& screen,
     for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | kPalette[i];
     const int pitch = p.w * static_cast<int>(sizeof(uint32_t));
     const auto upload = [&](const DirtyRect& r) {
-        const PictureRect a =
-            paint_sharp_fill(screen, r, at_corner, taps_, colours, pixels_.data(), pitch);
+        const PictureRect a = paint_in(at_corner, screen, r, colours, pixels_.data(), pitch);
         if (a.empty()) return;
         const SDL_Rect rect{a.x, a.y, a.w, a.h};
         SDL_UpdateTexture(texture_, &rect,

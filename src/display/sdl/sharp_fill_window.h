@@ -1,5 +1,7 @@
-// The window's sharp fill (F10, --scale fill): the picture scaled up by whole pixels, then
-// smoothly to the largest 4:3 size the window holds (display/scaling.h). Only the output pixels
+// The window's fill (F10, --scale fill), by the page's rule (display/scaling.h): whole pixels
+// where the largest whole-pixel picture fills at least 75 % of the window's limiting side, else
+// sharp fill, the picture scaled up by whole pixels, then smoothly to the largest 4:3 size the
+// window holds. Only the output pixels
 // that read a changed rectangle are painted: into the window surface, or on the renderer's way
 // into a texture of the picture's own size that the renderer shows where the picture goes.
 #pragma once
@@ -39,6 +41,9 @@ class SharpFillWindow {
     void release();
 
   private:
+    PictureRect paint_in(const PictureFit& fit, const Screen& screen, const DirtyRect& r,
+                         const OutputColours& colours, void* out, int pitch) const;
+
     PictureFit fit_;
     SharpFillTaps taps_;
     int out_w_ = -1, out_h_ = -1;

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "run/keyscript.h"
+#include "run/whole_number.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ char* put_name(char* p, char* end, const char* name) {
     }
     put('"');
     return p;
-}
-
-template <typename T>
-bool read_whole(std::string_view text, T& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
 }
 
 // "D.M.YYYY" as write_date writes it.

@@ -8,6 +8,7 @@
 
 #include "host/record_file.h"
 #include "run/keyscript.h"
+#include "run/whole_number.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ std::string_view next_word(std::string_view& line) {
     const std::string_view word = line.substr(0, space);
     line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
     return word;
-}
-
-template <typename T>
-bool read_whole(std::string_view text, T& value) {
-    if (text.empty()) return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace

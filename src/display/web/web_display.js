@@ -24,7 +24,8 @@ mergeInto(LibraryManager.library, {
         passTime: 0,
         updates: 0,      // the canvas updates made
         firstFrameAt: 0,  // when the first was made (ms since the page's start)
-        dirty: null,     // the picture's rectangle that changed since the last update
+        dirty: [],       // the picture's rectangles that changed since the last update
+        dirtyLimit: 16,  // more than this many become their bounding box
         space: {w: 0, h: 0},  // the canvas's size in device pixels
         generation: 0,   // counts the changes of the space or the mode asked for
         modeAsked: -1,   // -1 the rule, 0 whole pixels, 1 sharp fill
@@ -209,36 +210,63 @@ mergeInto(LibraryManager.library, {
             P.place();
         },
 
+        // The canvas is given each changed rectangle of the picture, and nothing more: a clock
+        // hand and a price column far apart are two small copies, not one across the screen.
         update: function() {
-            var P = PorssipeliPage, d = P.dirty, pic = P.picture;
-            if (!d || !pic) return;
-            P.dirty = null;
+            var P = PorssipeliPage, dirty = P.dirty, pic = P.picture;
+            if (!dirty.length || !pic) return;
             if (P.canvas.width !== pic.w || P.canvas.height !== pic.h) {
                 P.canvas.width = pic.w;
                 P.canvas.height = pic.h;
-                d = {x0: 0, y0: 0, x1: pic.w, y1: pic.h};
+                dirty.length = 0;
+                dirty.push({x0: 0, y0: 0, x1: pic.w, y1: pic.h});
             }
             // A view of the C++ side's memory, made again when that memory grew.
             if (!pic.image || pic.image.data.buffer !== HEAPU8.buffer)
                 pic.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pic.pixels,
                                                                 pic.w * pic.h * 4), pic.w, pic.h);
-            P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+            for (var i = 0; i < dirty.length; ++i) {
+                var d = dirty[i];
+                P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+            }
+            dirty.length = 0;
             if (++P.updates === 1) {
                 P.firstFrameAt = performance.now();
                 if (Module['onFirstFrame']) Module['onFirstFrame']();
             }
         },
 
+        // The picture's rectangle x0..x1, y0..y1 (ends excluded) changed. It takes in the
+        // rectangles it overlaps or touches, so that no pixel is copied twice.
         changed: function(x0, y0, x1, y1) {
-            var P = PorssipeliPage, d = P.dirty;
+            var P = PorssipeliPage, dirty = P.dirty;
             if (x1 <= x0 || y1 <= y0) return;
-            if (d) {
-                d.x0 = Math.min(d.x0, x0);
-                d.y0 = Math.min(d.y0, y0);
-                d.x1 = Math.max(d.x1, x1);
-                d.y1 = Math.max(d.y1, y1);
-            } else {
-                P.dirty = {x0: x0, y0: y0, x1: x1, y1: y1};
+            var r = {x0: x0, y0: y0, x1: x1, y1: y1};
+            for (var i = 0; i < dirty.length;) {
+                var d = dirty[i];
+                if (d.x0 <= r.x1 && r.x0 <= d.x1 && d.y0 <= r.y1 && r.y0 <= d.y1) {
+                    r.x0 = Math.min(r.x0, d.x0);
+                    r.y0 = Math.min(r.y0, d.y0);
+                    r.x1 = Math.max(r.x1, d.x1);
+                    r.y1 = Math.max(r.y1, d.y1);
+                    dirty[i] = dirty[dirty.length - 1];
+                    dirty.pop();
+                    i = 0;  // the grown rectangle may now touch one already passed
+                } else {
+                    ++i;
+                }
+            }
+            dirty.push(r);
+            if (dirty.length > P.dirtyLimit) {
+                var all = dirty.pop();
+                while (dirty.length) {
+                    var e = dirty.pop();
+                    all.x0 = Math.min(all.x0, e.x0);
+                    all.y0 = Math.min(all.y0, e.y0);
+                    all.x1 = Math.max(all.x1, e.x1);
+                    all.y1 = Math.max(all.y1, e.y1);
+                }
+                dirty.push(all);
             }
         },
 

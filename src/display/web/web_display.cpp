@@ -190,9 +190,10 @@ void WebDisplay::present() {
                                 area.w, area.h);
     };
     if (whole) {
+        shown_.show_all(*screen_);
         paint(DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1});
     } else {
-        for (const DirtyRect& r : changed) paint(r);
+        for (const DirtyRect& r : changed) shown_.show_changes(*screen_, r, paint);
     }
     schedule_.presented(clock_.now_ns());
 }

@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
         image: null,      // the screen's pixels as RGBA
         words: null,      // the same as 32-bit words
         palette: null,    // the 16 colours as such words
+        screen: 0,        // where the C++ side's screen is in its memory, until the display closes
         stale: false,     // the screen changed since the last snapshot
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
         paused: false,
@@ -277,10 +278,14 @@ mergeInto(LibraryManager.library, {
             P.wake();
         },
 
-        // The screen as a 640x480 canvas (for a PNG).
+        // The screen as a 640x480 canvas (for a PNG), read from the C++ side's screen itself:
+        // the game is parked whenever the page runs, with its screen as last presented.
         snapshot: function() {
-            var P = PorssipeliPage;
-            if (P.stale) P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
+            var P = PorssipeliPage, words = P.words, palette = P.palette, screen = P.screen;
+            if (P.stale && screen) {
+                for (var i = 0; i < 640 * 480; ++i) words[i] = palette[HEAPU8[screen + i] & 15];
+                P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
+            }
             P.stale = false;
             return P.source;
         },
@@ -354,12 +359,9 @@ mergeInto(LibraryManager.library, {
     },
 
     porssipeli_page_present__deps: ['$PorssipeliPage'],
-    porssipeli_page_present: function(pixels, left, top, right, bottom, x, y, w, h) {
-        var P = PorssipeliPage, words = P.words, palette = P.palette;
-        for (var row = top; row <= bottom; ++row) {
-            for (var i = row * 640 + left, end = row * 640 + right; i <= end; ++i)
-                words[i] = palette[HEAPU8[pixels + i] & 15];
-        }
+    porssipeli_page_present: function(pixels, x, y, w, h) {
+        var P = PorssipeliPage;
+        P.screen = pixels;
         P.stale = true;
         P.changed(x, y, x + w, y + h);
     },
@@ -421,6 +423,9 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_close: function() {
         var P = PorssipeliPage;
         P.update();
+        // The last screen is kept here: the C++ side's memory is its own again.
+        P.snapshot();
+        P.screen = 0;
         window.removeEventListener('keydown', P.onKey);
         P.keys.length = 0;
         P.setPaused(false);

@@ -153,8 +153,8 @@ fuzz: fuzz-build
 fuzz-check: fuzz-build
 	bash fuzz/run.sh build-fuzz 30000
 
-# One table of the tick's cost headless and the game in a window (an Xvfb of its own), each
-# figure beside its target; BENCH_ARGS=--no-window leaves the window out.
+# One table of the tick's cost headless, the game in a window (an Xvfb of its own) and the list
+# of 100 past games, each figure beside its target; BENCH_ARGS=--no-window leaves the window out.
 bench: deps-build deps-test
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPORSSIPELI_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)

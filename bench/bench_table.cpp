@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "games_figures.h"
 #include "tick_figures.h"
 #include "window_figures.h"
 
@@ -35,7 +36,9 @@ void row(const std::string& what, const std::string& figure, const std::string& 
     std::printf("  %-44s %-34s %-22s %s\n", what.c_str(), figure.c_str(), target.c_str(), verdict);
 }
 
-void play_rows(const char* speed, const PlayFigures& p, double cpu_target) {
+// passes_per_shown: the game's passes a pass the window is shown (a watch's speed).
+void play_rows(const char* speed, const PlayFigures& p, double cpu_target,
+               double passes_per_shown = 1) {
     const std::string what = std::string("window, ") + speed;
     if (!p.ok) {
         row(what, "not measured (no figures from the game)");
@@ -49,6 +52,10 @@ void play_rows(const char* speed, const PlayFigures& p, double cpu_target) {
         p.presents_per_second <= p.refresh_hz + 0.5);
     row("    passes a second", format("%.0f", p.passes_per_second), "3450 +- 2 %",
         p.passes_per_second >= 3450 * 0.98 && p.passes_per_second <= 3450 * 1.02);
+    if (passes_per_shown > 1)
+        row("    the game's passes a second",
+            format("%.0f (%.0f a shown one)", p.passes_per_second * passes_per_shown,
+                   passes_per_shown));
 }
 
 // The page's rows, from bench/web_figures.mjs (headless Chromium): one row a line, what, figure,
@@ -113,6 +120,12 @@ int main(int argc, char** argv) {
         w = measure_window(PORSSIPELI_BINARY, 20);
     else
         w.missing = "--no-window";
+#ifdef PORSSIPELI_BINARY
+    const GamesFigures games = measure_games(PORSSIPELI_BINARY);
+#else
+    GamesFigures games;
+    games.missing = "no program built";
+#endif
     std::vector<std::string> page;
     if (web) {
         std::fprintf(stderr, "bench: the page in headless Chromium, about a minute\n");
@@ -157,6 +170,8 @@ int main(int argc, char** argv) {
     } else {
         play_rows("start speed", w.start_speed, 1.5);
         play_rows("fastest", w.fastest, 3.0);
+        // 64 times the game's work, at one present a refresh.
+        play_rows("watching at 64x", w.watch_64x, 8.0, 64);
         row("window waiting on the title screen", format("%.2f %% of a core", w.title_cpu),
             "about 0.1 %", w.title_cpu >= 0 && w.title_cpu <= 0.2);
         // Nothing changes after the first present but the expose that mapping the window brings.
@@ -170,6 +185,16 @@ int main(int argc, char** argv) {
     if (w.startup_headless_ms >= 0)
         row("start-up headless, to the exit on the title", format("%.0f ms", w.startup_headless_ms),
             "<= 100 ms", w.startup_headless_ms <= 100);
+    if (!games.missing.empty()) {
+        row("--games, 100 records", "not measured: " + games.missing);
+    } else {
+        const auto listing = [](const char* what, double ms) {
+            row(what, format("%.0f ms", ms), "< 1000 ms", ms < 1000);
+        };
+        listing("--games, 100 records of an hour, summed", games.summed_ms);
+        listing("--games, 100 without summaries, first", games.first_unsummed_ms);
+        listing("    the same again, from the cache", games.cached_unsummed_ms);
+    }
     print_web_rows(page);
     std::printf(
         "\n  window: Xvfb -screen 0 1920x1080x24, --scale 2, %.0f s a speed after 3 s of "

@@ -135,12 +135,23 @@ struct Span {
     }
 };
 
-PlayFigures measure_play(const std::string& binary, const XServer& x, bool fastest,
-                         double seconds) {
-    const std::string dir = make_dir(fastest ? "fastest" : "start");
-    write_text(dir + "/keys.txt", play_script(fastest));
-    Run run(binary, dir, {"--seed", "7", "--scale", "2", "--keys", "keys.txt"});
-    sleep_seconds(3);  // start-up, and the speed keys
+// How a play run is started.
+enum class Play { start_speed, fastest, watch_64x };
+
+PlayFigures measure_play(const std::string& binary, const XServer& x, Play play, double seconds) {
+    const bool watch = play == Play::watch_64x;
+    const std::string dir = make_dir(watch ? "watch" : play == Play::fastest ? "fastest" : "start");
+    write_text(dir + "/keys.txt", "seed 7\n" + play_script(play == Play::fastest));
+    Run run(binary, dir,
+            watch ? std::vector<std::string>{"--watch", "keys.txt", "--scale", "2"}
+                  : std::vector<std::string>{"--seed", "7", "--scale", "2", "--keys", "keys.txt"});
+    sleep_seconds(2);
+    // The watch's "-" doubles its speed: six of them typed into its window make 64 times.
+    const std::string faster = "w=$(xdotool search --onlyvisible --pid " + std::to_string(run.pid) +
+                               " | head -n 1) && xdotool windowfocus \"$w\" && xdotool key "
+                               "--delay 60 minus minus minus minus minus minus >/dev/null 2>&1";
+    if (watch && std::system(faster.c_str()) != 0) return {};
+    sleep_seconds(1);  // start-up, and the speed keys
     const Span game(run.pid), server(x.pid());
     sleep_seconds(seconds);
     PlayFigures f;
@@ -240,10 +251,11 @@ WindowFigures measure_window(const std::string& binary, double seconds) {
     setenv("DISPLAY", x.display().c_str(), 1);
     for (const char* v : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PORSSIPELI_PRESENT"}) unsetenv(v);
     std::fprintf(stderr, "bench: the window on Xvfb %s, about %.0f s\n", x.display().c_str(),
-                 2 * (seconds + 3) + 2 * 13 + 10);
+                 3 * (seconds + 3) + 2 * 13 + 10);
     w.startup_window_ms = startup_window_ms(binary);
-    w.start_speed = measure_play(binary, x, false, seconds);
-    w.fastest = measure_play(binary, x, true, seconds);
+    w.start_speed = measure_play(binary, x, Play::start_speed, seconds);
+    w.fastest = measure_play(binary, x, Play::fastest, seconds);
+    w.watch_64x = measure_play(binary, x, Play::watch_64x, seconds);
     const StillFigures title = measure_still(binary, false, 10);
     w.title_cpu = title.cpu;
     w.title_presents = title.presents;

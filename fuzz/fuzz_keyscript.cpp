@@ -1,13 +1,15 @@
 // Fuzzing the key-script reader: any bytes, whole or cut into pieces where the input says, must
 // give the same result either way (a script or the first error, never a crash); an error is one
 // line of plain text naming the file and line; a script read back from its own key names is
-// the same script.
+// the same script. A record's last summary line reads without a crash, and one that reads is
+// written back and read again as the same summary.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "run/game_summary.h"
 #include "run/keyscript.h"
 
 namespace {
@@ -42,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          at += step, step = 1 + (step * 7 + cut) % 23)
         pieces.feed(text.substr(at, step));
     require(same(whole, pieces.finish()));
+
+    const KeyScriptResult record = parse_key_script(text, "fuzz.txt", KeyScriptParser::kRecord);
+    if (const std::optional<GameSummary> s = parse_summary_fields(record.last_summary)) {
+        char line[kSummaryLineSize];
+        const size_t n = write_summary_line(*s, line, sizeof line);
+        require(n > kSummaryComment.size() && line[n - 1] == '\n');
+        const std::optional<GameSummary> again =
+            parse_summary_fields(std::string_view(line, n - 1).substr(kSummaryComment.size()));
+        require(again && again->date.day == s->date.day && again->date.month == s->date.month &&
+                again->date.year == s->date.year && again->wealth == s->wealth &&
+                again->place == s->place && again->won == s->won &&
+                std::string_view(again->winner.data()) == s->winner.data());
+    }
 
     if (!whole.ok) {
         require(whole.error.rfind("fuzz.txt:", 0) == 0);

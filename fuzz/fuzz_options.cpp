@@ -32,12 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Options& o = r.options;
         require(!o.scale || (*o.scale >= 1 && *o.scale <= 64));
         for (const std::string* path :
-             {&o.keys_path, &o.record_path, &o.dump_path, &o.screenshot_path})
+             {&o.keys_path, &o.record_path, &o.watch_path, &o.dump_path, &o.screenshot_path})
             require(path->find('\0') == std::string::npos);
         // The record to continue is never named by an option ("--continue=--seed" is refused).
         if (o.continue_path && !o.continue_path->empty())
             for (const char* name : {"--seed", "--keys", "--record", "--continue", "--help"})
                 require(*o.continue_path != name);
+        // A watch is never headless, seeded, scripted, recorded or continued.
+        if (!o.watch_path.empty())
+            require(!o.headless && !o.seed && o.keys_path.empty() && o.record_path.empty() &&
+                    !o.continue_path && !o.max_days);
+        // --games plays nothing and takes nothing but --remove; --game names a game to continue.
+        if (o.games)
+            require(!o.seed && !o.headless && o.keys_path.empty() && o.record_path.empty() &&
+                    !o.continue_path && !o.game && !o.max_days && o.dump_path.empty() &&
+                    o.screenshot_path.empty() && !o.scale && !o.fullscreen);
+        require(!o.remove_game || o.games);
+        require(!o.game || (o.continue_path && o.continue_path->empty()));
         return 0;
     }
     require(*r.exit_status == 0 || *r.exit_status == 2);

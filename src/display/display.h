@@ -26,4 +26,10 @@ class Display {
     // The replay of a continued game is over and play goes on live: a window that stayed hidden
     // while the replay ran shows itself, with the screen as the replay left it, paused.
     virtual void begin_live(Screen&) {}
+    // A sign of the run's laid over the picture (display/overlay.h), as the watch's end sign,
+    // until another or none (null) is laid; a display without a picture shows nothing.
+    virtual void show_sign(const Screen*) {}
+    // The run went on unseen for a while (a watch's jump): a paced display takes up its pace
+    // from now, rather than racing to make up the time.
+    virtual void resume_pace() {}
 };

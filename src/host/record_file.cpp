@@ -136,6 +136,22 @@ bool RecordFile::append(const char* data, size_t size, std::string& error) {
     return true;
 }
 
+bool RecordFile::remove_at(const std::string& path, std::string& error) {
+    struct stat held {
+    }, named{};
+    if (fstat(fd_, &held) != 0 || lstat(path.c_str(), &named) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        error = "another file took its name meanwhile";
+        return false;
+    }
+    if (unlink(path.c_str()) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+}
+
 bool RecordFile::close(std::string& error) {
     if (fd_ < 0) return true;
     const bool closed = ::close(fd_) == 0;

@@ -62,6 +62,9 @@ class RecordFile {
     // Writes the bytes, which end on a whole line; when that fails part way, the file is cut
     // back to its last whole line (where it can be cut), so that it still replays.
     bool append(const char* data, size_t size, std::string& error);
+    // Removes the file from the folder at path, when the name is still this open file's (never a
+    // link put there since); false with the reason in error.
+    bool remove_at(const std::string& path, std::string& error);
     // Closes the file; false when the close reported an error.
     bool close(std::string& error);
     void close() {

@@ -179,6 +179,13 @@ bool RecordFile::append(const char* data, size_t size, std::string& error) {
     return true;
 }
 
+// The file was opened as itself (no link followed) and shared for deleting: it goes once closed.
+bool RecordFile::remove_at(const std::string& path, std::string& error) {
+    if (DeleteFileW(widen(path).c_str())) return true;
+    error = windows_reason(GetLastError());
+    return false;
+}
+
 bool RecordFile::close(std::string& error) {
     if (fd_ < 0) return true;
     const bool closed = _close(fd_) == 0;

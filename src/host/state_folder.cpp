@@ -12,16 +12,9 @@
 #include <ctime>
 
 #include "host/quoting.h"
+#include "host/record_names.h"
 
 namespace {
-
-constexpr const char* kRecordEnd = ".keys";
-constexpr const char* kFinishedEnd = ".finished.keys";
-
-bool ends_with(const std::string& s, const char* end) {
-    const size_t n = std::strlen(end);
-    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
-}
 
 bool is_directory(const std::string& path) {
     struct stat st {};
@@ -105,25 +98,7 @@ std::string create_record(const std::string& folder, RecordFile& file, std::stri
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    // Two games begun in one second get a number after the time.
-    for (int n = 1; n <= 100; ++n) {
-        char name[64];
-        if (n == 1)
-            std::snprintf(name, sizeof name, "/game-%s%s", stamp, kRecordEnd);
-        else
-            std::snprintf(name, sizeof name, "/game-%s-%d%s", stamp, n, kRecordEnd);
-        const std::string path = folder + name;
-        std::string error;
-        if (file.create_new(path, error)) return path;
-        if (!file.exists()) {
-            why = printable(path) + ": " + error;
-            return "";
-        }
-    }
-    why = printable(folder) + ": a hundred games begun in one second";
-    return "";
+    return create_record_named(folder, '/', local, file, why);
 }
 
 std::vector<SavedRecord> list_records(const std::string& folder) {
@@ -137,7 +112,9 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
         const std::string path = folder + "/" + name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back({st.st_mtim, {path, ends_with(name, kFinishedEnd), st.st_mtim.tv_sec}});
+        found.push_back({st.st_mtim,
+                         {path, ends_with(name, kFinishedEnd), st.st_mtim.tv_sec,
+                          st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_size)}});
     }
     closedir(dir);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -150,13 +127,34 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
 }
 
 bool mark_record_finished(const std::string& path) {
-    if (!ends_with(path, kRecordEnd) || ends_with(path, kFinishedEnd)) return false;
-    const std::string finished =
-        path.substr(0, path.size() - std::strlen(kRecordEnd)) + kFinishedEnd;
+    const std::string finished = finished_name_of(path);
+    if (finished.empty()) return false;
     return std::rename(path.c_str(), finished.c_str()) == 0;
 }
 
 void remove_record(const std::string& path) { std::remove(path.c_str()); }
+
+std::string local_time_text(int64_t seconds) {
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&moment, &local)) return "?";
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
+    // A new file left by a run that stopped half way goes first; unlink never follows a link.
+    const std::string fresh = path + ".new";
+    unlink(fresh.c_str());
+    RecordFile file;
+    if (!file.create_new(fresh, why)) return false;
+    const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
+    if (written && std::rename(fresh.c_str(), path.c_str()) == 0) return true;
+    if (written) why = std::strerror(errno);
+    unlink(fresh.c_str());
+    return false;
+}
 
 bool holds_any_record(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/record_file.h"
@@ -33,8 +34,10 @@ std::string create_record(const std::string& folder, RecordFile& file, std::stri
 // A record in the folder.
 struct SavedRecord {
     std::string path;
-    bool finished = false;  // *.finished.keys: the game was won
-    int64_t modified = 0;   // last written, in seconds since 1970
+    bool finished = false;    // *.finished.keys: the game was won
+    int64_t modified = 0;     // last written, in seconds since 1970
+    int64_t modified_ns = 0;  // and the nanoseconds past that second (as finely as kept)
+    uint64_t size = 0;        // in bytes
 };
 // The folder's records, newest first (by modification time, then by name); only regular files,
 // links passed by. Empty when the folder cannot be read.
@@ -43,6 +46,12 @@ std::vector<SavedRecord> list_records(const std::string& folder);
 bool mark_record_finished(const std::string& path);
 // Removes a record that holds nothing to continue.
 void remove_record(const std::string& path);
+// The local time of a moment (seconds since 1970) as "YYYY-MM-DD HH:MM".
+std::string local_time_text(int64_t seconds);
+// Writes a small file of the folder's own (a cache) whole or not at all: the bytes go to a new
+// file beside it, mode 0600, never through a link, renamed over path once written. False with
+// the reason in why.
+bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why);
 // Whether the folder holds the record of any game, finished or not: none before a player's first
 // game that got past the title screens.
 bool holds_any_record(const std::string& folder);

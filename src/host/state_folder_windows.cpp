@@ -9,18 +9,11 @@
 #include <utility>
 
 #include "host/quoting.h"
+#include "host/record_names.h"
 #include "host/state_folder.h"
 #include "host/win32.h"
 
 namespace {
-
-constexpr const char* kRecordEnd = ".keys";
-constexpr const char* kFinishedEnd = ".finished.keys";
-
-bool ends_with(const std::string& s, const char* end) {
-    const size_t n = std::strlen(end);
-    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
-}
 
 bool is_directory(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -94,25 +87,7 @@ std::string create_record(const std::string& folder, RecordFile& file, std::stri
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_s(&local, &now);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    // Two games begun in one second get a number after the time.
-    for (int n = 1; n <= 100; ++n) {
-        char name[64];
-        if (n == 1)
-            std::snprintf(name, sizeof name, "\\game-%s%s", stamp, kRecordEnd);
-        else
-            std::snprintf(name, sizeof name, "\\game-%s-%d%s", stamp, n, kRecordEnd);
-        const std::string path = folder + name;
-        std::string error;
-        if (file.create_new(path, error)) return path;
-        if (!file.exists()) {
-            why = printable(path) + ": " + error;
-            return "";
-        }
-    }
-    why = printable(folder) + ": a hundred games begun in one second";
-    return "";
+    return create_record_named(folder, '\\', local, file, why);
 }
 
 std::vector<SavedRecord> list_records(const std::string& folder) {
@@ -130,7 +105,10 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
             const uint64_t t = (uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
                                entry.ftLastWriteTime.dwLowDateTime;
             const auto seconds = static_cast<int64_t>(t / 10'000'000) - 11'644'473'600LL;
-            found.push_back({t, {folder + "\\" + name, ends_with(name, kFinishedEnd), seconds}});
+            const auto size = (uint64_t{entry.nFileSizeHigh} << 32) | uint64_t{entry.nFileSizeLow};
+            const auto ns = static_cast<int64_t>(t % 10'000'000) * 100;
+            found.push_back(
+                {t, {folder + "\\" + name, ends_with(name, kFinishedEnd), seconds, ns, size}});
         } while (FindNextFileW(search, &entry));
         FindClose(search);
     }
@@ -143,13 +121,36 @@ std::vector<SavedRecord> list_records(const std::string& folder) {
 }
 
 bool mark_record_finished(const std::string& path) {
-    if (!ends_with(path, kRecordEnd) || ends_with(path, kFinishedEnd)) return false;
-    const std::string finished =
-        path.substr(0, path.size() - std::strlen(kRecordEnd)) + kFinishedEnd;
+    const std::string finished = finished_name_of(path);
+    if (finished.empty()) return false;
     return MoveFileExW(widen(path).c_str(), widen(finished).c_str(), MOVEFILE_WRITE_THROUGH);
 }
 
 void remove_record(const std::string& path) { DeleteFileW(widen(path).c_str()); }
+
+std::string local_time_text(int64_t seconds) {
+    const auto moment = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_s(&local, &moment) != 0) return "?";
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
+    // The folder's access list, inherited, keeps the file the user's own.
+    const std::string fresh = path + ".new";
+    DeleteFileW(widen(fresh).c_str());
+    RecordFile file;
+    if (!file.create_new(fresh, why)) return false;
+    const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
+    if (written && MoveFileExW(widen(fresh).c_str(), widen(path).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (written) why = windows_reason(GetLastError());
+    DeleteFileW(widen(fresh).c_str());
+    return false;
+}
 
 bool holds_any_record(const std::string& folder) {
     WIN32_FIND_DATAW found{};

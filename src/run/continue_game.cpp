@@ -13,6 +13,7 @@ ContinuedRecord record_to_continue(KeyScriptResult parsed, const std::string& na
     record.past_title = parsed.last_mark.has_value();
     for (const KeyEvent& event : parsed.script.events) record.past_title |= event.pass > 0;
     record.scripted_only = parsed.scripted && !parsed.live;
+    record.summary = std::move(parsed.last_summary);
     if (!parsed.ok) {
         record.error = parsed.error;
         return record;

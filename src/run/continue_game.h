@@ -29,6 +29,7 @@ struct ContinuedRecord {
     // live key unless it was begun from a key script: then it is a game to continue.
     bool past_title = false;
     bool scripted_only = false;
+    std::string summary;  // the fields of its last summary line, if it has one
     bool worth_continuing() const { return past_title && !scripted_only; }
 };
 

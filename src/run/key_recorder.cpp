@@ -89,6 +89,11 @@ void KeyRecorder::add_mark() {
     add_line(line, static_cast<size_t>(n));
     marked_ = true;
     marked_pass_ = pass_;
+    if (summary_source_.fill) {
+        summary_source_.fill(summary_source_.context, summary_);
+        char summary[kSummaryLineSize];
+        add_line(summary, write_summary_line(summary_, summary, sizeof summary));
+    }
 }
 
 void KeyRecorder::add_line(const char* line, size_t size) {

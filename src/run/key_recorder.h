@@ -5,9 +5,10 @@
 // (a full disk, a kill) ends on a whole line and still replays up to there.
 //
 // A record of live play carries progress marks ("# at PASS", the last pass played) at each flush
-// in which the game went on, so that a crash costs at most the last second of play. A game gone on
-// in its old record never cuts what the record holds before the new lines are safe: its final Esc
-// is overwritten in place by a comment of the same length (its pass kept by a mark), the file
+// in which the game went on, so that a crash costs at most the last second of play, each followed
+// by a summary line of the game as it stands (game_summary.h) where the run gives one. A game gone
+// on in its old record never cuts what the record holds before the new lines are safe: its final
+// Esc is overwritten in place by a comment of the same length (its pass kept by a mark), the file
 // synced, and only then are the new lines appended.
 #pragma once
 
@@ -19,6 +20,14 @@
 #include "host/record_file.h"
 #include "platform/keyboard.h"
 #include "run/continue_game.h"
+#include "run/game_summary.h"
+
+// Where the summary written after each progress mark comes from: fill sets out to the game as it
+// stands, allocating nothing.
+struct SummarySource {
+    const void* context = nullptr;
+    void (*fill)(const void* context, GameSummary& out) = nullptr;
+};
 
 // What a record holds beside its keys.
 struct RecordStyle {
@@ -44,6 +53,8 @@ class KeyRecorder {
     bool is_open() const { return file_.is_open(); }
     // One key line; a live key is one the player typed. Allocates nothing.
     void write(uint64_t pass, Key key, bool live = false);
+    // A summary line after every progress mark from here on.
+    void summarize_by(SummarySource source) { summary_source_ = source; }
     // The pass the game has reached in live play.
     void reached(uint64_t pass) {
         pass_ = pass;
@@ -99,6 +110,8 @@ class KeyRecorder {
     bool marked_ = false;
     uint64_t marked_pass_ = 0;
     std::optional<Mend> mend_;
+    SummarySource summary_source_;
+    GameSummary summary_;
     std::string esc_comment_;  // the final Esc's line as a comment, its end left as it is
     bool failed_ = false;
     std::string error_;

@@ -122,7 +122,8 @@ bool KeyScriptParser::line(std::string_view line) {
     line_start_ += line.size() + 1;
     if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (kind_ == kRecord && line.substr(0, 2) == "# ") program_comment(line, start);
+    // The program's own comments count in a script too: a record watched is read as a script.
+    if (line.substr(0, 2) == "# ") program_comment(line, start);
     const size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     const std::vector<std::string_view> words = split_words(line);
@@ -161,6 +162,8 @@ void KeyScriptParser::program_comment(std::string_view line, uint64_t start) {
         result_.scripted = true;
     } else if (line == kLiveComment) {
         result_.live = true;
+    } else if (line.substr(0, kSummaryComment.size()) == kSummaryComment) {
+        result_.last_summary.assign(line.substr(kSummaryComment.size()));
     }
 }
 

@@ -36,6 +36,8 @@ struct KeyPlace {
 inline constexpr std::string_view kMarkComment = "# at ";  // then the last pass played
 inline constexpr std::string_view kScriptedComment = "# keys from a script";
 inline constexpr std::string_view kLiveComment = "# live keys";
+inline constexpr std::string_view kSummaryComment =
+    "# summary ";  // then its fields (game_summary.h)
 
 struct KeyScriptResult {
     bool ok = false;
@@ -46,12 +48,13 @@ struct KeyScriptResult {
     std::vector<KeyPlace> places;
     int lines = 0;
     uint64_t bytes = 0;
-    // For a record, its comments of the program's: the last progress mark (its pass and where its
-    // line begins), and whether its first keys came from a script and live keys followed.
+    // The comments of the program's (in a script too): the last progress mark (its pass and where
+    // its line begins), and whether its first keys came from a script and live keys followed.
     std::optional<uint64_t> last_mark;
     uint64_t last_mark_offset = 0;
     bool scripted = false;
     bool live = false;
+    std::string last_summary;  // the fields of the last summary line, empty when there is none
 };
 
 inline constexpr size_t kMaxKeyScriptBytes = kMaxInputBytes;

@@ -81,18 +81,25 @@ std::optional<GameToContinue> find_game_to_continue(const std::string& given_pat
         }
         return newest_game_to_continue(folder, error);
     }
+    return take_game_record(given_path, false, error);
+}
+
+std::optional<GameToContinue> take_game_record(const std::string& path, bool in_state_folder,
+                                               std::string& error) {
     GameToContinue game;
-    game.path = given_path;
+    game.path = path;
+    game.in_state_folder = in_state_folder;
+    const auto links = in_state_folder ? RecordFile::Links::refuse : RecordFile::Links::follow;
     std::string why;
-    if (!game.file.open_existing(given_path, RecordFile::Links::follow, why)) {
-        error = printable(given_path) + ": cannot open the record: " + why;
+    if (!game.file.open_existing(path, links, why)) {
+        error = printable(path) + ": cannot open the record: " + why;
         return std::nullopt;
     }
     if (!game.file.lock()) {
-        error = held_elsewhere(given_path);
+        error = held_elsewhere(path);
         return std::nullopt;
     }
-    game.record = read_record_to_continue(game.file, given_path);
+    game.record = read_record_to_continue(game.file, path);
     if (!game.record.ok) {
         error = game.record.error;
         return std::nullopt;

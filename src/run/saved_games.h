@@ -27,3 +27,7 @@ std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
 // line, no program name).
 std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
                                                     std::string& error);
+// Finds, locks and reads the record at path, a game of the state folder (never through a link)
+// or a file the player names; empty with the reason in error (one line).
+std::optional<GameToContinue> take_game_record(const std::string& path, bool in_state_folder,
+                                               std::string& error);

@@ -36,6 +36,8 @@ void Session::end(EndReason reason) {
 bool Session::quit_requested() {
     if (!quit_ && (quit_signal_received() || (options_.display && options_.display->closed())))
         end(EndReason::closed);
+    // Stopped, or to be played again from its start: the watched game ends as by Esc.
+    if (options_.watch && options_.watch->ends_game()) quit_ = true;
     return quit_;
 }
 
@@ -58,6 +60,12 @@ bool Session::key_waiting() {
         return false;
     }
     if (replaying_) return false;  // the passes between the last key and the resume pass
+    if (options_.watch) {
+        if (current_pass() < options_.watch->end_pass()) return false;
+        hold_at_watch_end();
+        polled_ = quit_requested();
+        return polled_;
+    }
     if (!options_.display || !options_.display->has_live_keys()) {
         if (options_.max_days) return false;
         // No key will ever come: the game ends in this pass, as by Esc.
@@ -93,6 +101,10 @@ Key Session::next_key() {
             if (polled) last_script_pass_ = current_pass();
             return deliver(options_.script->events[next_event_++].key, pass, true);
         }
+        if (options_.watch) {
+            hold_at_watch_end();
+            continue;
+        }
         if (replaying_ || !options_.display || !options_.display->has_live_keys()) {
             end(EndReason::keys_exhausted);
             continue;
@@ -108,6 +120,10 @@ Key Session::next_key() {
 
 void Session::begin_pass() {
     ++passes_;
+    if (options_.watch) {
+        watch_pass();
+        return;
+    }
     if (replaying_) {
         if (script_left() || current_pass() < options_.resume_pass) return;
         replaying_ = false;
@@ -129,5 +145,35 @@ bool Session::begin_day() {
         return false;
     }
     ++days_run_;
+    if (options_.watch) options_.watch->day_began(days_run_);
     return true;
+}
+
+void Session::watch_pass() {
+    Watch& watch = *options_.watch;
+    ran_unseen_ = ran_unseen_ || watch.unseen();
+    if (!options_.display || !watch.shows_pass()) return;
+    if (ran_unseen_) options_.display->resume_pace();
+    ran_unseen_ = false;
+    options_.display->on_pass(screen_, live_);
+    take_watch_keys();
+    // Paused, the picture stands; a jump runs on unseen, still paused where it arrives.
+    while (watch.paused() && !watch.unseen() && !quit_requested()) {
+        options_.display->wait_for_input(screen_, live_);
+        take_watch_keys();
+    }
+}
+
+void Session::take_watch_keys() {
+    while (!live_.empty()) options_.watch->press(live_.pop(), days_run_);
+}
+
+void Session::hold_at_watch_end() {
+    if (!options_.display) {
+        options_.watch->press(kKeyEsc, days_run_);
+        return;
+    }
+    hold_at_end(*options_.watch, *options_.display, screen_, live_, options_.end_sign, days_run_);
+    // A close or a signal ends the watch where it holds.
+    if (!options_.watch->ends_game()) options_.watch->press(kKeyEsc, days_run_);
 }

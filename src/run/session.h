@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "run/key_recorder.h"
 #include "run/keyscript.h"
+#include "run/watch.h"
 
 class Screen;
 
@@ -31,6 +32,11 @@ struct SessionOptions {
     // ends the run (as keys_exhausted): the replay stopped on a screen, not in play.
     bool replay = false;
     uint64_t resume_pass = 0;
+    // A watched record (run/watch.h): the display sees only the passes the watch shows, live keys
+    // go to the watch and never to the game, and once the script has run out at the watch's end
+    // pass the run holds there under end_sign until the watch lets it go.
+    Watch* watch = nullptr;
+    const Screen* end_sign = nullptr;
 };
 
 // While it lives, the session is the keyboard's key source and the runner that answers the game's
@@ -64,6 +70,10 @@ class Session final {
     Key deliver(Key key, uint64_t pass, bool from_script);
     void hand_record_on();
     void end(EndReason reason);
+    // A watched record's pass, its keys for the watch, and its end.
+    void watch_pass();
+    void take_watch_keys();
+    void hold_at_watch_end();
 
     Screen& screen_;
     SessionOptions options_;
@@ -75,5 +85,6 @@ class Session final {
     bool polled_ = false;
     bool quit_ = false;
     bool replaying_ = false;
+    bool ran_unseen_ = false;  // a watch's jump ran passes the display never saw
     EndReason end_ = EndReason::none;
 };

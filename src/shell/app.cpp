@@ -17,6 +17,7 @@
 #include "platform/runner.h"
 #include "run/key_recorder.h"
 #include "run/keyscript.h"
+#include "run/past_games.h"
 #include "run/play_game.h"
 #ifdef PORSSIPELI_HAVE_PNG
 #include "host/png.h"
@@ -29,12 +30,17 @@
 #include "run/run_record.h"
 #include "run/saved_games.h"
 #include "run/session.h"
+#include "run/watch.h"
+#include "run/watch_record.h"
 #include "shell/dump.h"
 #include "shell/farewell.h"
 #include "shell/game_date.h"
+#include "shell/games_command.h"
 #include "shell/guide_text.h"
 #include "shell/options.h"
+#include "shell/overlays.h"
 #include "shell/path_checks.h"
+#include "shell/summarize.h"
 #include "shell/window.h"
 #include "state/calendar.h"
 
@@ -64,6 +70,7 @@ struct RunInputs {
     Options options;
     KeyScript script;
     std::optional<GameToContinue> game;
+    std::optional<WatchedRecord> watched;
     RecordFile named_record;
     uint16_t seed = 0;
 };
@@ -81,16 +88,27 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
     }
     in.options = std::move(parsed.options);
     const Options& options = in.options;
+    if (options.games) {
+        std::string error;
+        const int status = run_games_command(options, error);
+        return error.empty() ? Stop{status, {}} : stop(status, error);
+    }
     if (const std::string problem = check_paths(options); !problem.empty()) return stop(2, problem);
 
     if (options.continue_path) {
         std::string error;
-        in.game = find_game_to_continue(*options.continue_path, error);
+        in.game = options.game ? take_past_game(*options.game, error)
+                               : find_game_to_continue(*options.continue_path, error);
         if (!in.game) return stop(2, error);
         // The record, now found, must be no output of the run.
         if (const std::string problem = check_paths(options, in.game->path); !problem.empty())
             return stop(2, problem);
         in.script = in.game->record.script;
+    } else if (!options.watch_path.empty()) {
+        std::string error;
+        in.watched = read_watched_record(options.watch_path, error);
+        if (!in.watched) return stop(2, error);
+        in.script = in.watched->whole;
     } else if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
         if (!read.ok) return stop(2, read.error);
@@ -215,6 +233,48 @@ int say_farewell(std::vector<Stop>& problems) {
     return status;
 }
 
+// Watching a record (--watch): its game in the window under the watcher's keys; nothing is
+// recorded. The run's files are those of the record played first as --headless --keys plays it,
+// so that they are the same however much is watched and however the watch ends.
+int watch_program(RunInputs& in) {
+    static Screen replay_screen;
+    static GameState replay_g;
+    PlayState replay_play;
+    PlayedGame replayed;
+    const bool files = !in.options.dump_path.empty() || !in.options.screenshot_path.empty();
+    if (files) {
+        HeadlessDisplay headless;
+        SessionOptions replay;
+        replay.display = &headless;
+        replay.script = &in.script;
+        replayed = play_in_process(replay_screen, replay, in.seed, replay_g, replay_play, run_game);
+        restorecrtmode();
+    }
+
+    static Screen screen;
+    static GameState g;
+    PlayState play;
+    const SignTexts& signs = sign_texts(user_language());
+    Watch watch(in.watched->end_pass);
+    const WatchTitle title(play, watch);
+    std::string error;
+    std::unique_ptr<Display> display = open_window_display(
+        in.options, WindowDuties{&title, false, &signs, false, true}, screen, error);
+    if (!display) return report(stop(1, error));
+    static Screen end_sign;
+    draw_record_end_sign(end_sign, signs);
+    watch_record(screen, *display, *in.watched, &end_sign, watch, g, play, run_game);
+
+    std::vector<Stop> problems;
+    RunRecord none;
+    if (files)
+        problems = write_run_files(in, replay_screen, replay_g, replay_play, replayed, none);
+    else
+        restorecrtmode();
+    display.reset();
+    return say_farewell(problems);
+}
+
 }  // namespace
 
 int run_program(int argc, const char* const* argv) {
@@ -227,11 +287,14 @@ int run_program(int argc, const char* const* argv) {
     RunInputs in;
     if (const std::optional<Stop> stopped = read_options_and_keys(argc, argv, in))
         return report(*stopped);
+    if (in.watched) return watch_program(in);
 
     // The screen and the record live for the whole run; nothing else is allocated in play.
     static Screen screen;
     static GameState g;
     PlayState play;
+    // What the record's summaries are made of; it outlives the record.
+    const SummarizedGame summarized{&g, &play};
     // A player whose state folder holds no game yet is shown where help is.
     const SignTexts& signs = sign_texts(user_language());
     const bool first_start = !in.options.headless && !holds_any_record(state_folder());
@@ -242,6 +305,8 @@ int run_program(int argc, const char* const* argv) {
             open_display_and_record(in, screen, status, signs, first_start, record, display))
         return report(*stopped);
 
+    // The record's summary lines tell the list of past games what the game came to.
+    record.recorder().summarize_by(summary_source(summarized));
     const PlayedGame played =
         play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);
 

@@ -63,24 +63,64 @@ constexpr GuideLine kFinnishGuide[] = {
     {K::key, "Guide", "tämä ohje; muut napit alkuruuduilta eteenpäin"},
 };
 
+constexpr GuideLine kEnglishWatchGuide[] = {
+    {K::heading, "porssipeli - watching a record"},
+    {K::text, "A recorded game plays again as it was played. Your keys steer the watch and"},
+    {K::text, "never reach the game; nothing is recorded."},
+    {K::heading, "Keys of the watch"},
+    {K::key, "Space", "pause and go on"},
+    {K::key, "+ / -", "slower / faster: half / twice the speed, 1x to 64x"},
+    {K::key, "Right", "a day ahead: on to the next day's start"},
+    {K::key, "Left", "a day back: to the previous day's start"},
+    {K::key, "Esc", "stop watching"},
+    {K::heading, "Keys of the window"},
+    {K::key, "F1", "this guide; the watch waits while it is shown"},
+    {K::key, "P or Pause", "hold the watch; any key goes on"},
+    {K::key, "F11, Alt+Enter", "fullscreen on and off"},
+    {K::key, "F12", "save a screenshot"},
+};
+
+constexpr GuideLine kFinnishWatchGuide[] = {
+    {K::heading, "porssipeli - tallenteen katselu"},
+    {K::text, "Tallennettu peli pelataan uudelleen sellaisenaan. Näppäimesi ohjaavat"},
+    {K::text, "katselua eivätkä koskaan päädy peliin; mitään ei tallenneta."},
+    {K::heading, "Katselun näppäimet"},
+    {K::key, "Välilyönti", "tauko ja jatko"},
+    {K::key, "+ / -", "hitaammin / nopeammin: puolet / kaksi kertaa, 1x - 64x"},
+    {K::key, "Oikea", "päivä eteenpäin: seuraavan päivän alkuun"},
+    {K::key, "Vasen", "päivä taaksepäin: edellisen päivän alkuun"},
+    {K::key, "Esc", "lopeta katselu"},
+    {K::heading, "Ikkunan näppäimet"},
+    {K::key, "F1", "tämä ohje; katselu odottaa sen ajan"},
+    {K::key, "P tai Pause", "tauko; mikä tahansa näppäin jatkaa"},
+    {K::key, "F11, Alt+Enter", "koko näyttö päälle ja pois"},
+    {K::key, "F12", "tallenna kuvakaappaus"},
+};
+
 constexpr SignTexts kEnglish = {
     kEnglishGuide,
     std::size(kEnglishGuide),
+    kEnglishWatchGuide,
+    std::size(kEnglishWatchGuide),
     "F1 or Esc: back to the game",
     "TAUKO / PAUSED - any key goes on",
     "F1: help",
     "End the game?",
     "A: yes   B: no",
+    "END OF RECORD - Esc stops watching",
 };
 
 constexpr SignTexts kFinnish = {
     kFinnishGuide,
     std::size(kFinnishGuide),
+    kFinnishWatchGuide,
+    std::size(kFinnishWatchGuide),
     "F1 tai Esc: takaisin peliin",
     "TAUKO / PAUSED - any key goes on",
     "F1: ohje",
     "Lopetetaanko peli?",
     "A: kyllä   B: ei",
+    "TALLENNE PÄÄTTYI - Esc lopettaa katselun",
 };
 
 }  // namespace

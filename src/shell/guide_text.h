@@ -23,11 +23,14 @@ struct GuideLine {
 struct SignTexts {
     const GuideLine* guide;
     size_t guide_lines;
+    const GuideLine* watch_guide;  // the guide while a record is watched (--watch)
+    size_t watch_guide_lines;
     const char* guide_end;     // the guide's last line: how to leave it
     const char* pause;         // the line of the pause sign
     const char* hint;          // what a first start shows in the title bar: where help is
     const char* end_question;  // the pad's Back asks it before the game ends
     const char* end_answers;   // how the question is answered
+    const char* record_end;    // the sign at a watched record's end
 };
 
 const SignTexts& sign_texts(Language language);

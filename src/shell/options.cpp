@@ -49,6 +49,10 @@ const std::array kRows = {
     Row{"--keys", &Options::keys_path},
     Row{"--record", &Options::record_path},
     Row{"--continue", &Options::continue_path},
+    Row{"--game", number<&Options::game, 0, kEndless>()},
+    Row{"--games", &Options::games},
+    Row{"--remove", number<&Options::remove_game, 0, kEndless>()},
+    Row{"--watch", &Options::watch_path},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--dump-state", &Options::dump_path},
 #ifdef PORSSIPELI_HAVE_PNG
@@ -287,6 +291,25 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     }
     if (const Row* row = given_twice(Takes::optional_value))
         return usage_error(name_of(*row) + " is given twice");
+    // A watch plays its record as it was played, seen and never recorded.
+    if (!o.watch_path.empty() && (o.headless || o.seed || !o.keys_path.empty() ||
+                                  !o.record_path.empty() || o.continue_path || o.max_days))
+        return usage_error(
+            "--watch plays its record in the window as it was played: not with --headless, "
+            "--seed, --keys, --record, --continue or --max-days");
+    // --games plays no game: it takes nothing but --remove, and --remove nothing but it.
+    if (o.games) {
+        for (size_t r = 0; r < kRows.size(); ++r)
+            if (given[r].count > 0 && kRows[r].name != "--games" && kRows[r].name != "--remove")
+                return usage_error("--games lists the games kept and plays none: not with " +
+                                   name_of(kRows[r]));
+    } else if (o.remove_game) {
+        return usage_error("--remove N removes game N of the list: only as --games --remove N");
+    }
+    if (o.game && !o.continue_path)
+        return usage_error("--game N names a game of the list for --continue: not alone");
+    if (o.game && !o.continue_path->empty())
+        return usage_error("--continue takes a record FILE or --game N, not both");
     // The record holds the seed and the keys; a second record of the same game would split it.
     if (o.continue_path && (o.seed || !o.keys_path.empty() || !o.record_path.empty()))
         return usage_error(

@@ -12,8 +12,15 @@ struct Options {
     bool headless = false;
     std::string keys_path;
     std::string record_path;
-    // --continue: the record to go on with; empty for the last unfinished game.
+    // --continue: the record to go on with; empty for the last unfinished game (or game N).
     std::optional<std::string> continue_path;
+    // --watch: the record to watch.
+    std::string watch_path;
+    // --game N: game N of the state folder's list, for --continue.
+    std::optional<uint64_t> game;
+    // --games: the state folder's games listed; with --remove N, game N removed instead.
+    bool games = false;
+    std::optional<uint64_t> remove_game;
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;

@@ -67,6 +67,12 @@ void draw_pause_sign(Screen& screen, const SignTexts& texts) {
     restorecrtmode();
 }
 
+void draw_record_end_sign(Screen& screen, const SignTexts& texts) {
+    initgraph(screen);
+    centred_box(kPauseSignArea, texts.record_end, nullptr);
+    restorecrtmode();
+}
+
 void draw_hint(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);

@@ -18,6 +18,8 @@ inline constexpr SignArea kEndQuestionArea{0, 200, Screen::kWidth - 1, 268};
 void draw_guide(Screen& screen, const SignTexts& texts);
 // The pause sign: a band across the middle of the picture.
 void draw_pause_sign(Screen& screen, const SignTexts& texts);
+// The sign at a watched record's end: a band where the pause sign stands.
+void draw_record_end_sign(Screen& screen, const SignTexts& texts);
 // A first start's hint in fullscreen, where there is no title bar: a small box at the top.
 void draw_hint(Screen& screen, const SignTexts& texts);
 // The pad's question before the game ends.

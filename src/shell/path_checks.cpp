@@ -11,6 +11,7 @@ std::string check_paths(const Options& o, const std::string& continued) {
         o.continue_path && !o.continue_path->empty() ? "--continue" : "the game to continue";
     std::vector<std::pair<const char*, const std::string*>> files;
     for (const auto& [name, path] : {std::pair{continued_name, &continued},
+                                     {"--watch", &o.watch_path},
                                      {"--keys", &o.keys_path},
                                      {"--record", &o.record_path},
                                      {"--dump-state", &o.dump_path},

@@ -23,6 +23,14 @@ void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) c
                         hint_);
 }
 
+void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) const {
+    const GameDay shown = day_on_screen(play_);
+    const WatchStatus status{
+        play_.in_play(), shown.day, shown.year, watch_.speed(), watch_.paused() || facts.paused,
+        watch_.at_end()};
+    format_watch_title(out, size, status, facts.utf8);
+}
+
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
@@ -39,7 +47,12 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     if (duties.signs) {
         // The signs live as long as the window.
         static Screen guide, pause_sign, end_question, hint;
-        draw_guide(guide, *duties.signs);
+        SignTexts texts = *duties.signs;
+        if (duties.watching) {
+            texts.guide = texts.watch_guide;
+            texts.guide_lines = texts.watch_guide_lines;
+        }
+        draw_guide(guide, texts);
         draw_pause_sign(pause_sign, *duties.signs);
         draw_end_question(end_question, *duties.signs);
         window.guide = &guide;

@@ -9,6 +9,7 @@
 #include "display/window_title.h"
 #include "platform/screen.h"
 #include "run/run_record.h"
+#include "run/watch.h"
 #include "shell/guide_text.h"
 #include "shell/options.h"
 #include "state/game_state.h"
@@ -31,6 +32,18 @@ class GameStatus final : public WindowTitleSource {
     const RunRecord* record_;
 };
 
+// The window's title while a record is watched: the watching speed and the date of the watched
+// game, read when the window asks.
+class WatchTitle final : public WindowTitleSource {
+  public:
+    WatchTitle(const PlayState& play, const Watch& watch) : play_(play), watch_(watch) {}
+    void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+
+  private:
+    const PlayState& play_;
+    const Watch& watch_;
+};
+
 // What the window does beside the picture: its title, and whether it waits hidden until a
 // continued game's replay is over.
 struct WindowDuties {
@@ -39,6 +52,8 @@ struct WindowDuties {
     // The signs in the user's language; a first start also shows where help is in fullscreen.
     const SignTexts* signs = nullptr;
     bool first_start = false;
+    // A record watched: the guide tells the watch's keys.
+    bool watching = false;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.

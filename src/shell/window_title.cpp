@@ -35,3 +35,22 @@ void format_window_title(char* out, size_t size, const PlayStatus& status, bool 
         std::snprintf(out + used, size - used, "%s%s", kDash, hint);
     }
 }
+
+void format_watch_title(char* out, size_t size, const WatchStatus& status, bool utf8) {
+    if (size == 0) return;
+    const char* const kDash = utf8 ? " \xE2\x80\x93 " : " - ";
+    std::snprintf(out, size, "porssipeli%skatselu %ux", kDash, status.speed);
+    const auto append = [&](const char* part) {
+        const size_t used = std::strlen(out);
+        std::snprintf(out + used, size - used, "%s%s", kDash, part);
+    };
+    if (status.ended)
+        append("loppu");
+    else if (status.paused)
+        append("tauko");
+    if (status.in_play) {
+        char date[kDateTextSize];
+        write_date(date, date_of(status.day, status.year));
+        append(date);
+    }
+}

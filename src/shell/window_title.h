@@ -24,3 +24,17 @@ struct PlayStatus {
 // "F1: help"), where given, ends every title.
 void format_window_title(char* out, size_t size, const PlayStatus& status, bool paused,
                          unsigned passes_per_second, bool utf8, const char* hint = nullptr);
+
+// What the title shows while a record is watched (--watch).
+struct WatchStatus {
+    bool in_play = false;  // past the title and help screens: a date to show
+    int day = 0;
+    int year = 0;
+    unsigned speed = 1;   // the watching speed, times the game's own pace
+    bool paused = false;  // by the watch's Space or the window's pause
+    bool ended = false;   // held at the record's end
+};
+
+// "porssipeli – katselu 4x – 12.3.2001": the watching speed and the date, "– tauko" before the
+// date while paused and "– loppu" at the record's end; separated as format_window_title does.
+void format_watch_title(char* out, size_t size, const WatchStatus& status, bool utf8);

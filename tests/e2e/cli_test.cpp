@@ -241,6 +241,12 @@ TEST(Errors, UsageErrorsExitTwoWithOneLineAndDrawNothing) {
         {"--continue", "--seed", "3"},
         {"--continue", "game.keys", "--keys", "other.keys"},
         {"--record", "other.keys", "--continue"},
+        // A watch plays its record as it was played, in the window, never recorded.
+        {"--watch", "game.keys", "--headless"},
+        {"--watch", "game.keys", "--seed", "3"},
+        {"--watch", "game.keys", "--keys", "other.keys"},
+        {"--watch", "game.keys", "--record", "other.keys"},
+        {"--watch", "game.keys", "--continue"},
     };
     for (const auto& args : cases) {
         const RunResult r = run_porssipeli(args);
@@ -267,6 +273,44 @@ TEST(Errors, BadKeyScriptsExitTwoNamingFileAndLine) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(dir + "/missing.txt"), std::string::npos) << r.err;
+}
+
+// A record to watch is read as --keys reads a script, before any window: a malformed line, a
+// missing file or a record without its seed is one line naming it, exit 2, and nothing written.
+// No output may be the record itself.
+TEST(Errors, ARecordThatCannotBeWatchedIsToldInOneLineBeforeAnyWindow) {
+    const std::string dir = temp_dir("badwatch");
+    const std::string path = dir + "/game.keys";
+    const std::string dump = dir + "/dump.json";
+    const struct {
+        std::string text;  // none: the record is missing
+        std::string said;
+    } cases[] = {
+        {"seed 4\n0 space\n# fine\n10 jump\n", path + ":4: unknown key 'jump'"},
+        {"0 space\n0 space\n", path + ":1: no seed line: not the record of a game"},
+        {"", path + ": "},
+    };
+    for (const auto& c : cases) {
+        if (c.text.empty())
+            std::filesystem::remove(path);
+        else
+            write_file(path, c.text);
+        // No X display: the record is told first, so no window is ever tried.
+        const RunResult r = run_porssipeli({"--watch", path, "--dump-state", dump});
+        EXPECT_EQ(r.status, 2) << c.said;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(line_count(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("porssipeli: " + c.said, 0), 0u) << r.err;
+        EXPECT_FALSE(file_exists(dump));
+    }
+    write_file(path, "seed 4\n0 space\n");
+    for (const char* output : {"--dump-state", "--screenshot"}) {
+        const RunResult r = run_porssipeli({"--watch", path, output, path});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("porssipeli: --watch and ") + output + " name the same file " +
+                             path + "\n");
+    }
+    EXPECT_EQ(read_file(path), "seed 4\n0 space\n");
 }
 
 TEST(Errors, UnwritableOutputsExitOneAfterTheGameLeavingNoFile) {
@@ -306,8 +350,8 @@ TEST(Errors, HelpReadsAsAShortManual) {
     // Each option with its value in plain words, at the start of its own line.
     for (const char* option :
          {"--seed N ", "--headless ", "--keys FILE ", "--record FILE ", "--continue [FILE] ",
-          "--max-days N ", "--dump-state FILE ", "--screenshot FILE ", "--scale N ",
-          "--fullscreen ", "--help ", "--version "})
+          "--watch FILE ", "--max-days N ", "--dump-state FILE ", "--screenshot FILE ",
+          "--scale N ", "--fullscreen ", "--help ", "--version "})
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
     EXPECT_NE(help.find("0..65535"), std::string::npos);
     // None of the option library's jargon.

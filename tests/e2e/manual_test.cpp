@@ -12,7 +12,8 @@
 namespace {
 
 const char* const kOptions[] = {"--seed",     "--headless",   "--keys",       "--record",
-                                "--continue", "--max-days",   "--dump-state", "--screenshot",
+                                "--continue", "--watch",      "--game",       "--games",
+                                "--remove",   "--max-days",   "--dump-state", "--screenshot",
                                 "--scale",    "--fullscreen", "--help",       "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
@@ -95,13 +96,39 @@ TEST(Synopsis, ContinueGoesWithMaxDaysInEverySource) {
         std::string text;  // where --continue's own options are listed
     } sources[] = {
         {"--help", part(help.out, "\n  --continue [FILE]", "\n  --")},
-        {"the manual page", part(manual_page(), ".B --continue\n.RI [ FILE ]", ".YS")},
-        {"the README", part(readme, "    porssipeli --continue [FILE]", "\n")},
-        {"automation.md", part(automation, "    porssipeli --continue [FILE]", "\n")},
+        {"the manual page", part(manual_page(), ".B --continue\n.RI [ FILE", ".YS")},
+        {"the README", part(readme, "    porssipeli --continue [FILE", "\n")},
+        {"automation.md", part(automation, "    porssipeli --continue [FILE", "\n")},
     };
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --continue synopsis";
         EXPECT_NE(s.text.find("--max-days N"), std::string::npos) << s.name << ": " << s.text;
+    }
+}
+
+// A watch takes the options of the window and of the run's files and no other: every source's
+// synopsis of it says so.
+TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
+    const RunResult help = run_porssipeli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::string readme = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/README.md");
+    const std::string automation =
+        read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/docs/automation.md");
+    const std::string man = manual_page();
+    const struct {
+        const char* name;
+        std::string text;  // where --watch's own options are listed
+    } sources[] = {
+        {"--help", part(help.out, "\n  --watch FILE", "\n  --max-days")},
+        {"the manual page", part(man, ".BI --watch \" FILE\"\n.OP", ".YS")},
+        {"the README", part(readme, "    porssipeli --watch FILE", "\n")},
+        {"automation.md", part(automation, "    porssipeli --watch FILE", "\n")},
+    };
+    const std::set<std::string> taken = {"--watch", "--dump-state", "--screenshot", "--scale",
+                                         "--fullscreen"};
+    for (const auto& s : sources) {
+        ASSERT_FALSE(s.text.empty()) << s.name << " has no --watch synopsis";
+        EXPECT_EQ(long_options(s.text), taken) << s.name << ": " << s.text;
     }
 }
 

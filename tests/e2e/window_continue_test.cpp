@@ -115,6 +115,52 @@ TEST_F(Window, AGameClosedMidDayContinuesWhereItStopped) {
     EXPECT_EQ(screen, read_png_indexes(dir + "/same.png"));
 }
 
+// A game in the window writes a summary of itself after every progress mark, so that the list of
+// past games shows it as it stood without replaying it: the date its clock showed at the end.
+TEST_F(Window, TheRecordSaysWhatTheGameCameToAtEachMark) {
+    const std::string dir = temp_dir("window-summary");
+    const std::string state = dir + "/state";
+    const StateHome home(state);
+    write_file(dir + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+    Game g = start_game(dir, {"--keys", "start.keys", "--dump-state", "dump.json"});
+    take_a_live_key(g);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    const std::vector<std::string> records = records_in(state);
+    ASSERT_EQ(records.size(), 1u);
+    std::istringstream lines(read_file(records[0]));
+    std::string line, last_summary;
+    int marks = 0;
+    bool after_mark = false;
+    while (std::getline(lines, line)) {
+        if (after_mark) {
+            EXPECT_EQ(line.rfind("# summary date=", 0), 0u) << line;
+            last_summary = line;
+        }
+        after_mark = line.rfind("# at ", 0) == 0;
+        marks += after_mark;
+    }
+    EXPECT_GE(marks, 2);
+    EXPECT_FALSE(after_mark) << "the last mark has its summary";
+    // The last summary is the game as it ended.
+    const nlohmann::json dump = read_json(dir + "/dump.json");
+    const int day = dump["day"];
+    const std::string date = std::to_string(day % 30 + 1) + "." + std::to_string(day / 30 + 1) +
+                             "." + std::to_string(int(dump["year"]));
+    EXPECT_EQ(last_summary.rfind("# summary date=" + date + " wealth=", 0), 0u) << last_summary;
+    Game list = start_game(dir, {"--games"});
+    wait_for_end(list);
+    ASSERT_EQ(list.status, 0) << list.err();
+    EXPECT_NE(list.out().find("  " + date + "  "), std::string::npos) << list.out();
+    // Nothing was replayed: the cache, if any, knows no game.
+    const std::string cache = state + "/porssipeli/summaries.cache";
+    if (file_exists(cache)) {
+        EXPECT_EQ(read_file(cache), "porssipeli summaries 1\n");
+    }
+}
+
 // Killed, a game loses at most its last second of play: the record, with a progress mark, reaches
 // its file from the window's event pump once a second, and the game continues at the last mark.
 TEST_F(Window, AKilledGameKeepsItsKeysOlderThanASecond) {

@@ -274,14 +274,17 @@ TEST_F(Window, AFullDiskAtAnyWriteOfAContinueLeavesTheRecordWhole) {
         "cp \"$m/porssipeli/game-a.keys\" out.keys; exit $status";
     const std::string tail = "0 space\n0 space\n# at 0\n40 down\n300 right\n# at 3450\n5300 esc\n";
     // The record ends this many bytes before its page does: the first write to fail is the
-    // mark that keeps the Esc's pass, part of it, the first new lines, a later mark, or the last
-    // lines at the end (then told on stderr only, the window gone).
+    // mark that keeps the Esc's pass, part of it, the first new lines, a later mark or its
+    // summary, or the last lines at the end (then told on stderr only, the window gone). Play
+    // writes some 120 to 180 bytes in its 3 s (a mark and a summary line of some 55 bytes a
+    // second), the end some 65 more.
     const char* soak = std::getenv("PORSSIPELI_SOAK");
-    const std::vector<size_t> rooms = soak && std::string(soak) == "long"
-                                          ? std::vector<size_t>{0, 3, 5, 9, 10, 15, 20, 25, 45, 60}
-                                          : std::vector<size_t>{0, 10, 25, 45};
+    const std::vector<size_t> rooms =
+        soak && std::string(soak) == "long"
+            ? std::vector<size_t>{0, 3, 5, 9, 10, 15, 20, 25, 45, 60, 100, 180}
+            : std::vector<size_t>{0, 10, 25, 180};
     for (const size_t room : rooms) {
-        const bool in_play = room < 40;
+        const bool in_play = room < 150;
         SCOPED_TRACE(room);
         const size_t pad = 4096 - room - tail.size() - std::string("seed 4242\n# \n").size();
         write_file(dir + "/in.keys", "seed 4242\n# " + std::string(pad, 'x') + "\n" + tail);

@@ -1,6 +1,6 @@
 // The state folder: where it is for XDG_STATE_HOME and HOME (and why there is none), made with
 // mode 0700 with its missing parents and checked as a private folder; new records, never through
-// a link; the list of records, newest first.
+// a link; the list of records, newest first; when a record's game began, from its name.
 #include "host/state_folder.h"
 
 #include <fcntl.h>
@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "host/record_names.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +171,24 @@ TEST_F(Records, TheListIsNewestFirstOfRegularRecordsOnly) {
     EXPECT_EQ(list[1].path, (root_ / "game-c.keys").string());
     EXPECT_FALSE(list[1].finished);
     EXPECT_EQ(list[2].path, (root_ / "game-a.keys").string());
+}
+
+TEST(GameRecords, ARecordsNameTellsWhenItsGameBegan) {
+    const struct {
+        const char* path;
+        const char* began;
+    } cases[] = {
+        {"/s/porssipeli/game-2026-12-26_02-08-24.keys", "2026-12-26 02:08"},
+        {"/s/porssipeli/game-2026-12-26_02-08-24-2.keys", "2026-12-26 02:08"},
+        {"game-2001-01-09_23-59-00.finished.keys", "2001-01-09 23:59"},
+        {"C:\\s\\porssipeli\\game-2026-12-26_02-08-24.keys", "2026-12-26 02:08"},
+        {"/s/porssipeli/game-2026-12-26_02-08-24", ""},  // no record's end
+        {"/s/porssipeli/game-2026-12-26_02-08.keys", ""},
+        {"/s/porssipeli/game-2026-12-2x_02-08-24.keys", ""},
+        {"/s/porssipeli/play-2026-12-26_02-08-24.keys", ""},
+        {"/s/game-2026-12-26_02-08-24.keys/other.keys", ""},  // the folder's name is not its own
+    };
+    for (const auto& c : cases) EXPECT_EQ(began_text_of(c.path), c.began) << c.path;
 }
 
 }  // namespace

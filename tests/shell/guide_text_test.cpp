@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437_text.h"
@@ -41,10 +42,14 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
 }
 
 std::vector<std::string> all_texts(const SignTexts& t) {
-    std::vector<std::string> texts = {t.guide_end, t.pause, t.hint, t.end_question, t.end_answers};
-    for (size_t i = 0; i < t.guide_lines; ++i) {
-        texts.emplace_back(t.guide[i].left);
-        if (t.guide[i].right) texts.emplace_back(t.guide[i].right);
+    std::vector<std::string> texts = {t.guide_end,    t.pause,       t.hint,
+                                      t.end_question, t.end_answers, t.record_end};
+    for (const auto& [guide, lines] :
+         {std::pair{t.guide, t.guide_lines}, {t.watch_guide, t.watch_guide_lines}}) {
+        for (size_t i = 0; i < lines; ++i) {
+            texts.emplace_back(guide[i].left);
+            if (guide[i].right) texts.emplace_back(guide[i].right);
+        }
     }
     return texts;
 }
@@ -64,6 +69,26 @@ TEST(GuideText, EveryTextIsInTheCodePageAndTheGuideNamesEveryKey) {
                                 "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
             EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
     }
+}
+
+// The watch's guide names the watch's keys and the window's, in both languages in one order.
+TEST(GuideText, TheWatchsGuideNamesItsKeysAndTheWindowsInBothLanguages) {
+    std::vector<std::string> keys[2];
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        std::string named;
+        for (size_t i = 0; i < t.watch_guide_lines; ++i)
+            if (t.watch_guide[i].kind == GuideLine::key) {
+                named += std::string(t.watch_guide[i].left) + " | ";
+                keys[language == Language::finnish].emplace_back(t.watch_guide[i].left);
+            }
+        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F11", "F12"})
+            EXPECT_NE(named.find(key), std::string::npos) << key << " in " << named;
+    }
+    EXPECT_EQ(keys[0], (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
+                                                 "P or Pause", "F11, Alt+Enter", "F12"}));
+    EXPECT_EQ(keys[1], (std::vector<std::string>{"Välilyönti", "+ / -", "Oikea", "Vasen", "Esc",
+                                                 "F1", "P tai Pause", "F11, Alt+Enter", "F12"}));
 }
 
 // The headings and keys of a guide, its lines of text left out.
@@ -112,11 +137,18 @@ TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
     for (const Language language : {Language::english, Language::finnish}) {
         const SignTexts& t = sign_texts(language);
         SCOPED_TRACE(t.hint);
-        static Screen guide, pause, question;
+        static Screen guide, pause, question, record_end;
         draw_guide(guide, t);
         expect_drawn_inside(guide, kGuideArea, 5);  // blue, the frame, three colours of text
+        SignTexts watching = t;
+        watching.guide = t.watch_guide;
+        watching.guide_lines = t.watch_guide_lines;
+        draw_guide(guide, watching);
+        expect_drawn_inside(guide, kGuideArea, 5);
         draw_pause_sign(pause, t);
         expect_drawn_inside(pause, kPauseSignArea, 3);
+        draw_record_end_sign(record_end, t);
+        expect_drawn_inside(record_end, kPauseSignArea, 3);
         draw_end_question(question, t);
         expect_drawn_inside(question, kEndQuestionArea, 3);
     }

@@ -97,6 +97,7 @@ std::string described(const Options& o) {
     if (!o.keys_path.empty()) add("keys=" + o.keys_path);
     if (!o.record_path.empty()) add("record=" + o.record_path);
     if (o.continue_path) add("continue=[" + *o.continue_path + "]");
+    if (!o.watch_path.empty()) add("watch=" + o.watch_path);
     if (o.max_days) add("max-days=" + std::to_string(*o.max_days));
     if (!o.dump_path.empty()) add("dump=" + o.dump_path);
     if (!o.screenshot_path.empty()) add("screenshot=" + o.screenshot_path);
@@ -301,6 +302,85 @@ TEST(Options, ContinueTakesAFileNameOrNothingButNeverAnEmptyOneOrAnOption) {
         {{"--continue=--seed", "--keys", "--record"}, "--keys needs a value"},
     };
     for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_TRUE(r.exit_status) << c.message;
+        EXPECT_EQ(*r.exit_status, 2) << c.message;
+        EXPECT_EQ(r.message, "porssipeli: " + c.message + " (try --help)");
+    }
+}
+
+// --game N goes with --continue in place of its FILE; --games takes only --remove N.
+TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
+    OptionsResult r = parse({"--continue", "--game", "2", "--headless"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.continue_path, "");
+    EXPECT_EQ(r.options.game, 2u);
+    r = parse({"--game=3", "--continue"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.game, 3u);
+    r = parse({"--games"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_TRUE(r.options.games);
+    EXPECT_FALSE(r.options.remove_game);
+    r = parse({"--remove", "0", "--games"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.remove_game, 0u);
+    // A FILE of digits is a file.
+    r = parse({"--continue", "3"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_EQ(r.options.continue_path, "3");
+    EXPECT_FALSE(r.options.game);
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+             {"--game", "1"},
+             {"--continue", "f", "--game", "1"},
+             {"--games", "--max-days", "3"},
+             {"--games", "--fullscreen"},
+             {"--remove", "1"},
+             {"--games", "--remove"},
+             {"--games", "--remove", "x"},
+         }) {
+        EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
+    }
+}
+
+// --watch takes its record and only the options of the window and of the run's files; the record
+// brings the seed and the keys, and the watch is neither headless, recorded nor continued.
+TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string options;
+    } taken[] = {
+        {{"--watch", "r.keys"}, "watch=r.keys"},
+        {{"--watch=r.keys", "--dump-state", "d", "--screenshot", "s", "--scale", "2",
+          "--fullscreen"},
+         "watch=r.keys dump=d screenshot=s scale=2 fullscreen"},
+    };
+    for (const auto& c : taken) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_FALSE(r.exit_status) << c.options << ": " << r.message;
+        EXPECT_EQ(described(r.options), c.options);
+    }
+    const std::string refused =
+        "--watch plays its record in the window as it was played: not with --headless, --seed, "
+        "--keys, --record, --continue or --max-days";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } faults[] = {
+        {{"--watch", "r", "--headless"}, refused},
+        {{"--headless", "--watch", "r"}, refused},
+        {{"--watch", "r", "--seed", "3"}, refused},
+        {{"--watch", "r", "--keys", "k"}, refused},
+        {{"--watch", "r", "--record", "k"}, refused},
+        {{"--watch", "r", "--continue"}, refused},
+        {{"--continue", "c", "--watch", "r"}, refused},
+        {{"--watch", "r", "--max-days", "0"}, refused},
+        {{"--watch"}, "--watch needs a value"},
+        {{"--watch", ""}, "--watch needs a file name"},
+        {{"--watch", "--headless"}, "--watch needs a value"},
+        {{"--watch", "a", "--watch", "b"}, "--watch is given twice"},
+    };
+    for (const auto& c : faults) {
         const OptionsResult r = parse(c.args);
         ASSERT_TRUE(r.exit_status) << c.message;
         EXPECT_EQ(*r.exit_status, 2) << c.message;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,35 @@ TEST(WindowTitle, TheWindowsTitleSourceWritesTheShellsTextFromTheLiveRecord) {
     EXPECT_EQ(shown({false, 3450, false}), "porssipeli - 34,5 pv/s - 30.12.2001");
     EXPECT_EQ(shown({true, 3450, true}), "porssipeli – tauko");
     EXPECT_EQ(shown({false, 1725, true}), "porssipeli – 17,3 pv/s – 30.12.2001");
+}
+
+// A watch's title: its speed, the pause or the end, and the date once play has begun; cut short
+// within its room like any title.
+TEST(WindowTitle, AWatchShowsItsSpeedThePauseOrTheEndAndTheDate) {
+    struct Case {
+        WatchStatus status;
+        bool utf8;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {{false, 0, 0, 1, false, false}, true, "porssipeli – katselu 1x"},
+        {{true, 71, 2001, 1, false, false}, true, "porssipeli – katselu 1x – 12.3.2001"},
+        {{true, 0, 2000, 64, false, false}, false, "porssipeli - katselu 64x - 1.1.2000"},
+        {{true, 0, 2000, 4, true, false}, true, "porssipeli – katselu 4x – tauko – 1.1.2000"},
+        {{true, 5, 2003, 2, true, true}, true, "porssipeli – katselu 2x – loppu – 6.1.2003"},
+        {{false, 0, 0, 1, true, false}, false, "porssipeli - katselu 1x - tauko"},
+    };
+    for (const Case& c : cases) {
+        char out[kWindowTitleSize];
+        format_watch_title(out, sizeof out, c.status, c.utf8);
+        EXPECT_STREQ(out, c.want);
+    }
+    // Cut short, the title still ends within its room.
+    char small[24];
+    std::memset(small, 'x', sizeof small);
+    format_watch_title(small, 20, {true, 5, 2003, 2, true, true}, true);
+    EXPECT_STREQ(small, "porssipeli – kats");
+    EXPECT_EQ(small[20], 'x');
 }
 
 }  // namespace

@@ -206,5 +206,6 @@ export const ended = (page) => page.waitForFunction(() => window.porssipeli.ende
 // The keys of a record, its comments (the progress marks) left out.
 export const recordKeys = (record) =>
   record.trim().split('\n').slice(1).filter((line) => !line.startsWith('#')).map((line) => line.split(' ')[1]);
-export const withoutMarks = (record) => record.replace(/^# at [0-9]+\n/gm, '');
+// A record without its progress marks and the summary line after each.
+export const withoutMarks = (record) => record.replace(/^# (at [0-9]+|summary .*)\n/gm, '');
 

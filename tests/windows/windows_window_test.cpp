@@ -1,13 +1,15 @@
 // The Windows build's window under wine, on an X server of the test's own (Xvfb): the title
 // screen shows the headless run's pixels (grabbed with F12), closing the window prints the
 // farewell, a key script played in the window ends on the headless dump, a closed game continues
-// on the day it was closed, and a record being played is locked against a second writer while a
-// reader still reads it. The GUI program's message boxes (porssipeli.exe) are not tried: under a
+// on the day it was closed, a record being played is locked against a second writer while a
+// reader still reads it, and the list of past games shows, continues and removes games as the
+// native program does. The GUI program's message boxes (porssipeli.exe) are not tried: under a
 // headless wine nobody could press their button.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -210,6 +212,123 @@ TEST_F(WineWindow, ARecordBeingPlayedIsLockedAgainstASecondWriterButRead) {
     const RunResult after = run_wine(second);
     EXPECT_EQ(after.status, 0) << after.err;
     remove_records_of_seed(seed);
+}
+
+// The window prefix's state folder (its user's, not Public's), made when missing.
+std::string prefix_state_folder() {
+    std::error_code ec;
+    for (const auto& user : fs::directory_iterator(fs::path(kWindowPrefix) / "drive_c/users", ec)) {
+        if (user.path().filename() == "Public" || !fs::exists(user.path() / "AppData/Local"))
+            continue;
+        const fs::path folder = user.path() / "AppData/Local/porssipeli";
+        fs::create_directories(folder);
+        return folder.string();
+    }
+    return "";
+}
+
+// The row of the --games table whose game began at `began` ("YYYY-MM-DD HH:MM"): its words.
+std::vector<std::string> row_of(const std::string& table, const std::string& began) {
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("  " + began + "  ") == std::string::npos) continue;
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string word; words >> word;) row.push_back(word);
+        return row;
+    }
+    return {};
+}
+
+TEST_F(WineWindow, PastGamesAreListedContinuedAndRemovedAsNatively) {
+    for (const int seed : {3104, 3105, 3106}) remove_records_of_seed(seed);
+    const std::string folder = prefix_state_folder();
+    ASSERT_FALSE(folder.empty());
+    const std::string dir = temp_dir("wine-games");
+    const std::string native_home = dir + "/native";
+    fs::create_directories(native_home + "/porssipeli");
+    fs::permissions(native_home, fs::perms::owner_all);
+    fs::permissions(native_home + "/porssipeli", fs::perms::owner_all);
+    // One record without a summary line (replayed, and its summary cached), one with.
+    const std::string unsummed = "game-2001-01-01_10-00-00.keys";
+    const std::string summed = "game-2001-01-02_10-00-00.keys";
+    const std::pair<std::string, std::string> records[] = {
+        {unsummed,
+         "seed 3104\n0 space\n0 space\n# at 0\n40 down\n300 right\n# at 3450\n5300 esc\n"
+         "# at 5300\n"},
+        {summed,
+         "seed 3105\n0 space\n0 space\n# at 0\n# summary date=3.1.2000 wealth=99550 place=9 "
+         "winner=\"\xC3\x84ij\xC3\xA4\"\n"},
+    };
+    for (const auto& [name, text] : records) {
+        write_file(folder + "/" + name, text);
+        write_file(native_home + "/porssipeli/" + name, text);
+    }
+    const StateHome native_state(native_home);
+    const RunResult native = run_porssipeli({"--games"});
+    ASSERT_EQ(native.status, 0) << native.err;
+    WineRun list = windowed({"--games"}, dir);
+    const RunResult listed = run_wine(list);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    for (const char* began : {"2001-01-01 10:00", "2001-01-02 10:00"}) {
+        std::vector<std::string> want = row_of(native.out, began);
+        std::vector<std::string> got = row_of(listed.out, began);
+        ASSERT_GE(want.size(), 9u) << native.out;
+        ASSERT_EQ(got.size(), want.size()) << listed.out;
+        // All but the number and the time last played.
+        EXPECT_TRUE(std::equal(got.begin() + 5, got.end(), want.begin() + 5)) << listed.out;
+    }
+    EXPECT_NE(row_of(listed.out, "2001-01-02 10:00").back(), "no") << "the winner's name";
+    EXPECT_NE(read_file(folder + "/summaries.cache").find(unsummed + " "), std::string::npos);
+
+    // Game N continues as the record named by its path does natively.
+    const std::string number = row_of(listed.out, "2001-01-01 10:00")[0];
+    WineRun go_on =
+        windowed({"--continue", "--game", number, "--headless", "--dump-state", "game.json"}, dir);
+    ASSERT_EQ(run_wine(go_on).status, 0);
+    const RunResult same = run_porssipeli({"--continue", native_home + "/porssipeli/" + unsummed,
+                                           "--headless", "--dump-state", dir + "/native.json"});
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(read_file(dir + "/game.json"), read_file(dir + "/native.json"));
+
+    // A game in the window writes its summaries, and cannot be removed while it plays.
+    WineGame game = start_wine(windowed({"--seed", "3106"}, dir));
+    const std::string window = find_window(game);
+    ASSERT_FALSE(window.empty()) << read_file(dir + "/err");
+    type_keys(window, "space space");
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // a flush of the record
+    const std::vector<std::string> playing = records_of_seed(3106);
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_NE(read_file(playing[0]).find("\n# summary date="), std::string::npos);
+    const std::string name = fs::path(playing[0]).filename().string();
+    const std::string began =
+        name.substr(5, 10) + " " + name.substr(16, 2) + ":" + name.substr(19, 2);
+    const std::string held = row_of(run_wine(list).out, began).at(0);
+    WineRun remove = windowed({"--games", "--remove", held}, dir);
+    const RunResult refused = run_wine(remove);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(": not removed: this game is being played in another window"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(fs::exists(playing[0]));
+    close_window(window);
+    ASSERT_TRUE(wait_wine(game, 60));
+
+    // Removed, one at a time, each by its number of the list as it stands.
+    for (const std::string& gone : {playing[0], folder + "/" + unsummed, folder + "/" + summed}) {
+        const std::string file = fs::path(gone).filename().string();
+        const std::string at =
+            file.substr(5, 10) + " " + file.substr(16, 2) + ":" + file.substr(19, 2);
+        const std::vector<std::string> row = row_of(run_wine(list).out, at);
+        ASSERT_FALSE(row.empty()) << file;
+        remove.args = {"--games", "--remove", row[0]};
+        const RunResult removed = run_wine(remove);
+        EXPECT_EQ(removed.status, 0) << removed.err;
+        EXPECT_NE(removed.out.find("removed game " + row[0] + ", "), std::string::npos)
+            << removed.out;
+        EXPECT_FALSE(fs::exists(gone)) << file;
+    }
+    fs::remove(folder + "/summaries.cache");
 }
 
 }  // namespace

@@ -511,6 +511,7 @@ const Screen* SdlDisplay::wanted_overlay() const {
     if (guide_shown_) return guide_;
     if (asking_) return end_question_;
     if (paused_) return pause_sign_;
+    if (run_sign_) return run_sign_;
     return hint_ && fullscreen() ? hint_ : nullptr;
 }
 

@@ -76,6 +76,8 @@ class SdlDisplay final : public Display {
     bool has_live_keys() const override { return true; }
     bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
     void begin_live(Screen& screen) override;
+    void show_sign(const Screen* sign) override { run_sign_ = sign; }
+    void resume_pace() override { pacer_.reset(); }
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -152,6 +154,7 @@ class SdlDisplay final : public Display {
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
     const Screen* hint_ = nullptr;                 // until the first key
+    const Screen* run_sign_ = nullptr;             // the run's own, as the watch's end sign
     const Screen* overlay_ = nullptr;              // laid over the picture as last shown
     Screen composed_;                              // the picture with the overlay over it
     static constexpr uint32_t kTapWithinMs = 150;  // below the shortest key repeat delay in use

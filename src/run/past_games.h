@@ -1,0 +1,48 @@
+// The games kept in the state folder as the list of past games shows them (--games): newest
+// first, numbered from 1, each with what it came to. The number names the game for --continue
+// and --watch (--game N) and for its removal (--games --remove N), the only way an unfinished
+// game is ever removed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/state_folder.h"
+#include "run/continue_game.h"
+#include "run/game_summary.h"
+
+struct PastGame {
+    SavedRecord saved;
+    bool readable = false;    // the record could be opened and read as a record
+    bool past_title = false;  // it got past the title screens
+    // What it came to: its last summary line, else the folder's summary cache, else a replay;
+    // none for a game never in play, a record that does not replay, or a replay cut short.
+    std::optional<GameSummary> summary;
+};
+
+// What the replay of a record without a summary line came to: its summary when it got into
+// play. A replay cut short (by a signal) tells nothing and is not kept.
+struct ReplayedSummary {
+    std::optional<GameSummary> summary;
+    bool interrupted = false;
+};
+using SummaryReplay = std::function<ReplayedSummary(const ContinuedRecord& record)>;
+
+// The folder's games; replay works out the summary of a record that has none and that the cache
+// does not know, and the cache is written anew where that changed it.
+std::vector<PastGame> past_games(const std::string& folder, const SummaryReplay& replay);
+
+// Game number of the folder's list (1 = the newest); empty with the line why in error.
+std::optional<SavedRecord> past_game(const std::string& folder, uint64_t number,
+                                     std::string& error);
+// The path of game number of this user's state folder; empty with the line why in error.
+std::optional<std::string> past_game_path(uint64_t number, std::string& error);
+// Game number of this user's state folder, to continue: found, opened (never through a link),
+// locked and read; empty with the line why in error.
+std::optional<GameToContinue> take_past_game(uint64_t number, std::string& error);
+// Removes game number of this user's state folder, unless a running game holds it or its name
+// is a link. The line that tells what was removed, or why not, is in line.
+bool remove_past_game(uint64_t number, std::string& line);

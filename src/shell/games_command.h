@@ -1,0 +1,18 @@
+// --games: the state folder's games as a numbered table, newest first; --games --remove N: game
+// N removed. A command-line tool's output, in English like --help, in the console's charset.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run/past_games.h"
+#include "shell/options.h"
+
+// The table of these games, in code page 437 (the winners' names are such), its columns aligned:
+// number, started (from the record's name), last played, the game's date, the player's wealth
+// and place, finished or not, the winner. Each line ends with a line end.
+std::string games_table(const std::vector<PastGame>& games);
+
+// Runs the command: prints the table or what was removed on stdout. Returns the exit status;
+// a refusal's line (without the program's name) is in error.
+int run_games_command(const Options& options, std::string& error);

@@ -32,14 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Options& o = r.options;
         require(!o.scale || (*o.scale >= 1 && *o.scale <= 64));
         for (const std::string* path :
-             {&o.keys_path, &o.record_path, &o.watch_path, &o.dump_path, &o.screenshot_path})
+             {&o.keys_path, &o.record_path, &o.dump_path, &o.screenshot_path})
             require(path->find('\0') == std::string::npos);
+        require(!o.watch_path || o.watch_path->find('\0') == std::string::npos);
         // The record to continue is never named by an option ("--continue=--seed" is refused).
         if (o.continue_path && !o.continue_path->empty())
             for (const char* name : {"--seed", "--keys", "--record", "--continue", "--help"})
                 require(*o.continue_path != name);
         // A watch is never headless, seeded, scripted, recorded or continued.
-        if (!o.watch_path.empty())
+        if (o.watch_path)
             require(!o.headless && !o.seed && o.keys_path.empty() && o.record_path.empty() &&
                     !o.continue_path && !o.max_days);
         // --games plays nothing and takes nothing but --remove; --game names a game to continue.

@@ -104,9 +104,16 @@ std::optional<Stop> read_options_and_keys(int argc, const char* const* argv, Run
         if (const std::string problem = check_paths(options, in.game->path); !problem.empty())
             return stop(2, problem);
         in.script = in.game->record.script;
-    } else if (!options.watch_path.empty()) {
+    } else if (options.watch_path) {
         std::string error;
-        in.watched = read_watched_record(options.watch_path, error);
+        const std::optional<std::string> path =
+            options.game ? past_game_path(*options.game, error) : options.watch_path;
+        if (!path) return stop(2, error);
+        // Game N's record, now found, must be no output of the run.
+        if (const std::string problem = options.game ? check_paths(options, *path) : "";
+            !problem.empty())
+            return stop(2, problem);
+        in.watched = read_watched_record(*path, error);
         if (!in.watched) return stop(2, error);
         in.script = in.watched->whole;
     } else if (!options.keys_path.empty()) {

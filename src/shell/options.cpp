@@ -292,8 +292,8 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     if (const Row* row = given_twice(Takes::optional_value))
         return usage_error(name_of(*row) + " is given twice");
     // A watch plays its record as it was played, seen and never recorded.
-    if (!o.watch_path.empty() && (o.headless || o.seed || !o.keys_path.empty() ||
-                                  !o.record_path.empty() || o.continue_path || o.max_days))
+    if (o.watch_path && (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() ||
+                         o.continue_path || o.max_days))
         return usage_error(
             "--watch plays its record in the window as it was played: not with --headless, "
             "--seed, --keys, --record, --continue or --max-days");
@@ -306,10 +306,15 @@ OptionsResult parse_options(int argc, const char* const* argv) {
     } else if (o.remove_game) {
         return usage_error("--remove N removes game N of the list: only as --games --remove N");
     }
-    if (o.game && !o.continue_path)
-        return usage_error("--game N names a game of the list for --continue: not alone");
-    if (o.game && !o.continue_path->empty())
+    if (o.game && !o.continue_path && !o.watch_path)
+        return usage_error(
+            "--game N names a game of the list for --continue or --watch: not alone");
+    if (o.game && o.continue_path && !o.continue_path->empty())
         return usage_error("--continue takes a record FILE or --game N, not both");
+    if (o.watch_path && o.game && !o.watch_path->empty())
+        return usage_error("--watch takes a record FILE or --game N, not both");
+    if (o.watch_path && !o.game && o.watch_path->empty())
+        return usage_error("--watch takes a record FILE or --game N");
     // The record holds the seed and the keys; a second record of the same game would split it.
     if (o.continue_path && (o.seed || !o.keys_path.empty() || !o.record_path.empty()))
         return usage_error(

@@ -14,9 +14,9 @@ struct Options {
     std::string record_path;
     // --continue: the record to go on with; empty for the last unfinished game (or game N).
     std::optional<std::string> continue_path;
-    // --watch: the record to watch.
-    std::string watch_path;
-    // --game N: game N of the state folder's list, for --continue.
+    // --watch: the record to watch; empty for game N.
+    std::optional<std::string> watch_path;
+    // --game N: game N of the state folder's list, for --continue or --watch.
     std::optional<uint64_t> game;
     // --games: the state folder's games listed; with --remove N, game N removed instead.
     bool games = false;

@@ -7,11 +7,14 @@
 #include "host/quoting.h"
 
 std::string check_paths(const Options& o, const std::string& continued) {
-    const char* const continued_name =
-        o.continue_path && !o.continue_path->empty() ? "--continue" : "the game to continue";
+    const char* const continued_name = o.watch_path ? "the game to watch"
+                                       : o.continue_path && !o.continue_path->empty()
+                                           ? "--continue"
+                                           : "the game to continue";
+    static const std::string none;
     std::vector<std::pair<const char*, const std::string*>> files;
     for (const auto& [name, path] : {std::pair{continued_name, &continued},
-                                     {"--watch", &o.watch_path},
+                                     {"--watch", o.watch_path ? &*o.watch_path : &none},
                                      {"--keys", &o.keys_path},
                                      {"--record", &o.record_path},
                                      {"--dump-state", &o.dump_path},

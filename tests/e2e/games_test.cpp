@@ -140,7 +140,8 @@ TEST(Games, GameNContinuesThatGameAndAFileNamedAsANumberStaysAFile) {
         {{"--continue", "--game", "-1"},
          "porssipeli: --game must be 0 or more, not '-1' (try --help)"},
         {{"--game", "1"},
-         "porssipeli: --game N names a game of the list for --continue: not alone (try --help)"},
+         "porssipeli: --game N names a game of the list for --continue or --watch: not alone (try "
+         "--help)"},
         {{"--continue", record, "--game", "1"},
          "porssipeli: --continue takes a record FILE or --game N, not both (try --help)"},
         {{"--continue", "--game", "3"},

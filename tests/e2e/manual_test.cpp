@@ -120,12 +120,12 @@ TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
         std::string text;  // where --watch's own options are listed
     } sources[] = {
         {"--help", part(help.out, "\n  --watch FILE", "\n  --max-days")},
-        {"the manual page", part(man, ".BI --watch \" FILE\"\n.OP", ".YS")},
-        {"the README", part(readme, "    porssipeli --watch FILE", "\n")},
-        {"automation.md", part(automation, "    porssipeli --watch FILE", "\n")},
+        {"the manual page", part(man, ".B --watch\n.RI ( FILE", ".YS")},
+        {"the README", part(readme, "    porssipeli --watch (FILE", "\n")},
+        {"automation.md", part(automation, "    porssipeli --watch (FILE", "\n")},
     };
-    const std::set<std::string> taken = {"--watch", "--dump-state", "--screenshot", "--scale",
-                                         "--fullscreen"};
+    const std::set<std::string> taken = {"--watch",      "--game",  "--dump-state",
+                                         "--screenshot", "--scale", "--fullscreen"};
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --watch synopsis";
         EXPECT_EQ(long_options(s.text), taken) << s.name << ": " << s.text;

@@ -3,6 +3,7 @@
 // under its sign; the dump and the screenshot are those of the record's headless replay, the
 // record is left as it was, unlocked, and nothing is written in the state folder.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,32 @@ TEST_F(Window, AClosedOrSignalledWatchEndsWithTheReplaysFiles) {
         expect_clean_end(g);
         EXPECT_EQ(read_file(dir + "/dump.json"), headless_replay(dir, "game.keys").dump);
     }
+}
+
+// --watch --game N watches game N of the state folder's list as --watch FILE watches its file,
+// the record left as it was; a number that names no game is refused before any window opens.
+TEST_F(Window, GameNOfTheListIsWatchedAsItsFileIs) {
+    const std::string dir = temp_dir("window-watch-game");
+    const StateHome home(dir + "/state");
+    const std::string folder = dir + "/state/porssipeli";
+    ASSERT_EQ(mkdir((dir + "/state").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string record = folder + "/game-2026-01-02_09-00-00.keys";
+    write_file(record, kRecordWithEsc);
+    Game g = start_game(dir, {"--watch", "--game", "1", "--dump-state", "dump.json"});
+    ASSERT_FALSE(find_window(g).empty()) << g.err();
+    type_keys(find_window(g), "Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    write_file(dir + "/game.keys", kRecordWithEsc);
+    EXPECT_EQ(read_file(dir + "/dump.json"), headless_replay(dir, "game.keys").dump);
+    EXPECT_EQ(read_file(record), kRecordWithEsc);
+
+    Game none = start_game(dir, {"--watch", "--game", "2"});
+    wait_for_end(none);
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err(),
+              "porssipeli: no game 2: the games are 1..1 (porssipeli --games lists them)\n");
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ std::string described(const Options& o) {
     if (!o.keys_path.empty()) add("keys=" + o.keys_path);
     if (!o.record_path.empty()) add("record=" + o.record_path);
     if (o.continue_path) add("continue=[" + *o.continue_path + "]");
-    if (!o.watch_path.empty()) add("watch=" + o.watch_path);
+    if (o.watch_path) add("watch=[" + *o.watch_path + "]");
+    if (o.game) add("game=" + std::to_string(*o.game));
     if (o.max_days) add("max-days=" + std::to_string(*o.max_days));
     if (!o.dump_path.empty()) add("dump=" + o.dump_path);
     if (!o.screenshot_path.empty()) add("screenshot=" + o.screenshot_path);
@@ -350,10 +351,14 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
         std::vector<std::string> args;
         std::string options;
     } taken[] = {
-        {{"--watch", "r.keys"}, "watch=r.keys"},
+        {{"--watch", "r.keys"}, "watch=[r.keys]"},
         {{"--watch=r.keys", "--dump-state", "d", "--screenshot", "s", "--scale", "2",
           "--fullscreen"},
-         "watch=r.keys dump=d screenshot=s scale=2 fullscreen"},
+         "watch=[r.keys] dump=d screenshot=s scale=2 fullscreen"},
+        // Game N of the list in place of FILE, as for --continue; a FILE of digits is a file.
+        {{"--watch", "--game", "2"}, "watch=[] game=2"},
+        {{"--game=1", "--watch", "--fullscreen"}, "watch=[] game=1 fullscreen"},
+        {{"--watch", "3"}, "watch=[3]"},
     };
     for (const auto& c : taken) {
         const OptionsResult r = parse(c.args);
@@ -375,9 +380,12 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
         {{"--watch", "r", "--continue"}, refused},
         {{"--continue", "c", "--watch", "r"}, refused},
         {{"--watch", "r", "--max-days", "0"}, refused},
-        {{"--watch"}, "--watch needs a value"},
+        {{"--watch", "--game", "1", "--headless"}, refused},
+        {{"--watch"}, "--watch takes a record FILE or --game N"},
+        {{"--watch", "--fullscreen"}, "--watch takes a record FILE or --game N"},
+        {{"--watch", "r", "--game", "1"}, "--watch takes a record FILE or --game N, not both"},
         {{"--watch", ""}, "--watch needs a file name"},
-        {{"--watch", "--headless"}, "--watch needs a value"},
+        {{"--watch", "--headless"}, refused},
         {{"--watch", "a", "--watch", "b"}, "--watch is given twice"},
     };
     for (const auto& c : faults) {

@@ -278,6 +278,27 @@ describe('the page in Chromium', () => {
     return out;
   }
 
+  // The page as the browser shows it, sharp fill: every channel within one level of the reference.
+  function checkSharpFill(shot, m, expected, what) {
+    assert.equal(m.mode, 'sharp', `${what}: ${JSON.stringify(m)}`);
+    const page = pngPixels(shot);
+    const {w, h, scale} = m.fit;
+    const reference = sharpFillReference(expected, scale, w, h);
+    const x0 = Math.round(m.x), y0 = Math.round(m.y);
+    let off = 0, worst = 0;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        const p = page.pixels[(y0 + y) * page.width + x0 + x];
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(((p >> (16 - 8 * c)) & 255) - reference[(y * w + x) * 3 + c]);
+          worst = Math.max(worst, d);
+          off += d > 1;
+        }
+      }
+    }
+    assert.equal(off, 0, `${what}: channels more than one level from the reference (worst ${worst.toFixed(2)})`);
+  }
+
   // A page whose picture mode the player chose before (0 whole pixels, 1 sharp fill).
   const withPictureMode = (mode) => async (context) =>
     context.addInitScript((m) => localStorage.setItem('porssipeli.picture', m), String(mode));
@@ -329,24 +350,11 @@ describe('the page in Chromium', () => {
     const m = await placed(page);
     assert.equal(m.mode, 'sharp', JSON.stringify(m));
     assert.equal(await page.textContent('#picture-mode'), 'Kuva: terävä täyttö');
-    const shot = pngPixels(await page.screenshot({path: path.join(screensDir, 'laptop-1536x730@1.25.png')}));
-    const {w, h, scale} = m.fit;
+    const shot = await page.screenshot({path: path.join(screensDir, 'laptop-1536x730@1.25.png')});
+    const {h} = m.fit;
     // The picture fills the stage's limiting side (its height here).
     assert.ok(Math.abs(h - Math.floor(m.stage.h)) <= 1, `${h} of ${m.stage.h}`);
-    const reference = sharpFillReference(native.pixels, scale, w, h);
-    const x0 = Math.round(m.x), y0 = Math.round(m.y);
-    let off = 0, worst = 0;
-    for (let y = 0; y < h; ++y) {
-      for (let x = 0; x < w; ++x) {
-        const p = shot.pixels[(y0 + y) * shot.width + x0 + x];
-        for (let c = 0; c < 3; ++c) {
-          const d = Math.abs(((p >> (16 - 8 * c)) & 255) - reference[(y * w + x) * 3 + c]);
-          worst = Math.max(worst, d);
-          off += d > 1;
-        }
-      }
-    }
-    assert.equal(off, 0, `channels more than one level from the reference (worst ${worst.toFixed(2)})`);
+    checkSharpFill(shot, m, native.pixels, 'the title screen');
 
     // The control switches to whole pixels, exact, and the choice is kept for the next visit.
     await page.click('#picture-mode');
@@ -359,6 +367,34 @@ describe('the page in Chromium', () => {
     assert.equal((await placed(page)).mode, 'whole');
     assert.deepEqual(problems, []);
     await close();
+  });
+
+  // The canvas is given only the rectangles that changed, and of them only what differs from what
+  // it shows: after play at the fastest speed, where most of the screen changes every day, it
+  // still shows the game's own screen (which the snapshot reads from the game's memory).
+  test('after play at the fastest speed the canvas shows the game\'s screen, in both picture modes', async () => {
+    for (const [mode, check] of [[0, checkWholePixels], [1, checkSharpFill]]) {
+      const {page, problems, close} =
+          await openPage('?seed=5', {viewport: {width: 1400, height: 1060}}, withPictureMode(mode));
+      await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+      await page.keyboard.press('Space');
+      await page.keyboard.press('Space');
+      for (let i = 0; i < 34; ++i) await page.keyboard.press('-');
+      await page.waitForTimeout(1500);
+      // A hidden tab holds the game with nothing over the canvas.
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await page.waitForTimeout(300);
+      const played = await passes(page);
+      assert.ok(played.n > 3000, `${played.n} passes played`);
+      const screen = await canvasPixels(page);
+      check(await page.screenshot(), await placed(page), screen, `mode ${mode}, after ${played.n} passes`);
+      assert.equal((await passes(page)).n, played.n, 'the game was held throughout');
+      assert.deepEqual(problems, []);
+      await close();
+    }
   });
 
   // Each address with its message, and what the browser reports of it.

@@ -17,10 +17,9 @@ int porssipeli_page_space(int* out);
 // The picture: its pixels (w x h, 0xAABBGGRR words) and where the screen is in them.
 void porssipeli_page_picture(const uint32_t* pixels, int w, int h, int mode, int scale, int x,
                              int y, int picture_w, int picture_h);
-// The screen's rectangle (left..right, top..bottom) changed, and with it the picture's area x, y,
-// w x h: shown at the next display refresh.
-void porssipeli_page_present(const uint8_t* screen, int left, int top, int right, int bottom, int x,
-                             int y, int w, int h);
+// The picture's area x, y, w x h changed, painted from the screen (whose pixels the page reads
+// for a PNG): shown at the next display refresh.
+void porssipeli_page_present(const uint8_t* screen, int x, int y, int w, int h);
 // The next key the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed character) times
 // 2^24 plus its index in kPageKeys or its code point.
 int porssipeli_page_take_key();
@@ -186,13 +185,13 @@ void WebDisplay::present() {
             fit_.mode == PictureMode::whole_pixels
                 ? paint_scaled(*screen_, r, fit_.picture, colours_, picture_.data(), pitch)
                 : paint_sharp_fill(*screen_, r, fit_, taps_, colours_, picture_.data(), pitch);
-        porssipeli_page_present(screen_->pixels(), r.left, r.top, r.right, r.bottom, area.x, area.y,
-                                area.w, area.h);
+        porssipeli_page_present(screen_->pixels(), area.x, area.y, area.w, area.h);
     };
     if (whole) {
+        shown_.show_all(*screen_);
         paint(DirtyRect{0, 0, Screen::kWidth - 1, Screen::kHeight - 1});
     } else {
-        for (const DirtyRect& r : changed) paint(r);
+        for (const DirtyRect& r : changed) shown_.show_changes(*screen_, r, paint);
     }
     schedule_.presented(clock_.now_ns());
 }

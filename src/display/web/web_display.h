@@ -17,6 +17,7 @@
 #include "display/pacing.h"
 #include "display/present_schedule.h"
 #include "display/scaling.h"
+#include "display/shown_screen.h"
 
 class WebDisplay final : public Display {
   public:
@@ -52,7 +53,8 @@ class WebDisplay final : public Display {
     WebDisplay();
     // Presents, lets the browser run for about ms milliseconds and takes the keys that came.
     void yield(uint32_t ms);
-    // Paints what changed into the picture and hands it to the page. It runs only at a yield,
+    // Paints what changed into the picture (what the drawing marked and really differs from what
+    // the picture shows) and hands it to the page. It runs only at a yield,
     // which comes at most once a refresh, so the schedule keeps only what there is to show.
     void present();
     // Takes up the canvas's size and the mode asked for when they changed: a new picture.
@@ -66,6 +68,7 @@ class WebDisplay final : public Display {
     Screen* screen_ = nullptr;  // the run's screen and key queue, as last handed in
     KeyQueue* keys_ = nullptr;
     PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
+    ShownScreen shown_;         // the screen as the picture shows it
     bool yielded_ = false;      // the browser had a turn in this batch
     uint64_t passes_ = 0;
     const OutputColours colours_;

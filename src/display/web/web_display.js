@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
         image: null,      // the screen's pixels as RGBA
         words: null,      // the same as 32-bit words
         palette: null,    // the 16 colours as such words
+        screen: 0,        // where the C++ side's screen is in its memory, until the display closes
         stale: false,     // the screen changed since the last snapshot
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
         paused: false,
@@ -24,7 +25,8 @@ mergeInto(LibraryManager.library, {
         passTime: 0,
         updates: 0,      // the canvas updates made
         firstFrameAt: 0,  // when the first was made (ms since the page's start)
-        dirty: null,     // the picture's rectangle that changed since the last update
+        dirty: [],       // the picture's rectangles that changed since the last update
+        dirtyLimit: 16,  // more than this many become their bounding box
         space: {w: 0, h: 0},  // the canvas's size in device pixels
         generation: 0,   // counts the changes of the space or the mode asked for
         modeAsked: -1,   // -1 the rule, 0 whole pixels, 1 sharp fill
@@ -209,36 +211,63 @@ mergeInto(LibraryManager.library, {
             P.place();
         },
 
+        // The canvas is given each changed rectangle of the picture, and nothing more: a clock
+        // hand and a price column far apart are two small copies, not one across the screen.
         update: function() {
-            var P = PorssipeliPage, d = P.dirty, pic = P.picture;
-            if (!d || !pic) return;
-            P.dirty = null;
+            var P = PorssipeliPage, dirty = P.dirty, pic = P.picture;
+            if (!dirty.length || !pic) return;
             if (P.canvas.width !== pic.w || P.canvas.height !== pic.h) {
                 P.canvas.width = pic.w;
                 P.canvas.height = pic.h;
-                d = {x0: 0, y0: 0, x1: pic.w, y1: pic.h};
+                dirty.length = 0;
+                dirty.push({x0: 0, y0: 0, x1: pic.w, y1: pic.h});
             }
             // A view of the C++ side's memory, made again when that memory grew.
             if (!pic.image || pic.image.data.buffer !== HEAPU8.buffer)
                 pic.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pic.pixels,
                                                                 pic.w * pic.h * 4), pic.w, pic.h);
-            P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+            for (var i = 0; i < dirty.length; ++i) {
+                var d = dirty[i];
+                P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+            }
+            dirty.length = 0;
             if (++P.updates === 1) {
                 P.firstFrameAt = performance.now();
                 if (Module['onFirstFrame']) Module['onFirstFrame']();
             }
         },
 
+        // The picture's rectangle x0..x1, y0..y1 (ends excluded) changed. It takes in the
+        // rectangles it overlaps or touches, so that no pixel is copied twice.
         changed: function(x0, y0, x1, y1) {
-            var P = PorssipeliPage, d = P.dirty;
+            var P = PorssipeliPage, dirty = P.dirty;
             if (x1 <= x0 || y1 <= y0) return;
-            if (d) {
-                d.x0 = Math.min(d.x0, x0);
-                d.y0 = Math.min(d.y0, y0);
-                d.x1 = Math.max(d.x1, x1);
-                d.y1 = Math.max(d.y1, y1);
-            } else {
-                P.dirty = {x0: x0, y0: y0, x1: x1, y1: y1};
+            var r = {x0: x0, y0: y0, x1: x1, y1: y1};
+            for (var i = 0; i < dirty.length;) {
+                var d = dirty[i];
+                if (d.x0 <= r.x1 && r.x0 <= d.x1 && d.y0 <= r.y1 && r.y0 <= d.y1) {
+                    r.x0 = Math.min(r.x0, d.x0);
+                    r.y0 = Math.min(r.y0, d.y0);
+                    r.x1 = Math.max(r.x1, d.x1);
+                    r.y1 = Math.max(r.y1, d.y1);
+                    dirty[i] = dirty[dirty.length - 1];
+                    dirty.pop();
+                    i = 0;  // the grown rectangle may now touch one already passed
+                } else {
+                    ++i;
+                }
+            }
+            dirty.push(r);
+            if (dirty.length > P.dirtyLimit) {
+                var all = dirty.pop();
+                while (dirty.length) {
+                    var e = dirty.pop();
+                    all.x0 = Math.min(all.x0, e.x0);
+                    all.y0 = Math.min(all.y0, e.y0);
+                    all.x1 = Math.max(all.x1, e.x1);
+                    all.y1 = Math.max(all.y1, e.y1);
+                }
+                dirty.push(all);
             }
         },
 
@@ -249,10 +278,14 @@ mergeInto(LibraryManager.library, {
             P.wake();
         },
 
-        // The screen as a 640x480 canvas (for a PNG).
+        // The screen as a 640x480 canvas (for a PNG), read from the C++ side's screen itself:
+        // the game is parked whenever the page runs, with its screen as last presented.
         snapshot: function() {
-            var P = PorssipeliPage;
-            if (P.stale) P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
+            var P = PorssipeliPage, words = P.words, palette = P.palette, screen = P.screen;
+            if (P.stale && screen) {
+                for (var i = 0; i < 640 * 480; ++i) words[i] = palette[HEAPU8[screen + i] & 15];
+                P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
+            }
             P.stale = false;
             return P.source;
         },
@@ -326,12 +359,9 @@ mergeInto(LibraryManager.library, {
     },
 
     porssipeli_page_present__deps: ['$PorssipeliPage'],
-    porssipeli_page_present: function(pixels, left, top, right, bottom, x, y, w, h) {
-        var P = PorssipeliPage, words = P.words, palette = P.palette;
-        for (var row = top; row <= bottom; ++row) {
-            for (var i = row * 640 + left, end = row * 640 + right; i <= end; ++i)
-                words[i] = palette[HEAPU8[pixels + i] & 15];
-        }
+    porssipeli_page_present: function(pixels, x, y, w, h) {
+        var P = PorssipeliPage;
+        P.screen = pixels;
         P.stale = true;
         P.changed(x, y, x + w, y + h);
     },
@@ -393,6 +423,9 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_close: function() {
         var P = PorssipeliPage;
         P.update();
+        // The last screen is kept here: the C++ side's memory is its own again.
+        P.snapshot();
+        P.screen = 0;
         window.removeEventListener('keydown', P.onKey);
         P.keys.length = 0;
         P.setPaused(false);

@@ -14,7 +14,7 @@ set_build=(
 )
 set_test=(
   googletest libgtest-dev libbenchmark-dev clang-format
-  xvfb xauth xdotool libx11-dev libxfixes-dev locales
+  xvfb xauth xdotool openbox libx11-dev libxfixes-dev locales
   lintian desktop-file-utils appstream man-db fakeroot debhelper devscripts faketime
 )
 set_web=(emscripten chromium)

@@ -7,7 +7,12 @@
 //   x11_window icon PID FILE    writes the window's first icon (_NET_WM_ICON) to FILE as text:
 //                               "W H", then one ARGB pixel a line in hex, row by row;
 //   x11_window pointer          prints "hidden" when the pointer's image has no visible pixel,
-//                               else "shown".
+//                               else "shown";
+//   x11_window dock HEIGHT      maps a dock along the top of the screen, HEIGHT pixels tall, that
+//                               reserves its strip (_NET_WM_STRUT_PARTIAL), prints "docked" and
+//                               stays until it is killed or the X server goes;
+//   x11_window workarea         prints the first desktop's _NET_WORKAREA, "X Y W H", or "none"
+//                               while no window manager has set it.
 // Exit status 0 when it was done, 1 when no such window was found, 2 on a usage or X error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -178,6 +183,61 @@ int print_pointer(Display* display) {
     return 0;
 }
 
+// A panel's window: the window manager keeps other windows out of its strip and leaves the strip
+// out of the work area it announces.
+int run_dock(Display* display, int height) {
+    const int screen = DefaultScreen(display);
+    const int width = DisplayWidth(display, screen);
+    const Window root = RootWindow(display, screen);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, screen);
+    const Window dock = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWBackPixel, &attributes);
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, dock, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock_type), 1);
+    // left, right, top, bottom, then the start and end of each side's strip along its edge.
+    const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+    XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut),
+                    12);
+    XChangeProperty(display, dock, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+    XMapWindow(display, dock);
+    XSync(display, False);
+    std::printf("docked\n");
+    std::fflush(stdout);
+    // Xlib ends the program when the connection goes.
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
+
+int print_work_area(Display* display) {
+    const Atom area = XInternAtom(display, "_NET_WORKAREA", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool printed = false;
+    if (area != None &&
+        XGetWindowProperty(display, DefaultRootWindow(display), area, 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        const long* values = reinterpret_cast<const long*>(data);
+        if (format == 32 && count == 4) {
+            std::printf("%ld %ld %ld %ld\n", values[0], values[1], values[2], values[3]);
+            printed = true;
+        }
+        XFree(data);
+    }
+    if (!printed) std::printf("none\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,10 +247,12 @@ int main(int argc, char** argv) {
     const bool hints = argc == 3 && std::strcmp(command, "hints") == 0;
     const bool icon = argc == 4 && std::strcmp(command, "icon") == 0;
     const bool pointer = argc == 2 && std::strcmp(command, "pointer") == 0;
-    if (!close && !grab && !hints && !icon && !pointer) {
+    const bool dock = argc == 3 && std::strcmp(command, "dock") == 0 && std::atoi(argv[2]) > 0;
+    const bool work_area = argc == 2 && std::strcmp(command, "workarea") == 0;
+    if (!close && !grab && !hints && !icon && !pointer && !dock && !work_area) {
         std::fprintf(stderr,
                      "usage: x11_window close PID | grab PID FILE | hints PID | icon PID FILE | "
-                     "pointer\n");
+                     "pointer | dock HEIGHT | workarea\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -201,6 +263,10 @@ int main(int argc, char** argv) {
     int status = 0;
     if (pointer) {
         status = print_pointer(display);
+    } else if (dock) {
+        status = run_dock(display, std::atoi(argv[2]));
+    } else if (work_area) {
+        status = print_work_area(display);
     } else {
         std::vector<Window> windows;
         find_by_pid(display, DefaultRootWindow(display), std::atol(argv[2]), windows);

@@ -66,7 +66,7 @@ void race_once(const std::string& dir) {
     std::vector<std::string> keys = {"space", "space", "down", "right", "down"};
     if (second_window.empty()) {
         wait_for_end(second);
-        EXPECT_EQ(second.status, 2) << second.err();
+        EXPECT_EQ(second.status, 2) << second.ending() << "\n" << second.err();
         EXPECT_NE(second.err().find("being played in another window"), std::string::npos)
             << second.err();
     } else {

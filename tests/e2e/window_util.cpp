@@ -109,9 +109,11 @@ void wait_for_end(Game& g, std::chrono::seconds timeout) {
         int raw = 0;
         if (waitpid(g.pid, &raw, WNOHANG) == g.pid) {
             if (WIFEXITED(raw)) g.status = WEXITSTATUS(raw);
+            if (WIFSIGNALED(raw)) g.end_signal = WTERMSIG(raw);
             return;
         }
         if (Clock::now() > deadline) {
+            g.timed_out = true;
             kill(g.pid, SIGKILL);
             waitpid(g.pid, nullptr, 0);
             return;
@@ -190,8 +192,14 @@ uint64_t last_recorded_pass(const std::string& path) {
     return lines.empty() ? 0 : std::stoull(lines.back());
 }
 
+std::string Game::ending() const {
+    if (status) return "exit " + std::to_string(*status);
+    if (timed_out) return "still running: killed";
+    return "signal " + std::to_string(end_signal);
+}
+
 void expect_clean_end(const Game& g) {
-    ASSERT_TRUE(g.status.has_value()) << "the game did not end";
+    ASSERT_TRUE(g.status.has_value()) << "the game did not end: " << g.ending() << "\n" << g.err();
     EXPECT_EQ(*g.status, 0) << g.err();
     EXPECT_EQ(g.out(), kFarewell);
 }

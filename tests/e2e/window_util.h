@@ -65,9 +65,13 @@ struct Game {
     pid_t pid = -1;
     std::string dir;
     std::optional<int> status;
+    int end_signal = 0;      // the signal that ended it, where one did
+    bool timed_out = false;  // killed by wait_for_end
 
     std::string out() const { return read_file(dir + "/out"); }
     std::string err() const { return read_file(dir + "/err"); }
+    // How it ended, for a failure's message: "exit N", "signal N" or "still running: killed".
+    std::string ending() const;
 };
 
 Game start_game(const std::string& dir, const std::vector<std::string>& args,

@@ -75,11 +75,19 @@ constexpr const char* kHelp =
     "  Right, Left        a day ahead, a day back (to the day's start)\n"
     "  Esc                stop watching\n"
     "\n"
-    "Keys of the window:\n"
+    "Keys of the window (never the game's, never recorded):\n"
+    "  F1                 the guide over the picture, in English or Finnish (as\n"
+    "                     the locale is); the game waits while it is shown\n"
+    "  P, Pause           hold the game; the next key goes on and does nothing else\n"
     "  F10                the picture in whole pixels or filling the window\n"
     "  F11, Alt+Enter     fullscreen on and off\n"
     "  F12                save a screenshot porssipeli-NNN.png (see below)\n"
-    "  Pause              hold the game; the next key goes on and does nothing else\n"
+    "\n"
+    "A gamepad plays too: the d-pad moves the cursor (up, down), buys (right) and\n"
+    "sells (left); the shoulders make the days slower (left) and faster (right);\n"
+    "A and B answer yes and no, Y closes the winner's box; Start pauses; Back asks\n"
+    "whether to end the game; Guide shows the guide; any other button moves on\n"
+    "from the title and help screens.\n"
     "\n" PORSSIPELI_HELP_FOLDERS;
 
 }  // namespace

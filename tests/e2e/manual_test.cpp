@@ -137,4 +137,16 @@ TEST(Help, NamesTheManualPage) {
     EXPECT_NE(help.out.find("man 6 porssipeli"), std::string::npos) << help.out;
 }
 
+// A player who reads only --help learns every key of the window and that a gamepad plays.
+TEST(Help, TellsEveryWindowKeyAndThePad) {
+    const RunResult help = run_porssipeli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::string window = part(help.out, "Keys of the window", "\n\n");
+    for (const char* key : {"  F1 ", "  P, Pause ", "  F10 ", "  F11, Alt+Enter ", "  F12 "})
+        EXPECT_NE(window.find(key), std::string::npos) << key << " in:\n" << window;
+    const std::string pad = part(help.out, "A gamepad", "\n\n");
+    for (const char* button : {"d-pad", "shoulders", "A and B", "Y ", "Start", "Back", "Guide"})
+        EXPECT_NE(pad.find(button), std::string::npos) << button << " in:\n" << pad;
+}
+
 }  // namespace

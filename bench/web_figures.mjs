@@ -40,7 +40,7 @@ const row = (what, figure, target = '', met = null) =>
   rows.push([what, figure, target, met === null ? '' : met ? 'met' : 'missed'].join('\t'));
 
 // What the first visit moves, compressed as the server sends it.
-const firstLoad = ['index.html', 'page.js', 'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest', 'icons/32.png'];
+const firstLoad = ['index.html', 'page_display.js', 'page.js', 'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest', 'icons/32.png'];
 const sizes = {gzip: 0, br: 0, raw: 0};
 for (const name of firstLoad) {
   const bytes = readFileSync(path.join(pageDir, name));
@@ -68,9 +68,9 @@ try {
     await cdp.send('Network.emulateNetworkConditions',
                    {offline: false, latency: 40, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8});
     await page.goto(base + '?seed=5', {waitUntil: 'commit'});
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0,
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0,
                                null, {timeout: 60000, polling: 20});
-    const ms = await page.evaluate(() => Module.display.firstFrameAt);
+    const ms = await page.evaluate(() => porssipeli.display.firstFrameAt);
     row('web: first frame, first visit, 1.6 Mbit/s', `${ms.toFixed(0)} ms`, '<= 1500 ms', ms <= 1500);
     await context.close();
   }
@@ -78,18 +78,18 @@ try {
   const context = await browser.newContext({locale: 'fi-FI', viewport: {width: 1400, height: 1060}});
   const page = await context.newPage();
   await page.goto(base + '?seed=5');
-  await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+  await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const busy = async () =>
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   // The main thread's share of a core, the canvas updates and the passes a second, over a while.
   const measure = async () => {
-    const d0 = await page.evaluate(() => ({u: Module.display.updates, p: Module.display.passes, t: performance.now()}));
+    const d0 = await page.evaluate(() => ({u: porssipeli.display.updates, p: porssipeli.display.passes, t: performance.now()}));
     const b0 = await busy();
     await page.waitForTimeout(seconds * 1000);
     const b1 = await busy();
-    const d1 = await page.evaluate(() => ({u: Module.display.updates, p: Module.display.passes, t: performance.now()}));
+    const d1 = await page.evaluate(() => ({u: porssipeli.display.updates, p: porssipeli.display.passes, t: performance.now()}));
     const s = (d1.t - d0.t) / 1000;
     return {cpu: ((b1 - b0) / s) * 100, updates: (d1.u - d0.u) / s, passes: (d1.p - d0.p) / s};
   };

@@ -1,6 +1,6 @@
-# The web build's program: porssipeli.js and porssipeli.wasm, which the page (src/shell/web) loads
-# and which node runs for tests. The game loop blocks as it does natively: Asyncify lets its
-# sleeps return to the browser's event loop. The page's files, and only those, go to page/ in the
+# The web build's program: porssipeli.js and porssipeli.wasm, which the page (src/shell/web) runs
+# in a worker of its own and which node runs for tests. The game loop blocks as it does natively:
+# Asyncify lets its sleeps return to the browser's event loop. The page's files, and only those, go to page/ in the
 # build folder: what `make web-serve` serves.
 set(web_dir ${CMAKE_SOURCE_DIR}/src/shell/web)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
@@ -12,7 +12,7 @@ set_target_properties(porssipeli PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTOR
 target_link_options(porssipeli PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['nlohmann::*','std::*']"
   "-sASYNCIFY_IMPORTS=['porssipeli_page_wait','porssipeli_page_sleep']"
-  -sENVIRONMENT=web,node
+  -sENVIRONMENT=web,worker,node
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=FS
@@ -23,6 +23,7 @@ target_link_options(porssipeli PRIVATE
 foreach(file index.html page.js sw.js manifest.webmanifest)
   configure_file(${web_dir}/${file} ${page_dir}/${file} COPYONLY)
 endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/src/display/web/page_display.js ${page_dir}/page_display.js COPYONLY)
 
 # The page's icons, drawn by the native build's icon drawer (the web toolchain builds no tools).
 set(PORSSIPELI_ICONGEN_EXE "" CACHE FILEPATH "The native build's icongen, for the page's icons")

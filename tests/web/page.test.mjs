@@ -67,7 +67,7 @@ describe('the page in Chromium', () => {
        async () => {
     const {page, problems, close} = await openPage('?seed=4321');
     const cdp = await page.context().newCDPSession(page);
-    await page.waitForFunction(() => window.Module && Module.display);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display);
     // Which keys the page kept from the browser (a listener after the display's).
     await page.evaluate(() => {
       window.prevented = [];
@@ -124,7 +124,7 @@ describe('the page in Chromium', () => {
     const script = readFileSync(path.join(goldenDir, 'speed_esc.keys'), 'utf8');
     const native = await nativeRun(script);
     const {page, problems, close} = await openPage('?seed=777&keys=speed_esc');
-    await page.waitForFunction(() => window.Module && Module.display);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display);
     for (const key of ['ArrowRight', 'ArrowDown', 'Escape']) await page.keyboard.press(key);
     await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
@@ -140,7 +140,7 @@ describe('the page in Chromium', () => {
   test('keeps one game day a second, and waits on the title screen without using the processor',
        async (t) => {
     const {page, close} = await openPage('?seed=5');
-    await page.waitForFunction(() => window.Module && Module.display);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display);
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Performance.enable');
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
@@ -166,7 +166,7 @@ describe('the page in Chromium', () => {
   test('Pause and a hidden tab hold the game without using up a key or racing afterwards',
        async () => {
     const {page, problems, close} = await openPage('?seed=6');
-    await page.waitForFunction(() => window.Module && Module.display);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display);
     await page.keyboard.press('Space');
     await page.keyboard.press('Space');
     await page.waitForTimeout(300);
@@ -211,7 +211,7 @@ describe('the page in Chromium', () => {
     const canvas = document.getElementById('screen');
     const c = canvas.getBoundingClientRect();
     const s = document.getElementById('stage').getBoundingClientRect();
-    const fit = Module.display.fit;
+    const fit = porssipeli.display.fit;
     return {
       dpr, fit, mode: document.documentElement.dataset.picture,
       canvas: {w: canvas.width, h: canvas.height, cssW: c.width * dpr, cssH: c.height * dpr},
@@ -376,7 +376,7 @@ describe('the page in Chromium', () => {
     for (const [mode, check] of [[0, checkWholePixels], [1, checkSharpFill]]) {
       const {page, problems, close} =
           await openPage('?seed=5', {viewport: {width: 1400, height: 1060}}, withPictureMode(mode));
-      await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+      await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
       await page.keyboard.press('Space');
       await page.keyboard.press('Space');
       for (let i = 0; i < 34; ++i) await page.keyboard.press('-');

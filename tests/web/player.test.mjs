@@ -32,7 +32,7 @@ after(async () => {
 
 const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
-const inPlay = (page) => page.waitForFunction(() => Module.display.passes > 0, null, {timeout: 10000});
+const inPlay = (page) => page.waitForFunction(() => porssipeli.display.passes > 0, null, {timeout: 10000});
 const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('porssipeli.game')));
 
 async function saveDownload(page, selector) {
@@ -72,7 +72,7 @@ async function checkSameScreen(page, native, what) {
 describe('the page for players', () => {
   test('a phone plays by taps: the title, a trade, a board question answered, the end; its record replays natively', async () => {
     const {page, problems, close} = await openPage('?seed=22', kPhone);
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     // The controls are there, big enough for a thumb, and never over the picture.
     const picture = await box(page, '#screen');
     assert.ok(picture.width >= 389, `the picture is ${picture.width} CSS px wide`);
@@ -91,14 +91,14 @@ describe('the page for players', () => {
     for (let i = 0; i < 20; ++i) await page.tap('#controls [data-key=ArrowRight]');
     for (let i = 0; i < 34; ++i) await page.tap('#controls [data-key="-"]');
     // The question banner: red over the whole header row.
-    await page.waitForFunction(() => {
-      const d = Module.display.snapshot().getContext('2d').getImageData(4, 2, 1, 1).data;
+    await page.waitForFunction(async () => {
+      const d = (await porssipeli.display.snapshot()).getContext('2d').getImageData(4, 2, 1, 1).data;
       return d[0] === 0xaa && d[1] === 0 && d[2] === 0;
     }, null, {timeout: 60000, polling: 100});
     await page.screenshot({path: path.join(screensDir, 'phone-portrait-question.png')});
     await page.tap('#controls [data-key=k]');
-    await page.waitForFunction(() => {
-      const d = Module.display.snapshot().getContext('2d').getImageData(4, 2, 1, 1).data;
+    await page.waitForFunction(async () => {
+      const d = (await porssipeli.display.snapshot()).getContext('2d').getImageData(4, 2, 1, 1).data;
       return !(d[0] === 0xaa && d[1] === 0 && d[2] === 0);
     }, null, {timeout: 10000, polling: 50});
 
@@ -130,7 +130,7 @@ describe('the page for players', () => {
 
   test('a reload in the middle of a year, and a killed page, come back paused on the same day and screen', async () => {
     const {page, problems, context, close} = await openPage('?seed=31');
-    await page.waitForFunction(() => window.Module && Module.display);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display);
     await page.keyboard.press('Space');
     await page.keyboard.press('Space');
     await inPlay(page);
@@ -153,8 +153,8 @@ describe('the page for players', () => {
         again = await context.newPage();
         await again.goto(base, {waitUntil: 'domcontentloaded'});
       }
-      await again.waitForFunction(() => window.porssipeli.continued && window.Module && Module.display &&
-                                        Module.display.updates > 0 && Module.display.paused);
+      await again.waitForFunction(() => window.porssipeli.continued && porssipeli.display &&
+                                        porssipeli.display.updates > 0 && porssipeli.display.paused);
       const kept = (await saved(again)).record;
       const native = await nativeAtResume(kept);
       await checkSameScreen(again, native, how);
@@ -165,7 +165,7 @@ describe('the page for players', () => {
         await again.waitForTimeout(300);
         assert.equal((await passes(again)).n, held, 'held');
         await again.keyboard.press('x');
-        await again.waitForFunction((n) => Module.display.passes > n + 3450, held, {timeout: 10000});
+        await again.waitForFunction((n) => porssipeli.display.passes > n + 3450, held, {timeout: 10000});
         await again.waitForFunction(() => (JSON.parse(localStorage.getItem('porssipeli.game')).record.match(/^# at /gm) || []).length >= 5);
       } else {
         await again.keyboard.press('x');
@@ -187,8 +187,10 @@ describe('the page for players', () => {
     const file = path.join(tempDir('record'), 'game.keys');
     writeFileSync(file, native.record);
     const {page, problems, context, close} = await openPage('');
+    // Loaded first: a page left while its game's worker still loads logs those loads as failed.
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.setInputFiles('#load-record', file);
-    await page.waitForFunction(() => window.porssipeli.continued && window.Module && Module.display && Module.display.paused);
+    await page.waitForFunction(() => window.porssipeli.continued && porssipeli.display && porssipeli.display.paused);
     await checkSameScreen(page, await nativeAtResume(native.record), 'a record file');
 
     const second = await context.newPage();
@@ -218,12 +220,14 @@ describe('the page for players', () => {
     const file = path.join(tempDir('winner'), 'winner.keys');
     writeFileSync(file, native.record);
     const {page, problems, close} = await openPage('');
+    // Loaded first: a page left while its game's worker still loads logs those loads as failed.
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.setInputFiles('#load-record', file);
     await page.waitForSelector('#message', {state: 'visible', timeout: 30000});
     assert.match(await page.textContent('#message'), /^Tallennettu peli on jo päättynyt voittoon/);
     assert.equal((await saved(page)).finished, true);
     await page.click('#new-game-error');
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     assert.equal(await page.evaluate(() => window.porssipeli.continued), false);
     assert.equal(await saved(page), null);
     assert.deepEqual(problems, []);
@@ -246,7 +250,7 @@ describe('the page for players', () => {
       own.closeAllConnections();
     });
     await page.reload();
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.keyboard.press('Space');
     await page.keyboard.press('Space');
     await inPlay(page);
@@ -274,7 +278,7 @@ describe('the page for players', () => {
 
   test('F5 and Tab stay the browser\'s; the end control asks once; a fullscreen Esc never both leaves and ends', async () => {
     const {page, problems, close} = await openPage('?seed=8', {viewport: {width: 1536, height: 730}, deviceScaleFactor: 1.25});
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.screenshot({path: path.join(screensDir, 'laptop-1536x730@1.25-title.png')});
     await page.evaluate(() => {
       window.prevented = [];
@@ -299,13 +303,13 @@ describe('the page for players', () => {
     await page.waitForTimeout(300);
     assert.equal((await passes(page)).n, held, 'the game is held while the page asks');
     await page.click('#ask-no');
-    await page.waitForFunction((n) => Module.display.passes > n, held);
+    await page.waitForFunction((n) => porssipeli.display.passes > n, held);
 
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
     await page.waitForTimeout(300);
     await page.screenshot({path: path.join(screensDir, 'laptop-fullscreen.png')});
-    const locked = await page.evaluate(() => Module.display.escLocked);
+    const locked = await page.evaluate(() => porssipeli.display.escLocked);
     await page.keyboard.press('Escape');
     if (locked) {
       await ended(page);  // through the keyboard lock, Esc is the game's
@@ -324,13 +328,13 @@ describe('the page for players', () => {
     const noLock = async (context) =>
       context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'keyboard', {get: () => undefined}));
     const {page, problems, close} = await openPage('?seed=9', {}, noLock);
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.keyboard.press('Space');
     await page.keyboard.press('Space');
     await inPlay(page);
     await page.keyboard.press('F11');
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
-    assert.equal(await page.evaluate(() => Module.display.escLocked), false);
+    assert.equal(await page.evaluate(() => porssipeli.display.escLocked), false);
     await page.keyboard.press('Escape');
     await page.waitForSelector('#ask', {state: 'visible'});
     await page.keyboard.press('x');  // goes on with the game
@@ -366,7 +370,7 @@ describe('the page for players', () => {
       await close();
     }
     const {page, close} = await openPage('?seed=2', {locale: 'en-US'});
-    await page.waitForFunction(() => window.Module && Module.display && Module.display.updates > 0);
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     const words = await page.evaluate(() => document.getElementById('game').innerText);
     assert.match(words, /Fullscreen/);
     assert.doesNotMatch(words, /Koko näyttö|Tauko|Uusi peli|Ohjaimet/);

@@ -127,10 +127,10 @@ export const chromiumArgs = [
 // The screen's pixels as the page holds them (the display's 640x480 canvas), 0xRRGGBB numbers
 // row by row.
 export async function canvasPixels(page) {
-  await page.waitForFunction(() => window.Module && Module.display);
-  const encoded = await page.evaluate(() => {
+  await page.waitForFunction(() => window.porssipeli && porssipeli.display);
+  const encoded = await page.evaluate(async () => {
     // Read from a copy, so that the display's own canvas stays as the display made it.
-    const screen = Module.display.snapshot();
+    const screen = await porssipeli.display.snapshot();
     const copy = document.createElement('canvas');
     copy.width = screen.width;
     copy.height = screen.height;
@@ -175,7 +175,7 @@ export const pageOpener = (browser, base) => async (address, options = {}, prepa
     if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`failed request: ${r.url()}`));
+  page.on('requestfailed', (r) => problems.push(`failed request: ${r.url()} (${r.failure() && r.failure().errorText})`));
   page.on('response', (r) => {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
@@ -200,7 +200,7 @@ export async function nativeRun(scriptText, extra = []) {
   };
 }
 
-export const passes = (page) => page.evaluate(() => ({n: Module.display.passes, t: Module.display.passTime}));
+export const passes = (page) => page.evaluate(() => ({n: porssipeli.display.passes, t: porssipeli.display.passTime}));
 export const rate = (a, b) => ((b.n - a.n) / (b.t - a.t)) * 1000;
 export const ended = (page) => page.waitForFunction(() => window.porssipeli.ended, null, {timeout: 30000});
 // The keys of a record, its comments (the progress marks) left out.

@@ -1,214 +1,75 @@
-// The page side of the web display (web_display.cpp): the canvas, whose pixels are the stage's
-// device pixels, given the picture that the C++ side paints (in whole pixels or by sharp fill) at
-// most once per display refresh and only where it changed; the screen kept as a 640x480 image for
-// a PNG; and the page's keys handed on: a key the C++ side names by its index in that side's
-// list, a typed character by its code point. The page hands its canvas over as Module.canvas, and
-// reaches the display as Module.display (press, setPaused, setMode, toggleFullscreen, snapshot).
+// The game's side of the web display (web_display.cpp), in the page's worker: the canvas, an
+// OffscreenCanvas whose pixels are the stage's device pixels, given the picture that the C++ side
+// paints (in whole pixels or by sharp fill) at most once per display refresh and only where it
+// changed; the keys the page sent, waiting for the game; and the game held while the page says
+// so. The page's half (page_display.js) owns the keys, the stage's size, fullscreen, the pause
+// and the question whether to end, and tells this half what it needs in messages; this half
+// tells the page how the game goes: {display: 'open' | 'picture' | 'batch' | 'waiting' |
+// 'first-frame' | 'live' | 'screen' | 'close', ...}. The worker's start-up (the page's pre.js)
+// hands the canvas over as Module.canvas and the messages on to Module.onDisplayMessage.
 mergeInto(LibraryManager.library, {
     $PorssipeliPage: {
-        canvas: null,     // the page's canvas: the stage in device pixels
+        canvas: null,     // the stage's canvas, in device pixels
         context: null,
         picture: null,    // the C++ side's picture: {pixels, w, h, image} (image over its memory)
-        fit: null,        // where the screen is in it: {mode, scale, x, y, w, h}
-        source: null,     // the screen as a 640x480 canvas, made up to date by snapshot()
-        image: null,      // the screen's pixels as RGBA
+        image: null,      // the screen's pixels as RGBA, for the page's PNG
         words: null,      // the same as 32-bit words
         palette: null,    // the 16 colours as such words
         screen: 0,        // where the C++ side's screen is in its memory, until the display closes
-        stale: false,     // the screen changed since the last snapshot
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
-        paused: false,
-        asking: false,      // the page asks whether to end the game: the game is held meanwhile
+        held: false,      // the page holds the game: paused, asking whether to end, or hidden
         waitingForKey: false,  // a screen waits for a key (title, help, winner)
         waker: null,        // ends the game's sleep in porssipeli_page_wait
-        passes: 0,  // tick-loop passes, and when the last batch of them ended
-        passTime: 0,
+        passes: 0,  // tick-loop passes
+        toldAt: -1e9,    // when the page was last told how far the game is
+        tellEvery: 250,  // ms: the page's thread wakes for it only a few times a second
         updates: 0,      // the canvas updates made
-        firstFrameAt: 0,  // when the first was made (ms since the page's start)
         dirty: [],       // the picture's rectangles that changed since the last update
         dirtyLimit: 16,  // more than this many become their bounding box
         space: {w: 0, h: 0},  // the canvas's size in device pixels
         generation: 0,   // counts the changes of the space or the mode asked for
         modeAsked: -1,   // -1 the rule, 0 whole pixels, 1 sharp fill
-        frozen: false,   // the game is over: the last screen keeps its place
-        escLocked: false,  // in fullscreen, the keyboard lock brings Esc to the page
-        devicePixels: null,  // the canvas's size in device pixels, where the browser tells it
-        named: {},     // the keys that are not text: their index in the C++ side's list, by name
-        browser: {},   // the keys that stay the browser's
-        modifiers: [
-            'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
-            'Symbol', 'SymbolLock', 'CapsLock', 'NumLock', 'ScrollLock'
-        ],
         queueLimit: 64,
 
         names: function(pointer, count) {
-            var found = {};
+            var found = [];
             for (var k = 0; k < count; ++k) {
                 var name = '';  // the names are ASCII
                 for (var p = HEAPU32[(pointer >> 2) + k]; HEAPU8[p]; ++p)
                     name += String.fromCharCode(HEAPU8[p]);
-                found[name] = k;
+                found.push(name);
             }
             return found;
         },
 
-        // What the game is handed for the key, or null for a key the game never sees.
-        codeOf: function(e) {
-            var P = PorssipeliPage;
-            var altGraph = e.getModifierState && e.getModifierState('AltGraph');
-            // Ctrl and Alt chords are the browser's (AltGr is Ctrl+Alt on some systems).
-            if ((e.ctrlKey || e.altKey || e.metaKey) && !altGraph) return null;
-            if (Object.prototype.hasOwnProperty.call(P.browser, e.key)) return null;
-            if (Object.prototype.hasOwnProperty.call(P.named, e.key))
-                return (1 << 24) + P.named[e.key];
-            var chars = Array.from(e.key);
-            if (chars.length !== 1) return null;
-            return (2 << 24) + chars[0].codePointAt(0);
+        post: function(message, transfer) {
+            message.display = message.display || 'batch';
+            postMessage(message, transfer || []);
         },
 
-        // A code for the game, from a key or a control.
-        push: function(code) {
+        // What the page says: {display: 'key' | 'held' | 'space' | 'mode' | 'screen', ...}.
+        onMessage: function(m) {
             var P = PorssipeliPage;
-            if (P.paused) {
-                // The key that ends a pause goes nowhere.
-                P.setPaused(false);
+            if (m.display === 'key') {
+                if (P.keys.length < P.queueLimit) P.keys.push(m.code);
+            } else if (m.display === 'held') {
+                P.held = m.held;
+            } else if (m.display === 'space') {
+                P.space = {w: m.w, h: m.h};
+                ++P.generation;
+            } else if (m.display === 'mode') {
+                P.modeAsked = m.mode;
+                ++P.generation;
+            } else if (m.display === 'screen') {
+                P.sendScreen(m.id);
                 return;
             }
-            if (P.asking) return;
-            if (P.keys.length < P.queueLimit) P.keys.push(code);
             P.wake();
-        },
-
-        // A control's key by the name the key map or a typed character has.
-        press: function(name) {
-            var P = PorssipeliPage;
-            if (Object.prototype.hasOwnProperty.call(P.named, name))
-                P.push((1 << 24) + P.named[name]);
-            else if (Array.from(name).length === 1)
-                P.push((2 << 24) + name.codePointAt(0));
-        },
-
-        // The "any key" of the screens that wait for one: q on the winner's, whose only key it is.
-        pressAny: function() {
-            var P = PorssipeliPage;
-            if (P.paused) return P.setPaused(false);
-            if (P.waitingForKey) P.press(P.passes > 0 ? 'q' : ' ');
         },
 
         wake: function() {
             var wake = PorssipeliPage.waker;
             if (wake) wake();
-        },
-
-        setPaused: function(paused) {
-            var P = PorssipeliPage;
-            P.paused = paused;
-            document.documentElement.classList.toggle('paused', paused);
-            P.wake();
-        },
-
-        // The page asks, once, whether to end the game; the game is held while it asks.
-        setAsking: function(asking) {
-            var P = PorssipeliPage;
-            P.asking = asking;
-            P.wake();
-        },
-
-        onKey: function(e) {
-            var P = PorssipeliPage;
-            if (e.isComposing || e.keyCode === 229) return;
-            // The display's own keys.
-            if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
-                e.preventDefault();
-                if (!e.repeat) P.toggleFullscreen();
-                return;
-            }
-            if (e.key === 'Pause') {
-                e.preventDefault();
-                if (!e.repeat) P.setPaused(true);
-                return;
-            }
-            // While the page asks whether to end, the keys answer it.
-            if (P.asking && !e.ctrlKey && !e.altKey && !e.metaKey) {
-                e.preventDefault();
-                if (!e.repeat && P.modifiers.indexOf(e.key) < 0 && Module['onAskKey'])
-                    Module['onAskKey'](e.key);
-                return;
-            }
-            var code = P.codeOf(e);
-            if (code === null) {
-                // Not the game's, but it still ends a pause.
-                if (P.paused && P.modifiers.indexOf(e.key) < 0 && !P.browser[e.key])
-                    P.setPaused(false);
-                return;
-            }
-            e.preventDefault();
-            // In fullscreen without the keyboard lock, Esc has left fullscreen too: ask first.
-            if (e.key === 'Escape' && !P.paused && document.fullscreenElement && !P.escLocked &&
-                Module['onAskEnd']) {
-                Module['onAskEnd']();
-                return;
-            }
-            P.push(code);
-        },
-
-        toggleFullscreen: function() {
-            var P = PorssipeliPage;
-            var stage = P.canvas.parentElement;
-            var done = function() {};
-            if (document.fullscreenElement) {
-                document.exitFullscreen().catch(done);
-            } else if (stage.requestFullscreen) {
-                stage.requestFullscreen()
-                    .then(function() {
-                        // Esc reaches the game in fullscreen too, where the browser can lock it.
-                        if (navigator.keyboard && navigator.keyboard.lock) {
-                            return navigator.keyboard.lock(['Escape'])
-                                .then(function() { P.escLocked = !!document.fullscreenElement; });
-                        }
-                    })
-                    .catch(done);
-            }
-        },
-
-        onFullscreen: function() {
-            var P = PorssipeliPage;
-            if (!document.fullscreenElement) {
-                P.escLocked = false;
-                if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
-            }
-            P.place();
-        },
-
-        // The canvas covers its stage and holds exactly the stage's device pixels (as the
-        // browser reports them: then it shows them one to one at any pixel ratio). The C++ side
-        // takes the new size up at its next present: the game wakes for it.
-        place: function() {
-            var P = PorssipeliPage;
-            if (P.frozen) return;
-            var canvas = P.canvas;
-            var dpr = window.devicePixelRatio || 1;
-            var box = canvas.getBoundingClientRect();
-            var w = P.devicePixels ? P.devicePixels.w : Math.round(box.width * dpr);
-            var h = P.devicePixels ? P.devicePixels.h : Math.round(box.height * dpr);
-            if (w === P.space.w && h === P.space.h) return;
-            P.space = {w: w, h: h};
-            ++P.generation;
-            P.wake();
-        },
-
-        // The canvas's size in device pixels, as the browser lays it out.
-        onResize: function(entries) {
-            var P = PorssipeliPage;
-            var entry = entries[entries.length - 1];
-            var size = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-            var dpr = window.devicePixelRatio || 1, css = entry.contentRect;
-            // Taken only where it agrees with the CSS size (an emulated pixel ratio has it in CSS
-            // pixels).
-            var agrees = size && Math.abs(size.inlineSize - css.width * dpr) < 1 &&
-                         Math.abs(size.blockSize - css.height * dpr) < 1;
-            P.devicePixels = agrees ? {w: size.inlineSize, h: size.blockSize} : null;
-            P.place();
         },
 
         // The canvas is given each changed rectangle of the picture, and nothing more: a clock
@@ -231,10 +92,7 @@ mergeInto(LibraryManager.library, {
                 P.context.putImageData(pic.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
             }
             dirty.length = 0;
-            if (++P.updates === 1) {
-                P.firstFrameAt = performance.now();
-                if (Module['onFirstFrame']) Module['onFirstFrame']();
-            }
+            if (++P.updates === 1) P.post({display: 'first-frame'});
         },
 
         // The picture's rectangle x0..x1, y0..y1 (ends excluded) changed. It takes in the
@@ -271,71 +129,57 @@ mergeInto(LibraryManager.library, {
             }
         },
 
-        setMode: function(mode) {
-            var P = PorssipeliPage;
-            P.modeAsked = mode;
-            ++P.generation;
-            P.wake();
+        // The screen as the game last presented it, 640x480 RGBA, to the page (for a PNG), read
+        // from the C++ side's screen itself: the game is parked whenever a message comes.
+        sendScreen: function(id) {
+            var P = PorssipeliPage, words = P.words, palette = P.palette, screen = P.screen;
+            if (screen) {
+                for (var i = 0; i < 640 * 480; ++i) words[i] = palette[HEAPU8[screen + i] & 15];
+            }
+            var copy = P.image.data.slice().buffer;
+            P.post({display: 'screen', id: id, pixels: copy}, [copy]);
         },
 
-        // The screen as a 640x480 canvas (for a PNG), read from the C++ side's screen itself:
-        // the game is parked whenever the page runs, with its screen as last presented.
-        snapshot: function() {
-            var P = PorssipeliPage, words = P.words, palette = P.palette, screen = P.screen;
-            if (P.stale && screen) {
-                for (var i = 0; i < 640 * 480; ++i) words[i] = palette[HEAPU8[screen + i] & 15];
-                P.source.getContext('2d', {willReadFrequently: true}).putImageData(P.image, 0, 0);
-            }
-            P.stale = false;
-            return P.source;
+        // How far the game is, to the page: at a sleep now and then, and when it stops or waits.
+        tell: function(now) {
+            var P = PorssipeliPage, t = performance.now();
+            if (!now && t - P.toldAt < P.tellEvery) return;
+            P.toldAt = t;
+            P.post({passes: P.passes, updates: P.updates, t: t});
+        },
+
+        // The game's sleeps end here.
+        sleep: function(startAsync, tellNow) {
+            var P = PorssipeliPage;
+            P.update();
+            P.tell(tellNow);
+            return Asyncify.handleSleep(startAsync);
         },
     },
 
     porssipeli_page_open__deps: ['$PorssipeliPage'],
     porssipeli_page_open: function(colours, keyNames, keyCount, browserKeys, browserKeyCount) {
         var P = PorssipeliPage;
-        if (typeof document === 'undefined' || !Module['canvas']) return 0;
-        P.named = P.names(keyNames, keyCount);
-        P.browser = P.names(browserKeys, browserKeyCount);
         var canvas = Module['canvas'];
+        if (!canvas || !canvas.getContext) return 0;
         var context = canvas.getContext('2d', {alpha: false, desynchronized: true});
         if (!context) return 0;
         P.canvas = canvas;
         P.context = context;
-        P.source = document.createElement('canvas');
-        P.source.width = 640;
-        P.source.height = 480;
         P.image = new ImageData(640, 480);
         P.words = new Uint32Array(P.image.data.buffer);
         P.palette = new Uint32Array(16);
         for (var i = 0; i < 16; ++i) P.palette[i] = HEAPU32[(colours >> 2) + i];
-        var asked = Module['pictureMode'];
-        if (asked === 0 || asked === 1) P.modeAsked = asked;
-        window.addEventListener('keydown', P.onKey);
-        window.addEventListener('resize', P.place);
-        document.addEventListener('fullscreenchange', P.onFullscreen);
-        document.addEventListener('visibilitychange', P.wake);
-        if (typeof ResizeObserver !== 'undefined') {
-            var observer = new ResizeObserver(P.onResize);
-            try {
-                observer.observe(canvas, {box: 'device-pixel-content-box'});
-            } catch (e) {
-                observer.observe(canvas);
-            }
-        }
-        // A move to a screen of another pixel ratio changes no size: watch the ratio itself.
-        var watchRatio = function() {
-            var query =
-                window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-            query.addEventListener('change', function() {
-                P.devicePixels = null;
-                P.place();
-                watchRatio();
-            }, {once: true});
-        };
-        if (window.matchMedia) watchRatio();
-        P.place();
-        Module['display'] = P;
+        var start = Module['displayStart'] || {};
+        if (start.mode === 0 || start.mode === 1) P.modeAsked = start.mode;
+        if (start.space) P.space = {w: start.space.w, h: start.space.h};
+        P.held = !!start.held;
+        Module['onDisplayMessage'] = P.onMessage;
+        P.post({
+            display: 'open',
+            named: P.names(keyNames, keyCount),
+            browser: P.names(browserKeys, browserKeyCount)
+        });
         return 1;
     },
 
@@ -352,9 +196,7 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_picture: function(pixels, w, h, mode, scale, x, y, pw, ph) {
         var P = PorssipeliPage;
         P.picture = {pixels: pixels, w: w, h: h, image: null};
-        P.fit = {mode: mode, scale: scale, x: x, y: y, w: pw, h: ph};
-        document.documentElement.dataset.picture = mode === 0 ? 'whole' : 'sharp';
-        if (Module['onPlace']) Module['onPlace'](P.fit);
+        P.post({display: 'picture', fit: {mode: mode, scale: scale, x: x, y: y, w: pw, h: ph}});
         P.changed(0, 0, w, h);
     },
 
@@ -362,7 +204,6 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_present: function(pixels, x, y, w, h) {
         var P = PorssipeliPage;
         P.screen = pixels;
-        P.stale = true;
         P.changed(x, y, x + w, y + h);
     },
 
@@ -374,33 +215,32 @@ mergeInto(LibraryManager.library, {
 
     porssipeli_page_held__deps: ['$PorssipeliPage'],
     porssipeli_page_held: function() {
-        var P = PorssipeliPage;
-        return P.paused || P.asking || document.hidden ? 1 : 0;
+        return PorssipeliPage.held ? 1 : 0;
     },
 
     porssipeli_page_wait__deps: ['$PorssipeliPage', '$safeSetTimeout'],
     porssipeli_page_wait: function(forKey) {
-        return Asyncify.handleSleep(function(wakeUp) {
-            var P = PorssipeliPage;
-            P.update();
+        var P = PorssipeliPage;
+        return P.sleep(function(wakeUp) {
             P.waitingForKey = !!forKey;
+            if (forKey) P.post({display: 'waiting', waiting: true});
             P.waker = function() {
                 P.waker = null;
+                if (P.waitingForKey) P.post({display: 'waiting', waiting: false});
                 P.waitingForKey = false;
-                // Out of the event's own handler: the game runs on in a task of its own (whose
+                // Out of the message's own handler: the game runs on in a task of its own (whose
                 // end of the program is no error).
                 safeSetTimeout(wakeUp, 0);
             };
             if (forKey && P.keys.length) P.wake();
-            if (!forKey && !(P.paused || P.asking || document.hidden)) P.wake();
-        });
+            if (!forKey && !P.held) P.wake();
+        }, true);
     },
 
     // The pacer's sleep, after the canvas was given what changed.
     porssipeli_page_sleep__deps: ['$PorssipeliPage', '$safeSetTimeout'],
     porssipeli_page_sleep: function(ms) {
-        return Asyncify.handleSleep(function(wakeUp) {
-            PorssipeliPage.update();
+        return PorssipeliPage.sleep(function(wakeUp) {
             safeSetTimeout(wakeUp, ms);
         });
     },
@@ -408,27 +248,27 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_passes__deps: ['$PorssipeliPage'],
     porssipeli_page_passes: function(passes) {
         PorssipeliPage.passes = passes;
-        PorssipeliPage.passTime = performance.now();
     },
 
     porssipeli_page_live__deps: ['$PorssipeliPage'],
     porssipeli_page_live: function() {
         var P = PorssipeliPage;
         P.update();
-        P.setPaused(true);
-        if (P.onLive) P.onLive();
+        // The page holds the game from here until the player's next key.
+        P.held = true;
+        P.post({display: 'live'});
     },
 
     porssipeli_page_close__deps: ['$PorssipeliPage'],
     porssipeli_page_close: function() {
         var P = PorssipeliPage;
         P.update();
-        // The last screen is kept here: the C++ side's memory is its own again.
-        P.snapshot();
+        P.tell(true);
+        // The last screen goes to the page, which keeps it: the C++ side's memory is its own again.
+        P.sendScreen(-1);
         P.screen = 0;
-        window.removeEventListener('keydown', P.onKey);
         P.keys.length = 0;
-        P.setPaused(false);
-        P.frozen = true;
+        Module['onDisplayMessage'] = null;
+        P.post({display: 'close'});
     },
 });

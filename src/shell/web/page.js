@@ -1,5 +1,5 @@
 // The page: reads the address (?seed=N&keys=NAME), loads the program with a loading line, runs it
-// on the canvas, keeps the game's key record in the browser's storage (at most once a second, so
+// in a worker that draws on the canvas (page_display.js is the display's half here), keeps the game's key record in the browser's storage (at most once a second, so
 // that a reload, a closed tab or a crash comes back to the same day), and when the game is over
 // shows the farewell with the key record and the PNG. Its controls: fullscreen, pause, a new
 // game, the picture's mode, a record file to continue, and on a touch screen every key the game
@@ -9,7 +9,7 @@
 (function() {
   const byId = (id) => document.getElementById(id);
   const run = {ended: false, status: null, error: null, farewell: null, record: null, state: null,
-               continued: false, saving: false};
+               continued: false, saving: false, display: null};
   window.porssipeli = run;
 
   const kGameKey = 'porssipeli.game';        // the saved game: {record, finished}
@@ -66,6 +66,8 @@
       'not-started': (status) => `Peli ei käynnistynyt (tila ${status}).`,
       'abort': 'Peli pysähtyi virheeseen.',
       'no-program': 'Pelin ohjelmaa ei saatu ladattua: tarkista yhteys ja lataa sivu uudelleen.',
+      'old-browser': 'Tämä selain on liian vanha peliin: se ei osaa piirtää taustasäikeessä ' +
+                     '(OffscreenCanvas). Avaa sivu uudemmalla selaimella.',
       'not-record': (name) => `${name} ei ole pelin tallenne.`,
     },
     en: {
@@ -109,6 +111,8 @@
       'not-started': (status) => `The game did not start (status ${status}).`,
       'abort': 'The game stopped with an error.',
       'no-program': 'The game\'s program could not be loaded: check the connection and reload.',
+      'old-browser': 'This browser is too old for the game: it cannot draw from a worker ' +
+                     '(OffscreenCanvas). Open the page in a newer browser.',
       'not-record': (name) => `${name} is not a game record.`,
     },
   };
@@ -216,7 +220,8 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   }
 
-  const display = () => window.Module && window.Module.display;
+  // The game's display, once the game's worker has opened it.
+  const display = () => run.display;
 
   // Ending asks once; the game is held while the page asks.
   function askEnd() {
@@ -306,13 +311,11 @@
     return say('not-started', status);
   }
 
-  // The saved game in the browser: the record as it has reached its file, at most once a second.
+  // The saved game in the browser: the record as it has reached its file, which the game's worker
+  // sends at most once a second.
   let lastSaved = null;
-  function save(finished = false) {
+  function save(record, finished = false) {
     if (!run.saving) return;
-    const FS = window.Module.FS;
-    if (!FS.analyzePath(kRecordPath).exists) return;
-    const record = FS.readFile(kRecordPath, {encoding: 'utf8'});
     if (record === lastSaved && !finished) return;
     // A game that never got past the title screens holds nothing to continue.
     if (!reachedPlay(record) && !run.continued) return;
@@ -320,9 +323,8 @@
     storage.write({record, finished});
   }
 
-  function finish(status, out, err, scriptName) {
+  function finish(status, out, err, record, state, scriptName) {
     run.status = status;
-    clearInterval(run.saveTimer);
     if (status !== 0) {
       run.saving = false;  // what the storage holds stays as it was
       if (run.continued && /this game was won/.test(err.join('\n'))) {
@@ -332,21 +334,19 @@
       fail(reason(status, err, scriptName));
       return;
     }
-    const FS = window.Module.FS;
-    const record = FS.readFile(kRecordPath);
     run.record = new TextDecoder().decode(record);
-    run.state = FS.readFile('/out/state.json', {encoding: 'utf8'});
+    run.state = state;
     run.farewell = out.join('\n');
     const won = JSON.parse(run.state).winner !== null;
     const saving = run.saving;
-    save(won);
+    save(run.record, won);
     run.saving = false;  // the game is over: the storage holds its last record
     const seed = (/^seed (\d+)/m.exec(run.record) || [])[1];
     const link = byId('record');
     link.href = URL.createObjectURL(new Blob([record], {type: 'text/plain'}));
     link.download = `porssipeli-${seed}.keys`;
-    byId('save-png').onclick = () =>
-      display().snapshot().toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
+    byId('save-png').onclick = async () =>
+      (await display().snapshot()).toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
     byId('farewell').textContent = run.farewell;
     // The last screen keeps its place; the farewell comes under it.
     const stage = byId('stage');
@@ -434,7 +434,6 @@
 
   function begin(args, files, scriptName, saving) {
     run.saving = saving;
-    const out = [], err = [];
     const picture = (() => {
       try {
         return localStorage.getItem(kPictureKey);
@@ -442,16 +441,15 @@
         return null;
       }
     })();
-    window.Module = {
-      canvas: byId('screen'),
-      arguments: args,
-      pictureMode: picture === '0' ? 0 : picture === '1' ? 1 : undefined,
-      print: (line) => out.push(line),
-      printErr: (line) => err.push(line),
-      preRun: [() => {
-        window.Module.FS.mkdir('/out');
-        for (const [name, bytes] of Object.entries(files)) window.Module.FS.writeFile(name, bytes);
-      }],
+    const canvas = byId('screen');
+    if (!canvas.transferControlToOffscreen || typeof Worker === 'undefined') {
+      fail(say('old-browser'));
+      return;
+    }
+    // The game runs in a worker of its own, drawing into the canvas from there.
+    const worker = new Worker('porssipeli.js');
+    const d = porssipeliDisplay(canvas, worker, {
+      onOpen: (opened) => { run.display = opened; },
       // In fullscreen without the keyboard lock an Esc asks; while the page asks, Esc, Enter or
       // k ends the game, and any other key goes on with it.
       onAskEnd: askEnd,
@@ -462,18 +460,37 @@
         if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
       },
       onPlace: showPictureMode,
-      onExit: (status) => finish(status, out, err, scriptName),
-      // Before the program runs, an abort is its .wasm that could not be had.
-      onAbort: () => fail(say(window.Module.calledRun ? 'abort' : 'no-program')),
+    });
+    let running = false;
+    worker.onmessage = (e) => {
+      const m = e.data;
+      if (m.display) return d.message(m);
+      if (m.program === 'started') {
+        running = true;
+        d.setWorkerClock(m.clock);
+      } else if (m.program === 'record') {
+        save(m.record);
+      } else if (m.program === 'exit') {
+        finish(m.status, m.out, m.err, m.record, m.state, scriptName);
+        worker.terminate();
+      } else if (m.program === 'abort') {
+        // Before the program runs, an abort is its .wasm that could not be had.
+        fail(say(m.running ? 'abort' : 'no-program'));
+        worker.terminate();
+      }
     };
-    run.saveTimer = setInterval(save, 1000);
-    // A closed or hidden tab keeps what has reached the record.
-    document.addEventListener('visibilitychange', () => document.hidden && !run.ended && save());
-    window.addEventListener('pagehide', () => !run.ended && save());
-    const program = document.createElement('script');
-    program.src = 'porssipeli.js';
-    program.onerror = () => fail(say('no-program'));
-    document.body.appendChild(program);
+    worker.onerror = (e) => {
+      e.preventDefault();
+      fail(say(running ? 'abort' : 'no-program'));
+      worker.terminate();
+    };
+    const offscreen = canvas.transferControlToOffscreen();
+    worker.postMessage({start: {
+      args, folders: ['/out'], files, canvas: offscreen, record: kRecordPath, state: '/out/state.json',
+      display: d.start(picture === '0' ? 0 : picture === '1' ? 1 : -1),
+    }}, [offscreen]);
+    // A hidden tab asks for what has reached the record at once.
+    document.addEventListener('visibilitychange', () => document.hidden && !run.ended && worker.postMessage({save: true}));
   }
 
   start();

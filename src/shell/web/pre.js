@@ -1,4 +1,65 @@
-// Runs before the program's own start-up code, in the page and under node alike.
+// Runs before the program's own start-up code, in the page's worker and under node alike.
+// In the page's worker the program waits for the page's start message: {args, folders, files,
+// canvas, display (what the display starts with), record and state (the paths of its key record
+// and its dump)}. It then tells the page its key record as it grows (at most once a second, for
+// the browser's saved game), and how it ended with what it printed.
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
+  Module['noInitialRun'] = true;
+  var porssipeliStart = null, porssipeliReady = false, porssipeliSaver = 0;
+  var porssipeliOut = [], porssipeliErr = [];
+  var porssipeliRead = function(path, encoding) {
+    return FS.analyzePath(path).exists ? FS.readFile(path, encoding ? {encoding: encoding} : {}) : null;
+  };
+  // The key record to the page, where it grew.
+  var porssipeliSent = null;
+  var porssipeliSave = function() {
+    var path = porssipeliStart && porssipeliStart.record;
+    var record = path && porssipeliReady ? porssipeliRead(path, 'utf8') : null;
+    if (record === null || record === porssipeliSent) return;
+    porssipeliSent = record;
+    postMessage({program: 'record', record: record});
+  };
+  var porssipeliBegin = function() {
+    var start = porssipeliStart;
+    if (!start || !porssipeliReady) return;
+    Module['canvas'] = start.canvas;
+    Module['displayStart'] = start.display;
+    start.folders.forEach(function(folder) { FS.mkdir(folder); });
+    for (var name in start.files) FS.writeFile(name, start.files[name]);
+    if (start.record) porssipeliSaver = setInterval(porssipeliSave, 1000);
+    postMessage({program: 'started', clock: performance.timeOrigin});
+    callMain(start.args);
+  };
+  Module['print'] = function(line) { porssipeliOut.push(line); };
+  Module['printErr'] = function(line) { porssipeliErr.push(line); };
+  Module['onRuntimeInitialized'] = function() {
+    porssipeliReady = true;
+    porssipeliBegin();
+  };
+  Module['onExit'] = function(status) {
+    var start = porssipeliStart || {};
+    clearInterval(porssipeliSaver);
+    postMessage({
+      program: 'exit', status: status, out: porssipeliOut, err: porssipeliErr,
+      record: start.record ? porssipeliRead(start.record) : null,
+      state: start.state ? porssipeliRead(start.state, 'utf8') : null,
+    });
+  };
+  Module['onAbort'] = function() {
+    postMessage({program: 'abort', running: !!Module['calledRun']});
+  };
+  self.onmessage = function(e) {
+    var m = e.data;
+    if (m.start) {
+      porssipeliStart = m.start;
+      porssipeliBegin();
+    } else if (m.save) {
+      porssipeliSave();
+    } else if (m.display && Module['onDisplayMessage']) {
+      Module['onDisplayMessage'](m);
+    }
+  };
+}
 // Under node the program is the command-line game: it reads its .wasm from beside its .js, the
 // machine's folders are mounted where they are, so that paths in its options mean what they mean
 // to the native program, and its output goes out as the native program's does.

@@ -3,7 +3,8 @@
 // figure, target, and "met", "missed" or "" (no verdict); or one line "skip\tWHY" where the web
 // build, Chromium or playwright-core is missing.
 //     node bench/web_figures.mjs [SECONDS]        (each measurement's length, default 10)
-import {existsSync, readFileSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {existsSync, readFileSync, readdirSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -33,6 +34,45 @@ try {
   executablePath = chromiumPath();
 } catch (e) {
   skip(e.message);
+}
+
+// The CPU time (in seconds) of the threads of the renderer processes that this bench's browser
+// started, from /proc: {worker, all}, worker being the game's own thread. Null off Linux.
+const ticksPerSecond = existsSync('/proc/self/stat') ? Number(execFileSync('getconf', ['CLK_TCK'])) : 0;
+function rendererCpu() {
+  if (!ticksPerSecond) return null;
+  const parent = new Map();
+  const stat = (file) => {
+    const text = readFileSync(file, 'utf8');
+    return {comm: text.slice(text.indexOf('(') + 1, text.lastIndexOf(')')),
+            fields: text.slice(text.lastIndexOf(')') + 2).split(' ')};
+  };
+  for (const pid of readdirSync('/proc').filter((name) => /^[0-9]+$/.test(name))) {
+    try {
+      parent.set(pid, stat(`/proc/${pid}/stat`).fields[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const ours = (pid) => {
+    for (let p = parent.get(pid); p && p !== '0'; p = parent.get(p)) if (p === String(process.pid)) return true;
+    return false;
+  };
+  const cpu = {worker: 0, all: 0};
+  for (const pid of parent.keys()) {
+    try {
+      if (!ours(pid) || !readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        const {comm, fields} = stat(`/proc/${pid}/task/${tid}/stat`);
+        const seconds = (Number(fields[11]) + Number(fields[12])) / ticksPerSecond;
+        cpu.all += seconds;
+        if (comm.startsWith('DedicatedWorker')) cpu.worker += seconds;
+      }
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return cpu;
 }
 
 const rows = [];
@@ -85,18 +125,27 @@ try {
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   // The main thread's share of a core, the canvas updates and the passes a second, over a while.
   const measure = async () => {
-    const d0 = await page.evaluate(() => ({u: porssipeli.display.updates, p: porssipeli.display.passes, t: performance.now()}));
-    const b0 = await busy();
+    const told = () => page.evaluate(() => {
+      const d = porssipeli.display;
+      return {u: d.updates, p: d.passes, t: d.passTime, now: performance.now()};
+    });
+    const d0 = await told(), b0 = await busy(), r0 = rendererCpu();
     await page.waitForTimeout(seconds * 1000);
-    const b1 = await busy();
-    const d1 = await page.evaluate(() => ({u: porssipeli.display.updates, p: porssipeli.display.passes, t: performance.now()}));
-    const s = (d1.t - d0.t) / 1000;
-    return {cpu: ((b1 - b0) / s) * 100, updates: (d1.u - d0.u) / s, passes: (d1.p - d0.p) / s};
+    const b1 = await busy(), r1 = rendererCpu(), d1 = await told();
+    const s = (d1.now - d0.now) / 1000;
+    // The passes and updates as the game's worker last told them, over the time between its
+    // tellings (on a still screen it tells nothing).
+    const told_s = (d1.t - d0.t) / 1000;
+    const perSecond = (n) => (told_s > 0 ? n / told_s : 0);
+    const share = (key) => (r0 ? `${(((r1[key] - r0[key]) / s) * 100).toFixed(1)} % of a core` : 'no /proc');
+    return {cpu: ((b1 - b0) / s) * 100, updates: perSecond(d1.u - d0.u), passes: perSecond(d1.p - d0.p),
+            worker: share('worker'), renderer: share('all')};
   };
   await page.waitForTimeout(2000);
   const title = await measure();
   row('web: the title screen, main thread', `${title.cpu.toFixed(2)} % of a core`, '<= 0.3 %', title.cpu <= 0.3);
   row('    canvas updates in it', `${(title.updates * seconds).toFixed(0)}`, 'none', title.updates === 0);
+  row('    the game\'s worker; the renderer in all', `${title.worker}; ${title.renderer}`);
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
   const mode = () => page.evaluate(() => document.documentElement.dataset.picture);
@@ -106,6 +155,7 @@ try {
     row(`web, ${speed} (${await mode()}): main thread`, `${p.cpu.toFixed(2)} % of a core`, '<= 2 %', p.cpu <= 2);
     row('    canvas updates a second', p.updates.toFixed(1), '<= 60', p.updates <= 60.5);
     row('    passes a second', p.passes.toFixed(0), '3450 +- 2 %', Math.abs(p.passes / 3450 - 1) <= 0.02);
+    row('    the game\'s worker; the renderer in all', `${p.worker}; ${p.renderer}`);
   };
   await play('start speed');
   for (let i = 0; i < 34; ++i) await page.keyboard.press('-');

@@ -145,9 +145,12 @@ describe('the page in Chromium', () => {
     await cdp.send('Performance.enable');
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
                                  .find((m) => m.name === 'TaskDuration').value;
-    const waiting0 = await busy();
+    await page.waitForFunction(() => porssipeli.display.waitingForKey);
+    const waiting0 = await busy(), told0 = await page.evaluate(() => porssipeli.display.messages);
     await page.waitForTimeout(2000);
     const titleShare = (await busy() - waiting0) / 2;
+    // The game's worker sleeps too: a turn of it would tell the page how far the game is.
+    assert.equal(await page.evaluate(() => porssipeli.display.messages), told0, 'the worker woke on the title screen');
     await page.keyboard.press('Space');
     await page.keyboard.press('Space');
     await page.waitForTimeout(500);
@@ -421,4 +424,15 @@ describe('the page in Chromium', () => {
       await close();
     });
   }
+
+  test('a browser that cannot draw from a worker is told so, with a way to a new game', async () => {
+    const {page, problems, close} = await openPage('?seed=5', {}, (context) => context.addInitScript(() => {
+      delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    }));
+    await page.waitForSelector('#message', {state: 'visible'});
+    assert.match(await page.textContent('#message'), /^Tämä selain on liian vanha peliin/);
+    assert.equal(await page.isVisible('#new-game-error'), true);
+    assert.deepEqual(problems, []);
+    await close();
+  });
 });

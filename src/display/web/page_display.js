@@ -4,7 +4,8 @@
 // C++ side names by its index in that side's list, a typed character by its code point), and
 // owns fullscreen, the pause and the question whether to end, during which it holds the game.
 // It keeps what the worker tells of the game for the page and its tests: passes, passTime,
-// updates, firstFrameAt, fit, waitingForKey; snapshot() gives the screen as a 640x480 canvas.
+// updates, messages, firstFrameAt, fit, waitingForKey; snapshot() gives the screen as a 640x480
+// canvas.
 'use strict';
 // canvas: the stage's canvas, which goes to the worker; hooks: onOpen, onAskEnd, onAskKey,
 // onFirstFrame, onPlace(fit), onLive, each optional.
@@ -16,6 +17,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
     passes: 0,             // tick-loop passes, and when the last batch of them ended
     passTime: 0,
     updates: 0,            // the canvas updates made
+    messages: 0,           // the worker's display messages: none while a screen stands still
     firstFrameAt: 0,       // when the first was shown (ms since the page's start)
     fit: null,             // where the screen is in the canvas: {mode, scale, x, y, w, h}
     frozen: false,         // the game is over: the last screen keeps its place
@@ -209,6 +211,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
 
   // What the worker says of the game.
   D.message = (m) => {
+    ++D.messages;
     switch (m.display) {
       case 'batch':
         D.passes = m.passes;

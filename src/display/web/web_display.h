@@ -1,11 +1,12 @@
-// The page's display (web build): the 640x480 screen on the page's canvas through the 16-colour
-// palette, keys from the page's key events into the key queue, and the tick loop's pace, kept by
-// sleeping in the browser's event loop (the blocking game loop runs under Asyncify). Its own keys
-// never reach the game: F11 and Alt+Enter toggle fullscreen, Pause holds the game until the next
-// key; a hidden tab holds it too, without using up a key. A screen that waits for a key, a pause
-// and a hidden tab sleep until something happens. The picture is painted here, in the canvas's
-// device pixels, by the rule of scaling.h (whole pixels, or sharp fill); the page side,
-// web_display.js, hands the canvas what changed at most once per display refresh.
+// The page's display (web build), run in the page's worker: the 640x480 screen on the page's
+// canvas through the 16-colour palette, keys from the page's key events into the key queue, and
+// the tick loop's pace, kept by sleeping in the worker's event loop (the blocking game loop runs
+// under Asyncify). Its own keys never reach the game: F11 and Alt+Enter toggle fullscreen, Pause
+// holds the game until the next key; a hidden tab holds it too, without using up a key. A screen
+// that waits for a key, a pause and a hidden tab sleep until something happens. The picture is
+// painted here, in the canvas's device pixels, by the rule of scaling.h (whole pixels, or sharp
+// fill); web_display.js hands the canvas what changed at most once per display refresh, and
+// page_display.js, on the page, owns the keys, the stage's size, fullscreen and the pause.
 #pragma once
 
 #include <cstdint>

@@ -425,14 +425,29 @@ describe('the page in Chromium', () => {
     });
   }
 
-  test('a browser that cannot draw from a worker is told so, with a way to a new game', async () => {
-    const {page, problems, close} = await openPage('?seed=5', {}, (context) => context.addInitScript(() => {
-      delete HTMLCanvasElement.prototype.transferControlToOffscreen;
-    }));
-    await page.waitForSelector('#message', {state: 'visible'});
-    assert.match(await page.textContent('#message'), /^Tämä selain on liian vanha peliin/);
-    assert.equal(await page.isVisible('#new-game-error'), true);
-    assert.deepEqual(problems, []);
-    await close();
-  });
+  // Without OffscreenCanvas, or with one that has no 2D context (as in Safari before 16.4).
+  const oldBrowsers = [
+    ['no OffscreenCanvas', () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; }],
+    ['no 2D context in the worker', () => {
+      // The game's worker, started from a script that first takes the 2D context away.
+      const OriginalWorker = window.Worker;
+      window.Worker = function(url) {
+        const program = new URL(url, location.href).href;
+        const source = 'OffscreenCanvas.prototype.getContext = function() { return null; };\n' +
+                       `var Module = {locateFile: (name) => new URL(name, ${JSON.stringify(program)}).href};\n` +
+                       `importScripts(${JSON.stringify(program)});`;
+        return new OriginalWorker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+      };
+    }],
+  ];
+  for (const [what, breakBrowser] of oldBrowsers) {
+    test(`a browser that cannot draw from a worker (${what}) is told so, with a way to a new game`, async () => {
+      const {page, problems, close} = await openPage('?seed=5', {}, (context) => context.addInitScript(breakBrowser));
+      await page.waitForSelector('#message', {state: 'visible'});
+      assert.match(await page.textContent('#message'), /^Tämä selain on liian vanha peliin/);
+      assert.equal(await page.isVisible('#new-game-error'), true);
+      assert.deepEqual(problems, []);
+      await close();
+    });
+  }
 });

@@ -302,6 +302,8 @@
   // The program's line, in the page's words where it is one the page knows.
   function reason(status, err, scriptName) {
     const line = err.map((l) => l.replace(/^porssipeli: /, '')).join('\n');
+    // A worker's canvas without a 2D context (Safari before 16.4): the display could not open.
+    if (/no page with a canvas/.test(line)) return say('old-browser');
     if (english && line) return line;
     const bad = /^(.*):([0-9]+): /.exec(line);
     if (/this game was won/.test(line)) return say('won');

@@ -344,6 +344,32 @@ describe('the page in Chromium', () => {
     }
   });
 
+  // The page tells the worker's display of a change of the stage that comes while the game's
+  // worker still loads, once the display is open.
+  test('a stage resized while the game still loads is the one the picture is made for', async () => {
+    const native = await nativeRun('seed 1\n');
+    let release;
+    const loaded = new Promise((resolve) => { release = resolve; });
+    const {page, problems, close} = await openPage('?seed=1', {viewport: {width: 700, height: 500}}, async (context) => {
+      await withPictureMode(0)(context);
+      await context.route('**/porssipeli.js', async (route) => {
+        await loaded;
+        await route.continue();
+      });
+    });
+    await page.waitForSelector('#loading', {state: 'visible'});
+    await page.setViewportSize({width: 1700, height: 1100});
+    await page.waitForTimeout(200);
+    release();
+    await waitForCanvas(page, native.pixels);
+    await page.waitForTimeout(100);
+    const m = await placed(page);
+    assert.equal(m.fit.scale, 2, 'the picture of the larger stage');
+    checkWholePixels(await page.screenshot(), m, native.pixels, 'resized while loading');
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
   test('the picture rule picks sharp fill on a laptop at 1.25, which matches its reference; the control switches', async () => {
     const native = await nativeRun('seed 1\n');
     const {page, problems, close} =

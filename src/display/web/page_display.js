@@ -38,7 +38,12 @@ function porssipeliDisplay(canvas, worker, hooks) {
     'Symbol', 'SymbolLock', 'CapsLock', 'NumLock', 'ScrollLock',
   ];
   const has = (table, key) => Object.prototype.hasOwnProperty.call(table, key);
-  const send = (message) => D.open && worker.postMessage(message);
+  // What the page tells the worker's display; kept until the display is open.
+  const waiting = [];
+  const send = (message) => {
+    if (D.open) worker.postMessage(message);
+    else if (!D.frozen) waiting.push(message);
+  };
   // The worker's clock starts with the worker: its times are moved to the page's.
   let workerClock = 0;
 
@@ -222,10 +227,9 @@ function porssipeliDisplay(canvas, worker, hooks) {
         D.named = Object.fromEntries(m.named.map((name, i) => [name, i]));
         D.browser = Object.fromEntries(m.browser.map((name, i) => [name, i]));
         D.open = true;
-        window.addEventListener('keydown', D.onKey);
         // What changed while the worker started.
-        D.place();
-        D.tellHeld();
+        for (const message of waiting.splice(0)) worker.postMessage(message);
+        window.addEventListener('keydown', D.onKey);
         if (hooks.onOpen) hooks.onOpen(D);
         break;
       case 'picture':
@@ -274,6 +278,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
     if (mode === 0 || mode === 1) D.modeAsked = mode;
     D.place();
     D.held = D.paused || D.asking || document.hidden;
+    waiting.length = 0;  // the start says all of it
     return {space: D.space, mode: D.modeAsked, held: D.held};
   };
 

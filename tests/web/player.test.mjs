@@ -12,7 +12,7 @@ import {chromium} from 'playwright-core';
 import {serve} from '../../tools/web_serve.mjs';
 import {
   canvasPixels, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeRun, pageOpener,
-  passes, pngPixels, recordKeys, screensDir, tempDir, webDir,
+  passes, pngPixels, recordKeys, screensDir, tempDir, waitForScreenPixel, waitInPage, webDir,
 } from './support.mjs';
 
 let browser, server, base, openPage;
@@ -91,16 +91,11 @@ describe('the page for players', () => {
     for (let i = 0; i < 20; ++i) await page.tap('#controls [data-key=ArrowRight]');
     for (let i = 0; i < 34; ++i) await page.tap('#controls [data-key="-"]');
     // The question banner: red over the whole header row.
-    await page.waitForFunction(async () => {
-      const d = (await porssipeli.display.snapshot()).getContext('2d').getImageData(4, 2, 1, 1).data;
-      return d[0] === 0xaa && d[1] === 0 && d[2] === 0;
-    }, null, {timeout: 60000, polling: 100});
+    const red = (pixel) => pixel === 0xaa0000;
+    await waitForScreenPixel(page, 4, 2, red, 60000, 'the question banner');
     await page.screenshot({path: path.join(screensDir, 'phone-portrait-question.png')});
     await page.tap('#controls [data-key=k]');
-    await page.waitForFunction(async () => {
-      const d = (await porssipeli.display.snapshot()).getContext('2d').getImageData(4, 2, 1, 1).data;
-      return !(d[0] === 0xaa && d[1] === 0 && d[2] === 0);
-    }, null, {timeout: 10000, polling: 50});
+    await waitForScreenPixel(page, 4, 2, (pixel) => !red(pixel), 10000, 'the answered banner');
 
     // Landscape: the controls beside the picture, still clear of it.
     await page.setViewportSize({width: 844, height: 390});
@@ -120,6 +115,13 @@ describe('the page for players', () => {
     await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
     assert.ok(recordKeys(run.record).includes('k'), 'the answer is in the record');
+    // The k answered a question: played natively up to its pass, it takes one from the questions
+    // owed, where a key of no meaning at the same pass changes nothing.
+    const lines = run.record.split('\n');
+    const at = lines.findIndex((line) => /^[0-9]+ k$/.test(line));
+    const upTo = (key) => `${lines.slice(0, at).join('\n')}\n${lines[at].split(' ')[0]} ${key}\n`;
+    const owed = async (key) => JSON.parse((await nativeRun(upTo(key))).dump).questions_owed;
+    assert.equal(await owed('k'), (await owed('120')) - 1, 'the k answered the board question');
     const native = await nativeRun(run.record);
     assert.equal(run.state, native.dump);
     const png = pngPixels(readFileSync(await saveDownload(page, '#save-png')));
@@ -240,11 +242,13 @@ describe('the page for players', () => {
     const context = await browser.newContext({locale: 'fi-FI'});
     const page = await context.newPage();
     await page.goto(address + '?seed=3');
-    await page.waitForFunction(async () => {
+    // Every file of the service worker's list is in its cache.
+    const kept = readFileSync(path.join(webDir, 'sw.js'), 'utf8').match(/kFiles = \[([^\]]*)\]/)[1].match(/'[^']*'/g);
+    await waitInPage(page, async (count) => {
       const registration = await navigator.serviceWorker.ready;
       const cache = await caches.open('porssipeli');
-      return registration.active && (await cache.keys()).length >= 9;
-    }, null, {timeout: 20000});
+      return registration.active && (await cache.keys()).length === count;
+    }, kept.length, 20000, `the offline copy of ${kept.length} files`);
     await new Promise((resolve) => {
       own.close(resolve);
       own.closeAllConnections();
@@ -267,7 +271,8 @@ describe('the page for players', () => {
                                                            {executablePath: chromiumPath(), args: chromiumArgs});
     const page = context.pages()[0] || await context.newPage();
     await page.goto(base);
-    await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null);
+    await waitInPage(page, async () => (await navigator.serviceWorker.ready).active !== null, null, 20000,
+                     'the service worker');
     const cdp = await context.newCDPSession(page);
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);

@@ -153,6 +153,35 @@ export async function canvasPixels(page) {
   return pixels;
 }
 
+// The screen's pixel at x, y as 0xRRGGBB, as the game last presented it.
+export const screenPixel = (page, x, y) => page.evaluate(async ([px, py]) => {
+  const d = (await porssipeli.display.snapshot()).getContext('2d').getImageData(px, py, 1, 1).data;
+  return (d[0] << 16) | (d[1] << 8) | d[2];
+}, [x, y]);
+
+// Waits until fn, run in the page, resolves to a true value, and gives that value.
+// page.waitForFunction takes no promise: a predicate's promise counts as true at once.
+export async function waitInPage(page, fn, arg, timeoutMs, what) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// Waits until the screen's pixel at x, y passes the test.
+export async function waitForScreenPixel(page, x, y, passes, timeoutMs, what) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const pixel = await screenPixel(page, x, y);
+    if (passes(pixel)) return;
+    if (Date.now() > until) throw new Error(`${what}: the pixel at ${x}, ${y} stayed ${pixel.toString(16)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
 // Waits until the canvas shows exactly these pixels; fails with how many differ when it does not.
 export async function waitForCanvas(page, expected, timeoutMs = 10000) {
   const until = Date.now() + timeoutMs;

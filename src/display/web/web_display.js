@@ -148,11 +148,12 @@ mergeInto(LibraryManager.library, {
             P.post({passes: P.passes, updates: P.updates, t: t});
         },
 
-        // The game's sleeps end here.
+        // The game's sleeps end here (Module.onSleep: what the worker does at each).
         sleep: function(startAsync, tellNow) {
             var P = PorssipeliPage;
             P.update();
             P.tell(tellNow);
+            if (Module['onSleep']) Module['onSleep']();
             return Asyncify.handleSleep(startAsync);
         },
     },

@@ -313,20 +313,28 @@
     return say('not-started', status);
   }
 
-  // The saved game in the browser: the record as it has reached its file, which the game's worker
-  // sends at most once a second.
-  let lastSaved = null;
-  function save(record, finished = false) {
-    if (!run.saving) return;
+  // The saved game in the browser: the record as it has reached its file (the game's worker tells
+  // each change), written to the storage at most once a second, and at once when the page goes.
+  let record = null, lastSaved = null, savedAt = -Infinity, saveTimer = 0;
+  function save(finished = false) {
+    clearTimeout(saveTimer);
+    saveTimer = 0;
+    if (!run.saving || record === null) return;
     if (record === lastSaved && !finished) return;
     // A game that never got past the title screens holds nothing to continue.
     if (!reachedPlay(record) && !run.continued) return;
     lastSaved = record;
+    savedAt = performance.now();
     storage.write({record, finished});
   }
+  function recordChanged(m) {
+    record = m.record !== undefined ? m.record : record + m.added;
+    if (!saveTimer) saveTimer = setTimeout(save, Math.max(0, savedAt + 1000 - performance.now()));
+  }
 
-  function finish(status, out, err, record, state, scriptName) {
+  function finish(status, out, err, finalRecord, state, scriptName) {
     run.status = status;
+    clearTimeout(saveTimer);
     if (status !== 0) {
       run.saving = false;  // what the storage holds stays as it was
       if (run.continued && /this game was won/.test(err.join('\n'))) {
@@ -336,16 +344,17 @@
       fail(reason(status, err, scriptName));
       return;
     }
-    run.record = new TextDecoder().decode(record);
+    run.record = new TextDecoder().decode(finalRecord);
     run.state = state;
     run.farewell = out.join('\n');
     const won = JSON.parse(run.state).winner !== null;
     const saving = run.saving;
-    save(run.record, won);
+    record = run.record;
+    save(won);
     run.saving = false;  // the game is over: the storage holds its last record
     const seed = (/^seed (\d+)/m.exec(run.record) || [])[1];
     const link = byId('record');
-    link.href = URL.createObjectURL(new Blob([record], {type: 'text/plain'}));
+    link.href = URL.createObjectURL(new Blob([finalRecord], {type: 'text/plain'}));
     link.download = `porssipeli-${seed}.keys`;
     byId('save-png').onclick = async () =>
       (await display().snapshot()).toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
@@ -471,7 +480,7 @@
         running = true;
         d.setWorkerClock(m.clock);
       } else if (m.program === 'record') {
-        save(m.record);
+        recordChanged(m);
       } else if (m.program === 'exit') {
         finish(m.status, m.out, m.err, m.record, m.state, scriptName);
         worker.terminate();
@@ -491,8 +500,9 @@
       args, folders: ['/out'], files, canvas: offscreen, record: kRecordPath, state: '/out/state.json',
       display: d.start(picture === '0' ? 0 : picture === '1' ? 1 : -1),
     }}, [offscreen]);
-    // A hidden tab asks for what has reached the record at once.
-    document.addEventListener('visibilitychange', () => document.hidden && !run.ended && worker.postMessage({save: true}));
+    // A hidden or closed tab keeps what has reached the record.
+    document.addEventListener('visibilitychange', () => document.hidden && !run.ended && save());
+    window.addEventListener('pagehide', () => !run.ended && save());
   }
 
   start();

@@ -1,23 +1,31 @@
 // Runs before the program's own start-up code, in the page's worker and under node alike.
 // In the page's worker the program waits for the page's start message: {args, folders, files,
 // canvas, display (what the display starts with), record and state (the paths of its key record
-// and its dump)}. It then tells the page its key record as it grows (at most once a second, for
-// the browser's saved game), and how it ended with what it printed.
+// and its dump)}. It then tells the page its key record as it grows (what was added, at the
+// game's sleeps: the page keeps the browser's saved game from it), and how it ended with what it
+// printed.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   Module['noInitialRun'] = true;
-  var porssipeliStart = null, porssipeliReady = false, porssipeliSaver = 0;
+  var porssipeliStart = null, porssipeliReady = false;
   var porssipeliOut = [], porssipeliErr = [];
   var porssipeliRead = function(path, encoding) {
     return FS.analyzePath(path).exists ? FS.readFile(path, encoding ? {encoding: encoding} : {}) : null;
   };
-  // The key record to the page, where it grew.
-  var porssipeliSent = null;
+  // The key record to the page where it changed: what was added to it, or all of it where the
+  // part the page has changed too (a continued record is cut back to its resume point first).
+  var porssipeliSent = null;  // the record's bytes that the page has
   var porssipeliSave = function() {
     var path = porssipeliStart && porssipeliStart.record;
-    var record = path && porssipeliReady ? porssipeliRead(path, 'utf8') : null;
-    if (record === null || record === porssipeliSent) return;
-    porssipeliSent = record;
-    postMessage({program: 'record', record: record});
+    if (!path || !porssipeliReady || !FS.analyzePath(path).exists) return;
+    var sent = porssipeliSent;
+    if (sent && FS.stat(path).size === sent.length) return;  // the recorder only cuts or adds
+    var bytes = FS.readFile(path);
+    var kept = sent && bytes.length > sent.length;
+    for (var i = 0; kept && i < sent.length; ++i) kept = bytes[i] === sent[i];
+    var decoder = new TextDecoder();
+    postMessage(kept ? {program: 'record', added: decoder.decode(bytes.subarray(sent.length))}
+                     : {program: 'record', record: decoder.decode(bytes)});
+    porssipeliSent = bytes;
   };
   var porssipeliBegin = function() {
     var start = porssipeliStart;
@@ -26,7 +34,7 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     Module['displayStart'] = start.display;
     start.folders.forEach(function(folder) { FS.mkdir(folder); });
     for (var name in start.files) FS.writeFile(name, start.files[name]);
-    if (start.record) porssipeliSaver = setInterval(porssipeliSave, 1000);
+    Module['onSleep'] = porssipeliSave;
     postMessage({program: 'started', clock: performance.timeOrigin});
     callMain(start.args);
   };
@@ -38,7 +46,6 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
   };
   Module['onExit'] = function(status) {
     var start = porssipeliStart || {};
-    clearInterval(porssipeliSaver);
     postMessage({
       program: 'exit', status: status, out: porssipeliOut, err: porssipeliErr,
       record: start.record ? porssipeliRead(start.record) : null,
@@ -53,8 +60,6 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     if (m.start) {
       porssipeliStart = m.start;
       porssipeliBegin();
-    } else if (m.save) {
-      porssipeliSave();
     } else if (m.display && Module['onDisplayMessage']) {
       Module['onDisplayMessage'](m);
     }

@@ -141,19 +141,20 @@ mergeInto(LibraryManager.library, {
         },
 
         // How far the game is, to the page: at a sleep now and then, and when it stops or waits.
+        // Module.onTell is what the worker tells the page besides, at the same times.
         tell: function(now) {
             var P = PorssipeliPage, t = performance.now();
             if (!now && t - P.toldAt < P.tellEvery) return;
             P.toldAt = t;
             P.post({passes: P.passes, updates: P.updates, t: t});
+            if (Module['onTell']) Module['onTell']();
         },
 
-        // The game's sleeps end here (Module.onSleep: what the worker does at each).
+        // The game's sleeps end here.
         sleep: function(startAsync, tellNow) {
             var P = PorssipeliPage;
             P.update();
             P.tell(tellNow);
-            if (Module['onSleep']) Module['onSleep']();
             return Asyncify.handleSleep(startAsync);
         },
     },

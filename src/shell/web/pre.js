@@ -1,8 +1,8 @@
 // Runs before the program's own start-up code, in the page's worker and under node alike.
 // In the page's worker the program waits for the page's start message: {args, folders, files,
 // canvas, display (what the display starts with), record and state (the paths of its key record
-// and its dump)}. It then tells the page its key record as it grows (what was added, at the
-// game's sleeps: the page keeps the browser's saved game from it), and how it ended with what it
+// and its dump)}. It then tells the page its key record as it grows (what was added, a few times
+// a second: the page keeps the browser's saved game from it), and how it ended with what it
 // printed.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   Module['noInitialRun'] = true;
@@ -34,7 +34,7 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     Module['displayStart'] = start.display;
     start.folders.forEach(function(folder) { FS.mkdir(folder); });
     for (var name in start.files) FS.writeFile(name, start.files[name]);
-    Module['onSleep'] = porssipeliSave;
+    Module['onTell'] = porssipeliSave;
     postMessage({program: 'started', clock: performance.timeOrigin});
     callMain(start.args);
   };

@@ -12,13 +12,14 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     return FS.analyzePath(path).exists ? FS.readFile(path, encoding ? {encoding: encoding} : {}) : null;
   };
   // The key record to the page where it changed: what was added to it, or all of it where the
-  // part the page has changed too (a continued record is cut back to its resume point first).
+  // part the page has changed too (a continued record's final Esc is overwritten in place).
   var porssipeliSent = null;  // the record's bytes that the page has
   var porssipeliSave = function() {
     var path = porssipeliStart && porssipeliStart.record;
     if (!path || !porssipeliReady || !FS.analyzePath(path).exists) return;
     var sent = porssipeliSent;
-    if (sent && FS.stat(path).size === sent.length) return;  // the recorder only cuts or adds
+    // The recorder adds whole lines; what it overwrites keeps its length and comes before an addition.
+    if (sent && FS.stat(path).size === sent.length) return;
     var bytes = FS.readFile(path);
     var kept = sent && bytes.length > sent.length;
     for (var i = 0; kept && i < sent.length; ++i) kept = bytes[i] === sent[i];

@@ -148,6 +148,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
 #endif
+    keep_x11_errors_harmless_from_the_start();
     std::string why;
     if (!init_video(why)) {
         error =
@@ -260,6 +261,7 @@ SdlDisplay::~SdlDisplay() {
     // window destroyed by another program, SDL would wait for it to unmap: both are left to the
     // end of the process.
     if (!connection_lost_) check_x11_window(window_);
+    forget_x11_window();
     if (connection_lost_ || window_gone_) return;
     keep_x11_errors_harmless();
     for (SDL_GameController* pad : pads_)

@@ -18,12 +18,12 @@ unsigned long watched_window = 0;
 bool* window_gone = nullptr;
 
 // Xlib's own handler of a refused request ends the process at once, the run's files unwritten; a
-// request the server refuses (a window already gone while the game closes, say) costs the game
-// nothing, so it is said once and the game goes on. A request that names our own window as
-// unknown means another program destroyed it: the flag is set, and nothing is said.
+// request the server refuses costs the game nothing, so it is said once and the game goes on. A
+// request that names our own window as unknown means that another program destroyed it (the
+// flag is set) or that the game closed it: nothing is said.
 int on_refused_request(Display*, XErrorEvent* event) {
-    if (window_gone && event->error_code == BadWindow && event->resourceid == watched_window) {
-        *window_gone = true;
+    if (watched_window && event->error_code == BadWindow && event->resourceid == watched_window) {
+        if (window_gone) *window_gone = true;
         return 0;
     }
     static bool said = false;
@@ -70,6 +70,12 @@ void keep_x11_errors_harmless() {
         set_error_handler(on_refused_request);
 }
 
+void keep_x11_errors_harmless_from_the_start() {
+    // Xlib loaded now, as SDL will load it, and kept loaded: the handler lives in the library.
+    if (!dlopen("libX11.so.6", RTLD_NOW)) return;
+    keep_x11_errors_harmless();
+}
+
 bool watch_x11_connection(SDL_Window* window, bool* lost) {
     SDL_SysWMinfo info;
     if (!x11_window_info(window, info)) return false;
@@ -106,12 +112,16 @@ void check_x11_window(SDL_Window* window) {
     get_attributes(info.info.x11.display, info.info.x11.window, &attributes);
 }
 
+void forget_x11_window() { window_gone = nullptr; }
+
 #else
 
+void keep_x11_errors_harmless_from_the_start() {}
 void keep_x11_errors_harmless() {}
 bool watch_x11_connection(SDL_Window*, bool*) { return false; }
 void watch_x11_window(SDL_Window*, bool*) {}
 bool x11_window_destroyed(const SDL_Event&) { return false; }
 void check_x11_window(SDL_Window*) {}
+void forget_x11_window() {}
 
 #endif

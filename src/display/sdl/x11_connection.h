@@ -13,6 +13,11 @@ union SDL_Event;
 // Watches the window's X connection: *lost becomes true when it is gone (and a line on stderr
 // says so). False when the window is not on X11 or Xlib offers no such hook.
 bool watch_x11_connection(SDL_Window* window, bool* lost);
+// Makes a refused X request harmless before SDL opens its X connections. SDL keeps the handler it
+// finds and puts it back as it closes them, when a request still on its way can come back
+// refused: SDL's wake-up for an event that came while the game waited, sent to the window as it
+// closed. Xlib's own handler would end the process there, its files unwritten.
+void keep_x11_errors_harmless_from_the_start();
 // Makes a refused X request harmless (again): called before the window is closed, since what SDL
 // sends while it closes may name a window already gone.
 void keep_x11_errors_harmless();
@@ -23,3 +28,5 @@ void watch_x11_window(SDL_Window* window, bool* gone);
 bool x11_window_destroyed(const SDL_Event& event);
 // Asks the server about the window once, so that *gone is sure before the window is closed.
 void check_x11_window(SDL_Window* window);
+// The window is being closed: a request refused for it as unknown from now on sets no flag.
+void forget_x11_window();

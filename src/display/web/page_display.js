@@ -60,8 +60,9 @@ function porssipeliDisplay(canvas, worker, hooks) {
   };
 
   // The game is held while paused, asked whether to end, or in a hidden tab.
+  const heldNow = () => D.paused || D.asking || document.hidden;
   D.tellHeld = () => {
-    const held = D.paused || D.asking || document.hidden;
+    const held = heldNow();
     if (held === D.held) return;
     D.held = held;
     send({display: 'held', held});
@@ -277,7 +278,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
   D.start = (mode) => {
     if (mode === 0 || mode === 1) D.modeAsked = mode;
     D.place();
-    D.held = D.paused || D.asking || document.hidden;
+    D.held = heldNow();
     waiting.length = 0;  // the start says all of it
     return {space: D.space, mode: D.modeAsked, held: D.held};
   };

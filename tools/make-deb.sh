@@ -5,7 +5,8 @@
 # (made here when missing). Then lintian over the .dsc, the .changes and the .debs, and the
 # autopkgtest's replays with the packaged binary.
 #   make-deb.sh OUT_DIR      (DEB_BUILD_OPTIONS=nocheck leaves the tests out)
-set -eu
+# pipefail: a failing `git archive | gzip` fails the build rather than packing a cut tarball.
+set -euo pipefail
 out=$1
 cd "$(git rev-parse --show-toplevel)"
 [ -z "$(git status --porcelain)" ] || echo "make deb: packaging the last commit; uncommitted changes are left out"
@@ -64,7 +65,8 @@ dsc=$out/porssipeli_$version.dsc
 lintian --display-info --pedantic "$dsc" "$changes" "$deb" >"$work/lintian.out" || true
 echo "lintian:"
 sed 's/^/    /' "$work/lintian.out"
-if grep -E '^[EW]: ' "$work/lintian.out" | grep -Ev ' initial-upload-closes-no-bugs( |$)' | grep -q .; then
+# (One reader, no pipe: under pipefail a reader that stops at its first find would fail its writer.)
+if awk '/^[EW]: / && !/ initial-upload-closes-no-bugs( |$)/ { found = 1 } END { exit !found }' "$work/lintian.out"; then
   echo "make deb: lintian reports errors or warnings" >&2
   exit 1
 fi

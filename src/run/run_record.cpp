@@ -82,14 +82,14 @@ std::string RunRecord::unwritten() const {
     return "cannot write the key record " + printable(path_) + ": " + recorder_.error();
 }
 
-bool RunRecord::close(bool won, bool reached_play, std::string& error) {
+bool RunRecord::close(GameEnd end, std::string& error) {
     if (!recorder_.is_open()) return true;
     const bool written = recorder_.close();
     // A record of the state folder's costs only the continuation, told when it failed.
     if (!written && !in_state_folder_) error = unwritten();
-    if (new_in_state_folder_ && (!reached_play || recorder_.awaiting_live()))
+    if (new_in_state_folder_ && (!end.reached_play || recorder_.awaiting_live()))
         remove_record(path_);
-    else if (in_state_folder_ && won)
+    else if (in_state_folder_ && end.won)
         mark_record_finished(path_);
     return written || in_state_folder_;
 }

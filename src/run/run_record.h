@@ -27,6 +27,12 @@ struct RecordedRun {
     uint16_t seed = 0;
 };
 
+// How the run's game ended, as the record's close needs it.
+struct GameEnd {
+    bool won = false;
+    bool reached_play = false;  // the game came to play (past its start)
+};
+
 class RunRecord {
   public:
     RunRecord() = default;
@@ -54,7 +60,7 @@ class RunRecord {
     // when the game was won, and a new one goes when it holds no game to continue (play never
     // began, or only a key script played). False, with the line why in error, when the keys of a
     // --record file could not be written.
-    bool close(bool won, bool reached_play, std::string& error);
+    bool close(GameEnd end, std::string& error);
 
   private:
     // The line of a record that cannot be written, with the system's reason.

@@ -7,6 +7,7 @@
 #include "host/console.h"
 #include "host/quoting.h"
 #include "host/record_names.h"
+#include "shell/run_end.h"
 #include "shell/summarize.h"
 
 namespace {
@@ -98,4 +99,10 @@ int run_games_command(const Options& options, std::string& error) {
     }
     console_print(text.c_str(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int games_program(const Options& options) {
+    std::string error;
+    const int status = run_games_command(options, error);
+    return error.empty() ? status : report(stop(status, error));
 }

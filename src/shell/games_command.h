@@ -16,3 +16,5 @@ std::string games_table(const std::vector<PastGame>& games);
 // Runs the command: prints the table or what was removed on stdout. Returns the exit status;
 // a refusal's line (without the program's name) is in error.
 int run_games_command(const Options& options, std::string& error);
+// The command as a run of the program: its refusal told. The exit status.
+int games_program(const Options& options);

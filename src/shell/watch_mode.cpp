@@ -1,0 +1,92 @@
+#include "shell/watch_mode.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/headless_display.h"
+#include "game/run_game.h"
+#include "platform/graphics.h"
+#include "run/past_games.h"
+#include "run/play_game.h"
+#include "run/watch.h"
+#include "run/watch_record.h"
+#include "shell/overlays.h"
+#include "shell/path_checks.h"
+#include "shell/play_mode.h"
+#include "shell/run_end.h"
+#include "shell/window.h"
+
+namespace {
+
+// The record to watch: game N of the list, or the file --watch names. Empty when it is read.
+std::optional<Stop> read_record(const Options& options, std::optional<WatchedRecord>& watched) {
+    std::string error;
+    const std::optional<std::string> path =
+        options.game ? past_game_path(*options.game, error) : options.watch_path;
+    if (!path) return stop(2, error);
+    // Game N's record, now found, must be no output of the run.
+    if (const std::string problem = options.game ? check_paths(options, *path) : "";
+        !problem.empty())
+        return stop(2, problem);
+    watched = read_watched_record(*path, error);
+    if (!watched) return stop(2, error);
+    return std::nullopt;
+}
+
+// The record's game as --headless --keys plays it, for the run's files.
+struct Replayed {
+    Screen& screen;
+    GameState& g;
+    PlayState play;
+    PlayedGame played;
+};
+
+void replay_for_files(const KeyScript& script, uint16_t seed, Replayed& replay) {
+    HeadlessDisplay headless;
+    SessionOptions options;
+    options.display = &headless;
+    options.script = &script;
+    replay.played = play_in_process(replay.screen, options, seed, replay.g, replay.play, run_game);
+    restorecrtmode();
+}
+
+}  // namespace
+
+// The run's files are those of the record played first as --headless --keys plays it, so that
+// they are the same however much is watched and however the watch ends.
+int watch_program(const Options& options) {
+    std::optional<WatchedRecord> watched;
+    if (const std::optional<Stop> stopped = read_record(options, watched)) return report(*stopped);
+    const uint16_t seed = seed_for(options, watched->whole);
+    static Screen replay_screen;
+    static GameState replay_g;
+    Replayed replay{replay_screen, replay_g, {}, {}};
+    const bool files = !options.dump_path.empty() || !options.screenshot_path.empty();
+    if (files) replay_for_files(watched->whole, seed, replay);
+
+    static Screen screen;
+    static GameState g;
+    PlayState play;
+    const SignTexts& signs = sign_texts(user_language());
+    Watch watch(watched->end_pass);
+    const WatchTitle title(play, watch);
+    std::string error;
+    const WindowDuties duties{.title = &title, .signs = &signs, .watching = true};
+    std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
+    if (!display) return report(stop(1, error));
+    static Screen end_sign;
+    draw_record_end_sign(end_sign, signs);
+    watch_record(screen, *display, *watched, &end_sign, watch, g, play, run_game);
+
+    std::vector<Stop> problems;
+    RunRecord none;
+    if (files)
+        problems = write_run_files(options, seed, replay.screen, replay.g, replay.play,
+                                   replay.played, none);
+    else
+        restorecrtmode();
+    display.reset();
+    return say_farewell(problems);
+}

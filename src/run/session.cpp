@@ -14,8 +14,169 @@ const char* end_reason_name(EndReason reason) {
     return "none";
 }
 
-Session::Session(Screen& screen, SessionOptions options)
-    : screen_(screen), options_(options), replaying_(options.replay) {
+// What the session asks of its strategy once the script has run out, and at each pass and day.
+class Session::Feed {
+  public:
+    explicit Feed(Session& session) : s_(session) {}
+    virtual ~Feed() = default;
+    Feed(const Feed&) = delete;
+    Feed& operator=(const Feed&) = delete;
+
+    // Whether a key waits (a poll, which never blocks).
+    virtual bool key_waiting() = 0;
+    // A blocking read: the key of the given pass, or none when the read goes round again (the
+    // run ended, or keys came).
+    virtual std::optional<Key> take_key(uint64_t pass) = 0;
+    // A pass has begun (passes_ counts it already).
+    virtual void begin_pass() = 0;
+    virtual void day_began() {}
+    // Whether the run ends whatever else.
+    virtual bool ends_game() const { return false; }
+    virtual bool replaying() const { return false; }
+    // Whether the script's keys go to the recorder too (a replayed record holds them already).
+    virtual bool records_script() const { return true; }
+
+  protected:
+    Session& s_;
+};
+
+// Live keys from the display once the script has run out; every pass shown and recorded.
+class Session::LiveFeed : public Session::Feed {
+  public:
+    using Feed::Feed;
+
+    bool key_waiting() override {
+        if (!s_.options_.display || !s_.options_.display->has_live_keys()) {
+            if (s_.options_.max_days) return false;
+            // No key will ever come: the game ends in this pass, as by Esc.
+            s_.end(EndReason::keys_exhausted);
+            return s_.key_polled();
+        }
+        return !s_.live_.empty() && s_.key_polled();
+    }
+
+    std::optional<Key> take_key(uint64_t pass) override {
+        if (!s_.options_.display || !s_.options_.display->has_live_keys()) {
+            s_.end(EndReason::keys_exhausted);
+            return std::nullopt;
+        }
+        if (!s_.live_.empty()) return s_.deliver(s_.live_.pop(), pass, false);
+        // A screen after play (the winner box) stands past the last pass begun: a record that
+        // ends here replays through that pass to this screen.
+        if (s_.options_.recorder && s_.passes_ > 0) s_.options_.recorder->reached(s_.passes_);
+        s_.options_.display->wait_for_input(s_.screen_, s_.live_);
+        s_.hand_record_on();
+        return std::nullopt;
+    }
+
+    void begin_pass() override {
+        if (s_.options_.recorder) s_.options_.recorder->reached(s_.current_pass());
+        if (s_.options_.display) s_.options_.display->on_pass(s_.screen_, s_.live_);
+        s_.hand_record_on();
+    }
+};
+
+// A continued game: its record replayed unseen and unrecorded up to the resume pass, or until
+// the script has run out if that is later; live from then on.
+class Session::ReplayFeed final : public Session::LiveFeed {
+  public:
+    using LiveFeed::LiveFeed;
+
+    bool key_waiting() override {
+        // The passes between the last key and the resume pass.
+        if (replaying_) return false;
+        return LiveFeed::key_waiting();
+    }
+
+    std::optional<Key> take_key(uint64_t pass) override {
+        if (replaying_) {
+            s_.end(EndReason::keys_exhausted);
+            return std::nullopt;
+        }
+        return LiveFeed::take_key(pass);
+    }
+
+    void begin_pass() override {
+        if (replaying_) {
+            if (s_.script_left() || s_.current_pass() < s_.options_.resume_pass) return;
+            replaying_ = false;
+            if (s_.options_.display) s_.options_.display->begin_live(s_.screen_);
+        }
+        LiveFeed::begin_pass();
+    }
+
+    bool replaying() const override { return replaying_; }
+    bool records_script() const override { return false; }
+
+  private:
+    bool replaying_ = true;
+};
+
+// A watched record (run/watch.h): the display sees only the passes the watch shows, live keys go
+// to the watch and never to the game, and once the script has run out at the watch's end pass
+// the run holds there under the end sign until the watch lets it go.
+class Session::WatchFeed final : public Session::Feed {
+  public:
+    WatchFeed(Session& session, Watch& watch) : Feed(session), watch_(watch) {}
+
+    bool key_waiting() override {
+        if (s_.current_pass() < watch_.end_pass()) return false;
+        hold_at_watch_end();
+        s_.polled_ = s_.quit_requested();
+        return s_.polled_;
+    }
+
+    std::optional<Key> take_key(uint64_t) override {
+        hold_at_watch_end();
+        return std::nullopt;
+    }
+
+    void begin_pass() override {
+        ran_unseen_ = ran_unseen_ || watch_.unseen();
+        Display* display = s_.options_.display;
+        if (!display || !watch_.shows_pass()) return;
+        if (ran_unseen_) display->resume_pace();
+        ran_unseen_ = false;
+        display->on_pass(s_.screen_, s_.live_);
+        take_watch_keys();
+        // Paused, the picture stands; a jump runs on unseen, still paused where it arrives.
+        while (watch_.paused() && !watch_.unseen() && !s_.quit_requested()) {
+            display->wait_for_input(s_.screen_, s_.live_);
+            take_watch_keys();
+        }
+    }
+
+    void day_began() override { watch_.day_began(s_.days_run_); }
+    // Stopped, or to be played again from its start: the watched game ends as by Esc.
+    bool ends_game() const override { return watch_.ends_game(); }
+
+  private:
+    void take_watch_keys() {
+        while (!s_.live_.empty()) watch_.press(s_.live_.pop(), s_.days_run_);
+    }
+
+    void hold_at_watch_end() {
+        if (!s_.options_.display) {
+            watch_.press(kKeyEsc, s_.days_run_);
+            return;
+        }
+        hold_at_end(watch_, *s_.options_.display, s_.screen_, s_.live_, s_.options_.end_sign,
+                    s_.days_run_);
+        // A close or a signal ends the watch where it holds.
+        if (!watch_.ends_game()) watch_.press(kKeyEsc, s_.days_run_);
+    }
+
+    Watch& watch_;
+    bool ran_unseen_ = false;  // a jump ran passes the display never saw
+};
+
+Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
+    if (options_.watch)
+        feed_ = std::make_unique<WatchFeed>(*this, *options_.watch);
+    else if (options_.replay)
+        feed_ = std::make_unique<ReplayFeed>(*this);
+    else
+        feed_ = std::make_unique<LiveFeed>(*this);
     set_runner({this, [](void* s) { static_cast<Session*>(s)->begin_pass(); },
                 [](void* s) { return static_cast<Session*>(s)->begin_day(); },
                 [](void* s) { return static_cast<Session*>(s)->quit_requested(); }});
@@ -28,6 +189,8 @@ Session::~Session() {
     if (key_source_owner() == this) set_key_source({});
 }
 
+bool Session::replaying() const { return feed_->replaying(); }
+
 void Session::end(EndReason reason) {
     quit_ = true;
     if (end_ == EndReason::none) end_ = reason;
@@ -36,8 +199,7 @@ void Session::end(EndReason reason) {
 bool Session::quit_requested() {
     if (!quit_ && (quit_signal_received() || (options_.display && options_.display->closed())))
         end(EndReason::closed);
-    // Stopped, or to be played again from its start: the watched game ends as by Esc.
-    if (options_.watch && options_.watch->ends_game()) quit_ = true;
+    if (feed_->ends_game()) quit_ = true;
     return quit_;
 }
 
@@ -46,41 +208,17 @@ bool Session::script_left() const {
 }
 
 bool Session::key_waiting() {
-    if (quit_requested()) {
-        polled_ = true;
-        return true;
-    }
+    if (quit_requested()) return key_polled();
     if (script_left()) {
         live_.clear();  // live keys wait until the script has run out
         const KeyEvent& next = options_.script->events[next_event_];
-        if (next.pass <= current_pass() && last_script_pass_ != current_pass()) {
-            polled_ = true;
-            return true;
-        }
-        return false;
+        return next.pass <= current_pass() && last_script_pass_ != current_pass() && key_polled();
     }
-    if (replaying_) return false;  // the passes between the last key and the resume pass
-    if (options_.watch) {
-        if (current_pass() < options_.watch->end_pass()) return false;
-        hold_at_watch_end();
-        polled_ = quit_requested();
-        return polled_;
-    }
-    if (!options_.display || !options_.display->has_live_keys()) {
-        if (options_.max_days) return false;
-        // No key will ever come: the game ends in this pass, as by Esc.
-        end(EndReason::keys_exhausted);
-        polled_ = true;
-        return true;
-    }
-    if (live_.empty()) return false;
-    polled_ = true;
-    return true;
+    return feed_->key_waiting();
 }
 
 Key Session::deliver(Key key, uint64_t pass, bool from_script) {
-    // A replayed record's keys are in the record already.
-    if (options_.recorder && !(from_script && options_.replay))
+    if (options_.recorder && (!from_script || feed_->records_script()))
         options_.recorder->write(pass, key, !from_script);
     return key;
 }
@@ -93,7 +231,7 @@ Key Session::next_key() {
     for (;;) {
         if (quit_requested()) {
             // A close or a signal during play replays as Esc at its pass.
-            if (polled && end_ == EndReason::closed && options_.recorder && !replaying_)
+            if (polled && end_ == EndReason::closed && options_.recorder && !replaying())
                 options_.recorder->write(pass, kKeyEsc);
             return kKeyEsc;
         }
@@ -101,37 +239,13 @@ Key Session::next_key() {
             if (polled) last_script_pass_ = current_pass();
             return deliver(options_.script->events[next_event_++].key, pass, true);
         }
-        if (options_.watch) {
-            hold_at_watch_end();
-            continue;
-        }
-        if (replaying_ || !options_.display || !options_.display->has_live_keys()) {
-            end(EndReason::keys_exhausted);
-            continue;
-        }
-        if (!live_.empty()) return deliver(live_.pop(), pass, false);
-        // A screen after play (the winner box) stands past the last pass begun: a record that
-        // ends here replays through that pass to this screen.
-        if (options_.recorder && passes_ > 0) options_.recorder->reached(passes_);
-        options_.display->wait_for_input(screen_, live_);
-        hand_record_on();
+        if (const std::optional<Key> key = feed_->take_key(pass)) return *key;
     }
 }
 
 void Session::begin_pass() {
     ++passes_;
-    if (options_.watch) {
-        watch_pass();
-        return;
-    }
-    if (replaying_) {
-        if (script_left() || current_pass() < options_.resume_pass) return;
-        replaying_ = false;
-        if (options_.display) options_.display->begin_live(screen_);
-    }
-    if (options_.recorder) options_.recorder->reached(current_pass());
-    if (options_.display) options_.display->on_pass(screen_, live_);
-    hand_record_on();
+    feed_->begin_pass();
 }
 
 void Session::hand_record_on() {
@@ -145,35 +259,6 @@ bool Session::begin_day() {
         return false;
     }
     ++days_run_;
-    if (options_.watch) options_.watch->day_began(days_run_);
+    feed_->day_began();
     return true;
-}
-
-void Session::watch_pass() {
-    Watch& watch = *options_.watch;
-    ran_unseen_ = ran_unseen_ || watch.unseen();
-    if (!options_.display || !watch.shows_pass()) return;
-    if (ran_unseen_) options_.display->resume_pace();
-    ran_unseen_ = false;
-    options_.display->on_pass(screen_, live_);
-    take_watch_keys();
-    // Paused, the picture stands; a jump runs on unseen, still paused where it arrives.
-    while (watch.paused() && !watch.unseen() && !quit_requested()) {
-        options_.display->wait_for_input(screen_, live_);
-        take_watch_keys();
-    }
-}
-
-void Session::take_watch_keys() {
-    while (!live_.empty()) options_.watch->press(live_.pop(), days_run_);
-}
-
-void Session::hold_at_watch_end() {
-    if (!options_.display) {
-        options_.watch->press(kKeyEsc, days_run_);
-        return;
-    }
-    hold_at_end(*options_.watch, *options_.display, screen_, live_, options_.end_sign, days_run_);
-    // A close or a signal ends the watch where it holds.
-    if (!options_.watch->ends_game()) options_.watch->press(kKeyEsc, days_run_);
 }

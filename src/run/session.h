@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "display/display.h"
@@ -61,22 +62,32 @@ class Session final {
     EndReason end_reason() const { return end_; }
     // Whether a continued game's replay is still running (so, at the end, whether it never went
     // live), and how many of the script's events were read.
-    bool replaying() const { return replaying_; }
+    bool replaying() const;
     size_t script_events_read() const { return next_event_; }
 
   private:
+    // Where keys come from once the script has run out, and what a pass and a day do beside the
+    // game: the session's strategy, chosen from its options. A new game plays live keys; a
+    // continued one replays unseen, then plays live; a watch gives live keys to the watch.
+    class Feed;
+    class LiveFeed;
+    class ReplayFeed;
+    class WatchFeed;
+
     uint64_t current_pass() const { return passes_ == 0 ? 0 : passes_ - 1; }
     bool script_left() const;
+    // A key polled: true, and the next read takes it at this pass.
+    bool key_polled() {
+        polled_ = true;
+        return true;
+    }
     Key deliver(Key key, uint64_t pass, bool from_script);
     void hand_record_on();
     void end(EndReason reason);
-    // A watched record's pass, its keys for the watch, and its end.
-    void watch_pass();
-    void take_watch_keys();
-    void hold_at_watch_end();
 
     Screen& screen_;
     SessionOptions options_;
+    std::unique_ptr<Feed> feed_;
     KeyQueue live_;
     size_t next_event_ = 0;
     uint64_t last_script_pass_ = UINT64_MAX;
@@ -84,7 +95,5 @@ class Session final {
     uint64_t days_run_ = 0;
     bool polled_ = false;
     bool quit_ = false;
-    bool replaying_ = false;
-    bool ran_unseen_ = false;  // a watch's jump ran passes the display never saw
     EndReason end_ = EndReason::none;
 };

@@ -223,68 +223,55 @@ Scan scan_words(int argc, const char* const* argv) {
     return scan;
 }
 
-}  // namespace
+std::string name_of(const Row& row) { return std::string(row.name); }
 
-OptionsResult parse_options(int argc, const char* const* argv) {
-    OptionsResult result;
-    // The line of a usage error; any outside text in it is already escaped.
-    const auto usage_error = [&result](const std::string& line) {
-        result.exit_status = 2;
-        result.message = "porssipeli: " + line + " (try --help)";
-        return result;
-    };
-    const auto name_of = [](const Row& row) { return std::string(row.name); };
-
-    // A flag takes no value ("--headless=1" is refused rather than read as true or false), and
-    // that is told first, wherever the word stands.
+// A flag takes no value ("--headless=1" is refused rather than read as true or false), and that
+// is told first, wherever the word stands. The first such flag; none when there is none.
+const Row* flag_with_value(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
         for (const Row& row : kRows)
             if (takes(row) == Takes::nothing && word.size() > row.name.size() &&
                 word.substr(0, row.name.size()) == row.name && word[row.name.size()] == '=')
-                return usage_error(name_of(row) + " takes no value");
+                return &row;
     }
-    const Scan scan = scan_words(argc, argv);
-    if (scan.missing_value) return usage_error(name_of(*scan.missing_value) + " needs a value");
-    // --version and --help end the run wherever they stand (--version first).
-    const auto ends_the_run = [&result](std::string text) {
-        result.exit_status = 0;
-        result.message = std::move(text);
-        return result;
-    };
-    if (scan.version) return ends_the_run(std::string("porssipeli ") + PORSSIPELI_VERSION + "\n");
-    if (scan.help) return ends_the_run(help_text());
+    return nullptr;
+}
 
-    // Then the faults in a fixed order (a flag given twice before a stray word, a value given
-    // twice after it, --continue given twice after the numbers), each for the first row with it.
+// The first row of this kind given more than once.
+const Row* given_twice(const Scan& scan, Takes kind) {
+    for (size_t r = 0; r < kRows.size(); ++r)
+        if (takes(kRows[r]) == kind && scan.given[r].count > 1) return &kRows[r];
+    return nullptr;
+}
+
+// The faults of the words themselves in a fixed order (a flag given twice before a stray word, a
+// value given twice after it), each for the first row with it. Empty when there is none.
+std::string word_fault(const Scan& scan) {
     const auto& given = scan.given;
     // "--keys --seed 3": the value left out, the next option taken in its place.
     for (size_t r = 0; r < kRows.size(); ++r)
         if (given[r].has_value && is_option_name(given[r].value))
-            return usage_error(name_of(kRows[r]) + " needs a value");
-    const auto given_twice = [&given](Takes kind) -> const Row* {
-        for (size_t r = 0; r < kRows.size(); ++r)
-            if (takes(kRows[r]) == kind && given[r].count > 1) return &kRows[r];
-        return nullptr;
-    };
-    if (const Row* row = given_twice(Takes::nothing))
-        return usage_error(name_of(*row) + " is given twice");
+            return name_of(kRows[r]) + " needs a value";
+    if (const Row* row = given_twice(scan, Takes::nothing))
+        return name_of(*row) + " is given twice";
     if (scan.stray) {
         const std::string_view stray = *scan.stray;
-        if (stray.size() > 1 && stray[0] == '-')
-            return usage_error("unknown option " + quote_token(stray));
-        return usage_error("unexpected argument " + quote_token(stray));
+        if (stray.size() > 1 && stray[0] == '-') return "unknown option " + quote_token(stray);
+        return "unexpected argument " + quote_token(stray);
     }
-    if (const Row* row = given_twice(Takes::value))
-        return usage_error(name_of(*row) + " is given twice");
+    if (const Row* row = given_twice(scan, Takes::value)) return name_of(*row) + " is given twice";
     for (size_t r = 0; r < kRows.size(); ++r)
         if (is_file_name(kRows[r]) && given[r].count == 1 && given[r].has_value &&
             given[r].value.empty())
-            return usage_error(name_of(kRows[r]) + " needs a file name");
+            return name_of(kRows[r]) + " needs a file name";
+    return "";
+}
 
-    Options& o = result.options;
+// Stores the values given in o. The fault of a number out of its row's range; empty when none.
+std::string store_values(const Scan& scan, Options& o) {
     for (size_t r = 0; r < kRows.size(); ++r) {
-        const Given& g = given[r];
+        const Given& g = scan.given[r];
         if (g.count == 0) continue;
         const Field& field = kRows[r].field;
         if (const auto* flag = std::get_if<bool Options::*>(&field)) o.*(*flag) = true;
@@ -299,40 +286,74 @@ OptionsResult parse_options(int argc, const char* const* argv) {
             }
             uint64_t n = 0;
             const std::string error = read_number(kRows[r].name, g.value, *number, n);
-            if (!error.empty()) return usage_error(error);
+            if (!error.empty()) return error;
             number->store(o, n);
         }
     }
-    if (const Row* row = given_twice(Takes::optional_value))
-        return usage_error(name_of(*row) + " is given twice");
+    return "";
+}
+
+// The options that do not go together (--continue given twice first). The fault; empty when
+// there is none.
+std::string combination_fault(const Scan& scan, const Options& o) {
+    if (const Row* row = given_twice(scan, Takes::optional_value))
+        return name_of(*row) + " is given twice";
     // A watch plays its record as it was played, seen and never recorded.
     if (o.watch_path && (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() ||
                          o.continue_path || o.max_days))
-        return usage_error(
-            "--watch plays its record in the window as it was played: not with --headless, "
-            "--seed, --keys, --record, --continue or --max-days");
+        return "--watch plays its record in the window as it was played: not with --headless, "
+               "--seed, --keys, --record, --continue or --max-days";
     // --games plays no game: it takes nothing but --remove, and --remove nothing but it.
     if (o.games) {
         for (size_t r = 0; r < kRows.size(); ++r)
-            if (given[r].count > 0 && kRows[r].name != "--games" && kRows[r].name != "--remove")
-                return usage_error("--games lists the games kept and plays none: not with " +
-                                   name_of(kRows[r]));
+            if (scan.given[r].count > 0 && kRows[r].name != "--games" &&
+                kRows[r].name != "--remove")
+                return "--games lists the games kept and plays none: not with " + name_of(kRows[r]);
     } else if (o.remove_game) {
-        return usage_error("--remove N removes game N of the list: only as --games --remove N");
+        return "--remove N removes game N of the list: only as --games --remove N";
     }
     if (o.game && !o.continue_path && !o.watch_path)
-        return usage_error(
-            "--game N names a game of the list for --continue or --watch: not alone");
+        return "--game N names a game of the list for --continue or --watch: not alone";
     if (o.game && o.continue_path && !o.continue_path->empty())
-        return usage_error("--continue takes a record FILE or --game N, not both");
+        return "--continue takes a record FILE or --game N, not both";
     if (o.watch_path && o.game && !o.watch_path->empty())
-        return usage_error("--watch takes a record FILE or --game N, not both");
+        return "--watch takes a record FILE or --game N, not both";
     if (o.watch_path && !o.game && o.watch_path->empty())
-        return usage_error("--watch takes a record FILE or --game N");
+        return "--watch takes a record FILE or --game N";
     // The record holds the seed and the keys; a second record of the same game would split it.
     if (o.continue_path && (o.seed || !o.keys_path.empty() || !o.record_path.empty()))
-        return usage_error(
-            "--continue takes the seed and the keys from its record and goes on in it: not with "
-            "--seed, --keys or --record");
+        return "--continue takes the seed and the keys from its record and goes on in it: not "
+               "with --seed, --keys or --record";
+    return "";
+}
+
+}  // namespace
+
+OptionsResult parse_options(int argc, const char* const* argv) {
+    OptionsResult result;
+    // The line of a usage error; any outside text in it is already escaped.
+    const auto usage_error = [&result](const std::string& line) {
+        result.exit_status = 2;
+        result.message = "porssipeli: " + line + " (try --help)";
+        return result;
+    };
+    if (const Row* row = flag_with_value(argc, argv))
+        return usage_error(name_of(*row) + " takes no value");
+    const Scan scan = scan_words(argc, argv);
+    if (scan.missing_value) return usage_error(name_of(*scan.missing_value) + " needs a value");
+    // --version and --help end the run wherever they stand (--version first).
+    const auto ends_the_run = [&result](std::string text) {
+        result.exit_status = 0;
+        result.message = std::move(text);
+        return result;
+    };
+    if (scan.version) return ends_the_run(std::string("porssipeli ") + PORSSIPELI_VERSION + "\n");
+    if (scan.help) return ends_the_run(help_text());
+    // Then the faults in a fixed order, each for the first row with it.
+    if (const std::string fault = word_fault(scan); !fault.empty()) return usage_error(fault);
+    if (const std::string fault = store_values(scan, result.options); !fault.empty())
+        return usage_error(fault);
+    if (const std::string fault = combination_fault(scan, result.options); !fault.empty())
+        return usage_error(fault);
     return result;
 }

@@ -8,7 +8,7 @@ int16_t read_key() {
     if (!kbhit()) return 0;
     const int code = getch();
     if (code != 0) return static_cast<int16_t>(code);
-    return key_number(Key{true, static_cast<uint8_t>(getch())});
+    return key_number(extended_key(static_cast<uint8_t>(getch())));
 }
 
 bool change_speed(GameState& g, int16_t key) {

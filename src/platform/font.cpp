@@ -107,7 +107,8 @@ class StrokePath {
     }
     void move_to(int x, int y) {
         finish();
-        add(x, y, true);
+        constexpr bool kStartIsCorner = true;
+        add(x, y, kStartIsCorner);
     }
     // Extends the path by the straight segment to (x, y); `corner` marks its end as a corner.
     void line_to(int x, int y, bool corner) {

@@ -49,7 +49,7 @@ constexpr std::optional<Key> key_of_script_name(std::string_view name) {
 inline std::optional<Key> typed_key(uint32_t code_point) {
     const int code = cp437_code(code_point);
     if (code < 0x20 || code == 0x7F) return std::nullopt;
-    return Key{false, static_cast<uint8_t>(code)};
+    return plain_key(static_cast<uint8_t>(code));
 }
 
 // Keys waiting to be read. A key that does not fit is dropped; pushing never blocks.

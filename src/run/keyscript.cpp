@@ -44,12 +44,12 @@ std::optional<Key> parse_key_name(std::string_view name) {
     if (name.substr(0, 4) == "ext:") {
         unsigned code = 0;
         if (parse_number(name.substr(4), code) && code <= 255)
-            return Key{true, static_cast<uint8_t>(code)};
+            return extended_key(static_cast<uint8_t>(code));
         return std::nullopt;
     }
     unsigned code = 0;
     if (parse_number(name, code) && code >= 1 && code <= 255)
-        return Key{false, static_cast<uint8_t>(code)};
+        return plain_key(static_cast<uint8_t>(code));
     return std::nullopt;
 }
 

@@ -86,7 +86,7 @@ std::optional<std::string> past_game_path(uint64_t number, std::string& error) {
 std::optional<GameToContinue> take_past_game(uint64_t number, std::string& error) {
     const std::optional<std::string> path = past_game_path(number, error);
     if (!path) return std::nullopt;
-    return take_game_record(*path, true, error);
+    return take_game_record(*path, RecordPlace::state_folder, error);
 }
 
 bool remove_past_game(uint64_t number, std::string& line) {

@@ -32,7 +32,7 @@ void release_named_record(const std::string& path, RecordFile& file) {
 bool RunRecord::open(const std::string& record_path, RecordFile named,
                      std::optional<GameToContinue>& continued, const RecordedRun& run,
                      std::string& error, int& status) {
-    const RecordStyle live_play{!run.headless, false};
+    const RecordStyle live_play{.marks = !run.headless, .scripted = false};
     if (!record_path.empty()) {
         path_ = record_path;
         if (recorder_.start(std::move(named), run.seed, live_play)) return true;
@@ -58,7 +58,8 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
         if (!path_.empty()) file.lock();
     }
     recorder_.on_failure(tell_lost, this);
-    if (!path_.empty() && recorder_.start(std::move(file), run.seed, {true, run.scripted})) {
+    if (!path_.empty() &&
+        recorder_.start(std::move(file), run.seed, {.marks = true, .scripted = run.scripted})) {
         in_state_folder_ = new_in_state_folder_ = true;
         return true;
     }

@@ -15,7 +15,10 @@ struct Survey {
     std::string held;                      // the newest game to continue that another run holds
 };
 
-Survey survey(const std::string& folder, int64_t now, bool take_newest) {
+// Whether the look takes the newest game to continue, or only tidies the folder.
+enum class Take { nothing, newest };
+
+Survey survey(const std::string& folder, int64_t now, Take take) {
     Survey found;
     int finished = 0;
     for (const SavedRecord& saved : list_records(folder)) {
@@ -44,14 +47,16 @@ Survey survey(const std::string& folder, int64_t now, bool take_newest) {
             if (game.record.ok || !game.record.past_title) remove_record(saved.path);
             continue;
         }
-        if (take_newest && !found.newest) found.newest = std::move(game);
+        if (take == Take::newest && !found.newest) found.newest = std::move(game);
     }
     return found;
 }
 
 }  // namespace
 
-void tidy_state_folder(const std::string& folder, int64_t now) { survey(folder, now, false); }
+void tidy_state_folder(const std::string& folder, int64_t now) {
+    survey(folder, now, Take::nothing);
+}
 
 std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
                                                       std::string& error) {
@@ -61,7 +66,7 @@ std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
         case FolderCheck::missing: error = none; return std::nullopt;
         case FolderCheck::unfit: return std::nullopt;
     }
-    Survey found = survey(folder, static_cast<int64_t>(std::time(nullptr)), true);
+    Survey found = survey(folder, static_cast<int64_t>(std::time(nullptr)), Take::newest);
     if (found.newest && !found.newest->record.ok) {
         error = found.newest->record.error;
         return std::nullopt;
@@ -81,11 +86,12 @@ std::optional<GameToContinue> find_game_to_continue(const std::string& given_pat
         }
         return newest_game_to_continue(folder, error);
     }
-    return take_game_record(given_path, false, error);
+    return take_game_record(given_path, RecordPlace::named, error);
 }
 
-std::optional<GameToContinue> take_game_record(const std::string& path, bool in_state_folder,
+std::optional<GameToContinue> take_game_record(const std::string& path, RecordPlace place,
                                                std::string& error) {
+    const bool in_state_folder = place == RecordPlace::state_folder;
     GameToContinue game;
     game.path = path;
     game.in_state_folder = in_state_folder;

@@ -29,5 +29,6 @@ std::optional<GameToContinue> find_game_to_continue(const std::string& given_pat
                                                     std::string& error);
 // Finds, locks and reads the record at path, a game of the state folder (never through a link)
 // or a file the player names; empty with the reason in error (one line).
-std::optional<GameToContinue> take_game_record(const std::string& path, bool in_state_folder,
+enum class RecordPlace { named, state_folder };
+std::optional<GameToContinue> take_game_record(const std::string& path, RecordPlace place,
                                                std::string& error);

@@ -60,7 +60,7 @@ class Session::LiveFeed : public Session::Feed {
             s_.end(EndReason::keys_exhausted);
             return std::nullopt;
         }
-        if (!s_.live_.empty()) return s_.deliver(s_.live_.pop(), pass, false);
+        if (!s_.live_.empty()) return s_.deliver(s_.live_.pop(), pass, From::live);
         // A screen after play (the winner box) stands past the last pass begun: a record that
         // ends here replays through that pass to this screen.
         if (s_.options_.recorder && s_.passes_ > 0) s_.options_.recorder->reached(s_.passes_);
@@ -217,9 +217,9 @@ bool Session::key_waiting() {
     return feed_->key_waiting();
 }
 
-Key Session::deliver(Key key, uint64_t pass, bool from_script) {
-    if (options_.recorder && (!from_script || feed_->records_script()))
-        options_.recorder->write(pass, key, !from_script);
+Key Session::deliver(Key key, uint64_t pass, From from) {
+    if (options_.recorder && (from == From::live || feed_->records_script()))
+        options_.recorder->write(pass, key, from == From::live);
     return key;
 }
 
@@ -237,7 +237,7 @@ Key Session::next_key() {
         }
         if (script_left()) {
             if (polled) last_script_pass_ = current_pass();
-            return deliver(options_.script->events[next_event_++].key, pass, true);
+            return deliver(options_.script->events[next_event_++].key, pass, From::script);
         }
         if (const std::optional<Key> key = feed_->take_key(pass)) return *key;
     }

@@ -81,7 +81,9 @@ class Session final {
         polled_ = true;
         return true;
     }
-    Key deliver(Key key, uint64_t pass, bool from_script);
+    // Where a key delivered to the game comes from.
+    enum class From { script, live };
+    Key deliver(Key key, uint64_t pass, From from);
     void hand_record_on();
     void end(EndReason reason);
 

@@ -15,8 +15,10 @@ namespace {
 constexpr size_t kColumns = 8;
 using Row = std::array<std::string, kColumns>;
 // Numbers stand to the right of their column.
-constexpr std::array<bool, kColumns> kRightAligned = {true, false, false, false,
-                                                      true, true,  false, false};
+enum class Align { left, right };
+constexpr std::array<Align, kColumns> kAlign = {Align::right, Align::left,  Align::left,
+                                                Align::left,  Align::right, Align::right,
+                                                Align::left,  Align::left};
 
 // When the game began, from its record's name; a name of another kind is shown as it is.
 std::string started_of(const std::string& path) {
@@ -62,7 +64,7 @@ std::string games_table(const std::vector<PastGame>& games) {
         for (size_t c = 0; c < kColumns; ++c) {
             const std::string pad(width[c] - row[c].size(), ' ');
             if (c > 0) line += "  ";
-            line += kRightAligned[c] ? pad + row[c] : row[c] + pad;
+            line += kAlign[c] == Align::right ? pad + row[c] : row[c] + pad;
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         table += line + "\n";

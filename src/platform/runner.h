@@ -15,6 +15,8 @@ struct Runner {
 void set_runner(const Runner& runner);
 // The owner of the runner now, or null.
 const void* runner_owner();
+// The runner now, which the game's calls (run_control.h) go to.
+const Runner& current_runner();
 
 // Called from a signal handler (it only sets a flag): the run ends at once, as when the window is
 // closed.

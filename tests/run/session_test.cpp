@@ -153,7 +153,7 @@ class FakeWindow final : public Display {
     }
     void wait_for_input(Screen&, KeyQueue&) override {}
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return false; }
+    bool closed() const override { return closing; }
     void begin_live(Screen&) override {
         live_at_pass = passes_seen;
         ++lives;
@@ -164,6 +164,7 @@ class FakeWindow final : public Display {
     Key typed{false, 'x'};
     int live_at_pass = -1;
     int lives = 0;
+    bool closing = false;
 };
 
 struct ReplayRun {
@@ -228,6 +229,41 @@ TEST(Session, AReplayThatRunsOutOnAScreenEndsTheRunNeverLive) {
     EXPECT_EQ(run.session->end_reason(), EndReason::keys_exhausted);
     EXPECT_EQ(run.session->script_events_read(), 1u);
     EXPECT_EQ(run.window.lives, 0);
+}
+
+TEST(Session, AClosePolledInPlayIsRecordedAsEscAtItsPassAndNeverInAReplay) {
+    const std::string path = ::testing::TempDir() + "session_close.txt";
+    struct Case {
+        bool replay;
+        const char* record;
+    };
+    // A space read at pass 0, the window closed in pass 1. A new game records both; a replay
+    // holds its keys already and, closed before it went live, adds nothing.
+    for (const Case& c : {Case{false, "seed 5\n0 space\n1 esc\n"}, Case{true, "seed 5\n"}}) {
+        SCOPED_TRACE(c.replay);
+        KeyRecorder recorder;
+        ASSERT_TRUE(recorder.open(path, 5));
+        {
+            Screen screen;
+            FakeWindow window;
+            const KeyScript script = script_of({{0, kKeySpace}});
+            SessionOptions o;
+            o.display = &window;
+            o.script = &script;
+            o.recorder = &recorder;
+            o.replay = c.replay;
+            o.resume_pass = 10;
+            Session session(screen, o);
+            EXPECT_EQ(poll_passes(1), std::vector<int>{' '});
+            window.closing = true;
+            EXPECT_EQ(poll_passes(1), std::vector<int>{kKeyEsc.code});
+            EXPECT_EQ(session.end_reason(), EndReason::closed);
+            EXPECT_EQ(session.replaying(), c.replay);
+        }
+        ASSERT_TRUE(recorder.close());
+        EXPECT_EQ(read_text(path), c.record);
+    }
+    std::remove(path.c_str());
 }
 
 // A clock that shows the time it is set to.

@@ -1,6 +1,5 @@
 #include "run/run_record.h"
 
-#include <ctime>
 #include <utility>
 
 #include "host/quoting.h"
@@ -51,12 +50,7 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
     std::string why;
     const std::string folder = state_folder();
     RecordFile file;
-    if (make_state_folder(folder, why)) {
-        tidy_state_folder(folder, static_cast<int64_t>(std::time(nullptr)));
-        path_ = create_record(folder, file, why);
-        // Held from the start, as every record of a running game is: no other run takes it.
-        if (!path_.empty()) file.lock();
-    }
+    if (make_state_folder(folder, why)) path_ = make_game_record(folder, file, why);
     recorder_.on_failure(tell_lost, this);
     if (!path_.empty() &&
         recorder_.start(std::move(file), run.seed, {.marks = true, .scripted = run.scripted})) {
@@ -91,6 +85,6 @@ bool RunRecord::close(GameEnd end, std::string& error) {
     if (new_in_state_folder_ && (!end.reached_play || recorder_.awaiting_live()))
         remove_record(path_);
     else if (in_state_folder_ && end.won)
-        mark_record_finished(path_);
+        finish_game_record(path_);
     return written || in_state_folder_;
 }

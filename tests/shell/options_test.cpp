@@ -328,9 +328,19 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
     ASSERT_FALSE(r.exit_status) << r.message;
     EXPECT_TRUE(r.options.games);
     EXPECT_FALSE(r.options.remove_game);
-    r = parse({"--remove", "0", "--games"});
+    r = parse({"--remove", "1", "--games", "--yes"});
     ASSERT_FALSE(r.exit_status) << r.message;
-    EXPECT_EQ(r.options.remove_game, 0u);
+    EXPECT_EQ(r.options.remove_game, 1u);
+    EXPECT_TRUE(r.options.yes);
+    // Game numbers start at 1, in every message.
+    for (const char* option : {"--game", "--remove"}) {
+        for (const char* number : {"0", "-1"}) {
+            r = parse({option, number});
+            EXPECT_EQ(r.exit_status, 2);
+            EXPECT_EQ(r.message, "porssipeli: " + std::string(option) +
+                                     " must be 1 or more, not '" + number + "' (try --help)");
+        }
+    }
     // A FILE of digits is a file.
     r = parse({"--continue", "3"});
     ASSERT_FALSE(r.exit_status) << r.message;
@@ -344,6 +354,9 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
              {"--remove", "1"},
              {"--games", "--remove"},
              {"--games", "--remove", "x"},
+             {"--games", "--yes"},
+             {"--yes"},
+             {"--continue", "--yes"},
          }) {
         EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
     }

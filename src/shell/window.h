@@ -6,7 +6,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/window_title.h"
+#include "display/title_source.h"
 #include "platform/screen.h"
 #include "run/run_record.h"
 #include "run/watch.h"

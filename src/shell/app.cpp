@@ -143,7 +143,8 @@ std::optional<Stop> open_display_and_record(RunInputs& in, Screen& screen, const
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        const WindowDuties duties{&status, in.game.has_value(), &signs, first_start};
+        WindowDuties duties{&status, in.game.has_value(), &signs, first_start};
+        duties.tell = tell_in_play;
         display = open_window_display(in.options, duties, screen, error);
         if (!display) {
             release_named_record(in.options.record_path, in.named_record);
@@ -266,7 +267,7 @@ int watch_program(RunInputs& in) {
     const WatchTitle title(play, watch);
     std::string error;
     std::unique_ptr<Display> display = open_window_display(
-        in.options, WindowDuties{&title, false, &signs, false, true}, screen, error);
+        in.options, WindowDuties{&title, false, &signs, false, true, tell_in_play}, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
     draw_record_end_sign(end_sign, signs);

@@ -48,7 +48,8 @@ std::optional<Stop> RecordedGame::open() {
         const WindowDuties duties{.title = &status_,
                                   .hidden = run_.continued.has_value(),
                                   .signs = &signs_,
-                                  .first_start = first_start_};
+                                  .first_start = first_start_,
+                                  .tell = tell_in_play};
         display_ = open_window_display(options_, duties, screen_, error);
         if (!display_) {
             release_named_record(options_.record_path, run_.named_record);

@@ -73,7 +73,8 @@ int watch_program(const Options& options) {
     Watch watch(watched->end_pass);
     const WatchTitle title(play, watch);
     std::string error;
-    const WindowDuties duties{.title = &title, .signs = &signs, .watching = true};
+    const WindowDuties duties{
+        .title = &title, .signs = &signs, .watching = true, .tell = tell_in_play};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;

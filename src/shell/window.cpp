@@ -43,6 +43,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.fullscreen = options.fullscreen;
     window.title = duties.title;
     window.hidden = duties.hidden;
+    window.tell = duties.tell;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
     if (duties.signs) {

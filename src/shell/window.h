@@ -6,7 +6,8 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/window_title.h"
+#include "display/tell_line.h"
+#include "display/title_source.h"
 #include "platform/screen.h"
 #include "run/run_record.h"
 #include "run/watch.h"
@@ -54,6 +55,9 @@ struct WindowDuties {
     bool first_start = false;
     // A record watched: the guide tells the watch's keys.
     bool watching = false;
+    // The writer of the window's lines for the player (a screenshot saved, a scale that does not
+    // fit): the shell's own, so that they come as its other lines do.
+    TellLine tell = nullptr;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.

@@ -2,12 +2,12 @@
 // – 12.3.2001" in play (the speed in game days a second, the date) and "porssipeli – tauko" while
 // paused; in the winner box just the date; "– ei tallennusta" after any of them once the game's
 // record can no longer be written. The window knows no game: the shell writes its title from the
-// game's record and the window's facts (display/window_title.h).
+// game's record and the window's facts (display/title_source.h).
 #pragma once
 
 #include <cstddef>
 
-#include "display/window_title.h"
+#include "display/title_source.h"
 
 struct PlayStatus {
     bool in_play = false;  // false before play begins (the title and help screens)

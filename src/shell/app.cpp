@@ -146,7 +146,7 @@ std::optional<Stop> open_display_and_record(RunInputs& in, Screen& screen, const
         const WindowDuties duties{&status, in.game.has_value(), &signs, first_start};
         display = open_window_display(in.options, duties, screen, error);
         if (!display) {
-            release_named_record(in.options.record_path, in.named_record);
+            release_named_record(in.named_record);
             return stop(1, error);
         }
     }

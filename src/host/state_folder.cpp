@@ -90,6 +90,7 @@ bool replace_private_file(const std::string& path, std::string_view bytes,
     if (!file.create_new(fresh, why)) return false;
     const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
     if (written && calls.rename(fresh, path, true, why)) return true;
+    file.close();
     calls.remove(fresh);
     return false;
 }

@@ -21,18 +21,8 @@ bool same_file_as(const BY_HANDLE_FILE_INFORMATION& info, int fd) {
            other.nFileIndexHigh == info.nFileIndexHigh && other.nFileIndexLow == info.nFileIndexLow;
 }
 
-// A handle as a C run-time descriptor, which the streams and the record's file are built on.
 int descriptor_of(HANDLE h, std::string& error) {
-    if (h == INVALID_HANDLE_VALUE) {
-        error = windows_reason(GetLastError());
-        return -1;
-    }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        CloseHandle(h);
-    }
-    return fd;
+    return ::descriptor_of(h, _O_WRONLY | _O_BINARY, error);
 }
 
 // A temporary file beside the target, never one that exists already.

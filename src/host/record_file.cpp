@@ -1,6 +1,16 @@
 // The record file's rules, the same on every system, over the system's calls.
 #include "host/record_file.h"
 
+#include "host/output_file.h"
+
+bool RecordCalls::written_in_place(const std::string& path) const {
+    return ::written_in_place(path);
+}
+
+int RecordCalls::open_in_place(const std::string& path, std::string& error) const {
+    return open_for_writing_in_place(path, error);
+}
+
 RecordFile::RecordFile() : calls_(&system_record_calls()) {}
 
 bool RecordFile::opened(int fd, const std::string& path) {

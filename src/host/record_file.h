@@ -105,9 +105,10 @@ struct RecordCalls {
     // A regular file opened to write in place, made (created set) when it is missing.
     virtual int open_or_make(const std::string& path, bool& created, bool& regular,
                              std::string& error) const = 0;
-    // A device, FIFO or socket, or the file of stdout or stderr, to write where it stands.
-    virtual bool written_in_place(const std::string& path) const = 0;
-    virtual int open_in_place(const std::string& path, std::string& error) const = 0;
+    // A device, FIFO or socket, or the file of stdout or stderr, to write where it stands: as
+    // output_file.h chooses and opens it, unless a stand-in says otherwise.
+    virtual bool written_in_place(const std::string& path) const;
+    virtual int open_in_place(const std::string& path, std::string& error) const;
     virtual bool lock(int fd) const = 0;
     virtual bool read_from_start(int fd, const std::function<bool(std::string_view)>& take,
                                  std::string& why) const = 0;

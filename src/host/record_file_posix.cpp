@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "host/bounded_read.h"
-#include "host/output_file.h"
 #include "host/record_file.h"
 
 namespace {
@@ -61,14 +60,6 @@ struct PosixRecordCalls final : RecordCalls {
         if (fd < 0 && errno == EEXIST)
             fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         return opened(fd, regular, error);
-    }
-
-    bool written_in_place(const std::string& path) const override {
-        return ::written_in_place(path);
-    }
-
-    int open_in_place(const std::string& path, std::string& error) const override {
-        return open_for_writing_in_place(path, error);
     }
 
     bool lock(int fd) const override {

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "host/bounded_read.h"
-#include "host/output_file.h"
 #include "host/record_file.h"
 #include "host/win32.h"
 
@@ -28,17 +27,8 @@ bool cut_at(HANDLE h, uint64_t size) {
 
 // A handle as a descriptor, and whether it is a file on a disk (not a device or a pipe).
 int descriptor(HANDLE h, bool& regular, std::string& error) {
-    if (h == INVALID_HANDLE_VALUE) {
-        error = windows_reason(GetLastError());
-        return -1;
-    }
-    regular = GetFileType(h) == FILE_TYPE_DISK;
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        CloseHandle(h);
-    }
-    return fd;
+    if (h != INVALID_HANDLE_VALUE) regular = GetFileType(h) == FILE_TYPE_DISK;
+    return descriptor_of(h, _O_BINARY, error);
 }
 
 // Others may read a record while it is written (the search for the newest game).
@@ -83,14 +73,6 @@ struct WindowsRecordCalls final : RecordCalls {
             h = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
         return descriptor(h, regular, error);
-    }
-
-    bool written_in_place(const std::string& path) const override {
-        return ::written_in_place(path);
-    }
-
-    int open_in_place(const std::string& path, std::string& error) const override {
-        return open_for_writing_in_place(path, error);
     }
 
     // Windows' locks are mandatory: a locked range cannot be read by anyone else. The lock is

@@ -13,6 +13,16 @@ std::string state_folder_for(const char* xdg_state_home, const char* home) {
     return "";
 }
 
+std::string StateFolderCalls::no_state_folder() const { return ::no_state_folder(); }
+
+bool StateFolderCalls::make_folder(const std::string& folder, std::string& why) const {
+    return make_private_folder(folder, elsewhere(), why);
+}
+
+FolderCheck StateFolderCalls::check_folder(const std::string& folder, std::string& why) const {
+    return check_private_folder(folder, elsewhere(), why);
+}
+
 bool make_state_folder(const std::string& folder, const StateFolderCalls& calls, std::string& why) {
     if (folder.empty()) {
         why = calls.no_state_folder();

@@ -70,9 +70,11 @@ struct StateFolderCalls {
     // What joins a folder and a name, and how the advice for a folder of another user's ends.
     virtual char separator() const = 0;
     virtual const char* elsewhere() const = 0;
-    virtual std::string no_state_folder() const = 0;
-    virtual bool make_folder(const std::string& folder, std::string& why) const = 0;
-    virtual FolderCheck check_folder(const std::string& folder, std::string& why) const = 0;
+    // Why there is none, and the folder made and checked: this user's, as above, with the
+    // elsewhere advice, unless a stand-in says otherwise.
+    virtual std::string no_state_folder() const;
+    virtual bool make_folder(const std::string& folder, std::string& why) const;
+    virtual FolderCheck check_folder(const std::string& folder, std::string& why) const;
     virtual bool local_time(int64_t seconds, std::tm& local) const = 0;
     // The regular files of the folder whose names end in `end` (links and folders passed by).
     virtual std::vector<FolderFile> files_ending(const std::string& folder,

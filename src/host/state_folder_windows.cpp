@@ -27,16 +27,6 @@ namespace {
 struct WindowsStateFolderCalls final : StateFolderCalls {
     char separator() const override { return '\\'; }
     const char* elsewhere() const override { return ""; }
-    std::string no_state_folder() const override { return ::no_state_folder(); }
-
-    bool make_folder(const std::string& folder, std::string& why) const override {
-        return make_private_folder(folder, elsewhere(), why);
-    }
-
-    FolderCheck check_folder(const std::string& folder, std::string& why) const override {
-        return check_private_folder(folder, elsewhere(), why);
-    }
-
     bool local_time(int64_t seconds, std::tm& local) const override {
         const auto moment = static_cast<std::time_t>(seconds);
         return localtime_s(&local, &moment) == 0;

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <clocale>
 
-#include "host/terminal.h"
-
 namespace {
 
 Charset g_charset = Charset::ascii;

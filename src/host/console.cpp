@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "host/console.h"
-#include "host/terminal.h"
 
 namespace {
 

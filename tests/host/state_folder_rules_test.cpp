@@ -1,5 +1,7 @@
 // The state folder's rules over calls of the test's own: make-and-check, the names of new
 // records, the list's order and the private replace.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,9 +79,9 @@ TEST(StateFolderRules, AFolderIsMadeAndCheckedOnlyWhenThereIsOne) {
 }
 
 TEST(StateFolderRules, ANewRecordIsNamedByTheLocalTimeItsGameBegan) {
+    // Named by the process: other builds run the same test beside this one.
     const fs::path folder =
-        fs::path(testing::TempDir()) /
-        ("porssipeli-names-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::path(testing::TempDir()) / ("porssipeli-names-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     FakeFolderCalls calls;

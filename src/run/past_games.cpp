@@ -103,7 +103,7 @@ bool remove_past_game(uint64_t number, std::string& line) {
         line = shown + ": not removed: this game is being played in another window";
         return false;
     }
-    if (!file.remove_at(*path, why)) {
+    if (!file.remove(why)) {
         line = shown + ": not removed: " + why;
         return false;
     }

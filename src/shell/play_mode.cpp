@@ -52,7 +52,7 @@ std::optional<Stop> RecordedGame::open() {
                                   .tell = tell_in_play};
         display_ = open_window_display(options_, duties, screen_, error);
         if (!display_) {
-            release_named_record(options_.record_path, run_.named_record);
+            release_named_record(run_.named_record);
             return stop(1, error);
         }
     }

@@ -94,7 +94,7 @@ constexpr Line english_help_lines[] = {
     {40, 100, "Instructions:"},
     {100, 130, "If the game bores you because it's tasteless, press esc."},
     {100, 140, "Arrow down and up moves that there cursor."},
-    {100, 150, "From the down button it goes down and from up somewheres else."},
+    {100, 150, "From the down button it goes down and from the up button somewheres else."},
     {100, 160, "Then with them side arrow buttons you can buy and sell shares"},
     {100, 170, "If it's too hard, press esc, and you don't gotta play no more."},
     {130, 200, "Instructions for dummies:"},

@@ -56,6 +56,20 @@ struct Stop {
 
 Stop stop(int status, const std::string& what) { return {status, "porssipeli: " + what}; }
 
+// The game in the language chosen on the command line, Finnish when none was.
+Language game_language(const Options& options) {
+    return options.language.value_or(Language::finnish);
+}
+
+GameSteps game_in(Language language) {
+    return [language](GameState& g, PlayState& play) { run_game_in(g, play, language); };
+}
+
+// The window's own words: the language chosen, else the user's.
+const SignTexts& window_signs(const Options& options) {
+    return sign_texts(options.language.value_or(user_language()));
+}
+
 int report(const Stop& s) {
     if (!s.line.empty()) console_line(s.line);
     return s.status;
@@ -228,11 +242,11 @@ std::vector<Stop> write_run_files(const RunInputs& in, const Screen& screen, con
 }
 
 // The farewell on the console, then what went wrong: the exit status.
-int say_farewell(std::vector<Stop>& problems) {
+int say_farewell(std::vector<Stop>& problems, Language language) {
     console_restore();
     console_gotoxy(1, 1);
     int farewell_error = 0;
-    if (!print_farewell(stdout, farewell_error))
+    if (!print_farewell(stdout, farewell_error, language))
         problems.push_back(
             stop(1, std::string("cannot write the farewell: ") + std::strerror(farewell_error)));
     int status = 0;
@@ -254,23 +268,25 @@ int watch_program(RunInputs& in) {
         SessionOptions replay;
         replay.display = &headless;
         replay.script = &in.script;
-        replayed = play_in_process(replay_screen, replay, in.seed, replay_g, replay_play, run_game);
+        replayed = play_in_process(replay_screen, replay, in.seed, replay_g, replay_play,
+                                   game_in(game_language(in.options)));
         restorecrtmode();
     }
 
     static Screen screen;
     static GameState g;
     PlayState play;
-    const SignTexts& signs = sign_texts(user_language());
+    const SignTexts& signs = window_signs(in.options);
     Watch watch(in.watched->end_pass);
-    const WatchTitle title(play, watch);
+    const WatchTitle title(play, watch, game_language(in.options));
     std::string error;
     std::unique_ptr<Display> display = open_window_display(
         in.options, WindowDuties{&title, false, &signs, false, true}, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
     draw_record_end_sign(end_sign, signs);
-    watch_record(screen, *display, *in.watched, &end_sign, watch, g, play, run_game);
+    watch_record(screen, *display, *in.watched, &end_sign, watch, g, play,
+                 game_in(game_language(in.options)));
 
     std::vector<Stop> problems;
     RunRecord none;
@@ -279,7 +295,7 @@ int watch_program(RunInputs& in) {
     else
         restorecrtmode();
     display.reset();
-    return say_farewell(problems);
+    return say_farewell(problems, game_language(in.options));
 }
 
 }  // namespace
@@ -303,10 +319,11 @@ int run_program(int argc, const char* const* argv) {
     // What the record's summaries are made of; it outlives the record.
     const SummarizedGame summarized{&g, &play};
     // A player whose state folder holds no game yet is shown where help is.
-    const SignTexts& signs = sign_texts(user_language());
+    const SignTexts& signs = window_signs(in.options);
     const bool first_start = !in.options.headless && !holds_any_record(state_folder());
     RunRecord record;
-    const GameStatus status(g, play, first_start ? signs.hint : nullptr, &record);
+    const Language language = game_language(in.options);
+    const GameStatus status(g, play, first_start ? signs.hint : nullptr, &record, language);
     std::unique_ptr<Display> display;
     if (const std::optional<Stop> stopped =
             open_display_and_record(in, screen, status, signs, first_start, record, display))
@@ -314,8 +331,8 @@ int run_program(int argc, const char* const* argv) {
 
     // The record's summary lines tell the list of past games what the game came to.
     record.recorder().summarize_by(summary_source(summarized));
-    const PlayedGame played =
-        play_in_process(screen, session_options(in, *display, record), in.seed, g, play, run_game);
+    const PlayedGame played = play_in_process(screen, session_options(in, *display, record),
+                                              in.seed, g, play, game_in(language));
 
     if (const std::optional<Stop> refused =
             refuse_unfinished_replay(in, played, play, record, display))
@@ -325,5 +342,5 @@ int run_program(int argc, const char* const* argv) {
     std::vector<Stop> problems = write_run_files(in, screen, g, play, played, record);
     // The window closes only now: whatever its closing meets, the files are written.
     display.reset();
-    return say_farewell(problems);
+    return say_farewell(problems, language);
 }

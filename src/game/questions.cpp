@@ -65,15 +65,16 @@ constexpr Question bad_questions[] = {
 // question in either language.
 constexpr Word english_question_roles[] = {
     "managing director", "mascot",      "secretary",         "employee",
-    "dumb board",        "photocopier", "answering machine", "jumpy little boss",
+    "dumb board",        "photocopier", "answering machine", "panicky little boss",
     "asshole boss",      "cleaner",     "pufferfish",        "therapist",
     "Jorma the boss",    "boss's mum",  "crook boss",        "grunt",
     "potato peeler",     "boss's Merc", "Small Intestine",
 };
 
 constexpr Word english_question_verbs[] = {
-    "asks",   "pries", "swears",      "grumbles", "enquires",  "chats",     "says",
-    "blurts", "meows", "asks dumbly", "yaps",     "shows off", "hesitates",
+    "asks",  "pries",     "swears",    "grumbles", "enquires",
+    "chats", "says",      "blurts",    "meows",    "asks like an idiot",
+    "yaps",  "shows off", "hesitates",
 };
 
 constexpr Question english_good_questions[] = {
@@ -104,7 +105,7 @@ constexpr Question english_bad_questions[] = {
     "Shall we stop paying wages altogether, so we save that dosh too",
     "Shall we start lathing the bog?",
     "Shall we try to seize the sofa in the break room",
-    "Shall we lie to everybody that our rivals are straight from the anus",
+    "Shall we lie to everybody that our rivals are a total pain in the anus",
     "Shall we try to eat the competitors' shares",
     "Shall we try smacking all our male grunts in the gob",
     "Shall we make, like, an atom bomb",

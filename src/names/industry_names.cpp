@@ -20,8 +20,9 @@ constexpr BandedWord<16> industry_suffixes[] = {
 
 // In English the two stand apart ("Potato industry", "Cat mafia"): the same rows and bands.
 constexpr Word english_industry_stems[] = {
-    "Potato", "Car",  "Machine", "Ham", "Sausage", "Moose", "Chicken", "Export", "Milk", "Crisps",
-    "Multi",  "Scam", "Pussy",   "Cat", "Face",    "Jorma", "Rubber",  "Undies", "Gut",
+    "Potato", "Car",   "Machine", "Ham",        "Sausage", "Moose", "Chicken",
+    "Export", "Milk",  "Crisps",  "Everything", "Scam",    "Pussy", "Cat",
+    "Face",   "Jorma", "Rubber",  "Undies",     "Gut",
 };
 
 constexpr BandedWord<16> english_industry_suffixes[] = {

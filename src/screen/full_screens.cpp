@@ -77,7 +77,7 @@ constexpr Line winner_lines[] = {
 // The same screens in English, line for line at the same places. The help keeps its own mistakes
 // (the "+" that is said to speed the game up).
 constexpr Line english_title_lines[] = {
-    {40, 100, "Howdy! You are a famous stock market shark"},
+    {40, 100, "Hi there! You are a famous stock market shark"},
     {120, 180, "You want to show off to your investor pals by buying a yuppie"},
     {120, 190, "Merc that costs a hundred mill and is annoyingly posh. Sadly your"},
     {120, 200, "investor pals have also thought of pumping up their self-esteem"},

@@ -218,6 +218,31 @@ TEST(EnglishChoice, OnlyLangMakesTheGameEnglish) {
     unsetenv("LC_ALL");
 }
 
+// A game recorded in Finnish goes on in English (--continue --lang en) as it goes on in Finnish:
+// the same dump but for the translated fields, the English farewell, and the record's new lines
+// the same in both.
+TEST(EnglishChoice, AFinnishRecordContinuesInEnglish) {
+    const std::string fi_dir = temp_dir("continue-fi");
+    const std::string en_dir = temp_dir("continue-en");
+    for (const std::string& dir : {fi_dir, en_dir})
+        write_file(dir + "/game.keys", kClosedMidDayRecord);
+    const auto go_on = [](const std::string& dir, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--headless",   "--continue", dir + "/game.keys",
+                                         "--max-days",   "3",          "--dump-state",
+                                         dir + "/d.json"};
+        args.insert(args.end(), more.begin(), more.end());
+        return run_porssipeli(args);
+    };
+    const RunResult fi = go_on(fi_dir, {});
+    ASSERT_EQ(fi.status, 0) << fi.err;
+    const RunResult en = go_on(en_dir, {"--lang", "en"});
+    ASSERT_EQ(en.status, 0) << en.err;
+    EXPECT_EQ(fi.out, kFarewell);
+    EXPECT_EQ(en.out.find("Game by: "), 0u) << en.out;
+    expect_same_game(read_json(en_dir + "/d.json"), read_json(fi_dir + "/d.json"), "continued");
+    EXPECT_EQ(read_file(en_dir + "/game.keys"), read_file(fi_dir + "/game.keys"));
+}
+
 TEST(EnglishChoice, LangTakesOnlyFiOrEn) {
     const struct {
         std::vector<std::string> args;

@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const kOptions[] = {"--seed",     "--headless",   "--keys",       "--record",
-                                "--continue", "--watch",      "--game",       "--games",
-                                "--remove",   "--max-days",   "--dump-state", "--screenshot",
-                                "--scale",    "--fullscreen", "--help",       "--version"};
+const char* const kOptions[] = {
+    "--seed",       "--headless", "--keys",       "--record",   "--continue", "--watch",
+    "--game",       "--games",    "--remove",     "--max-days", "--lang",     "--dump-state",
+    "--screenshot", "--scale",    "--fullscreen", "--help",     "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
     static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");
@@ -124,7 +124,7 @@ TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
         {"the README", part(readme, "    porssipeli --watch (FILE", "\n")},
         {"automation.md", part(automation, "    porssipeli --watch (FILE", "\n")},
     };
-    const std::set<std::string> taken = {"--watch",      "--game",  "--dump-state",
+    const std::set<std::string> taken = {"--watch",      "--game",  "--lang",      "--dump-state",
                                          "--screenshot", "--scale", "--fullscreen"};
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --watch synopsis";

@@ -21,3 +21,10 @@ bool read_bounded(const std::string& path, const std::function<bool(std::string_
                   std::string& why);
 // The same from a file already open (a record held under its lock), from where it stands.
 bool read_bounded_from(int fd, const std::function<bool(std::string_view)>& take, std::string& why);
+
+// The loop's one question to the system: the next piece of an open file, at most want bytes read
+// into `into`. The count read, 0 at the file's end, or -1 with the reason in why.
+using ReadPiece = std::function<long long(char* into, size_t want, std::string& why)>;
+// The bounded loop of both readers above, over the pieces read_piece gives.
+bool read_pieces(const ReadPiece& read_piece, const std::function<bool(std::string_view)>& take,
+                 std::string& why);

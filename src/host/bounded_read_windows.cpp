@@ -1,10 +1,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "host/bounded_read.h"
 #include "host/win32.h"
@@ -18,33 +16,16 @@ struct Handle {
     }
 };
 
-}  // namespace
-
-namespace {
-
 bool read_handle(HANDLE h, const std::function<bool(std::string_view)>& take, std::string& why) {
-    char piece[1 << 16];
-    size_t handed = 0;
-    try {
-        while (handed <= kMaxInputBytes) {
-            const DWORD want =
-                static_cast<DWORD>(std::min(sizeof piece, kMaxInputBytes + 1 - handed));
-            DWORD n = 0;
-            if (!ReadFile(h, piece, want, &n, nullptr)) {
-                const DWORD error = GetLastError();
-                if (error == ERROR_BROKEN_PIPE) break;  // a pipe's writer is done: its end
-                why = windows_reason(error);
-                return false;
-            }
-            if (n == 0) break;
-            handed += n;
-            if (!take(std::string_view(piece, n))) break;
-        }
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory";
-        return false;
-    }
-    return true;
+    const auto read_piece = [h](char* into, size_t want, std::string& error) -> long long {
+        DWORD n = 0;
+        if (ReadFile(h, into, static_cast<DWORD>(want), &n, nullptr)) return n;
+        const DWORD code = GetLastError();
+        if (code == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer is done: its end
+        error = windows_reason(code);
+        return -1;
+    };
+    return read_pieces(read_piece, take, why);
 }
 
 }  // namespace

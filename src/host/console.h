@@ -35,3 +35,10 @@ void console_print(const char* text, std::FILE* out = stdout);
 // same terminal, or both streams into one file) and ended mid-line, as the farewell does, the
 // line starts on a line of its own.
 void console_line(const std::string& text, std::FILE* out = stderr);
+
+// What the console's text asks of the system (console_posix.cpp, console_windows.cpp): whether
+// a stream is a terminal, which charset it shows (as console_read_locale found it), whether two
+// streams write one file.
+bool is_terminal(std::FILE* out);
+Charset terminal_charset();
+bool same_open_file(std::FILE* a, std::FILE* b);

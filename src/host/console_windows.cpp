@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "host/console.h"
-#include "host/terminal.h"
 
 namespace {
 

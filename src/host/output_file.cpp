@@ -1,165 +1,78 @@
+// The rules of the output files, the same on every system, over the system's calls.
 #include "host/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
-#include <vector>
+#include <cstdio>
 
-#include "host/paths.h"
-
-namespace {
-
-// Where the bytes for a path go.
-struct Target {
-    enum Kind { replace, in_place, refused } kind = refused;
-    std::string path;     // replace: the file to rename over (links followed)
-    int console_fd = -1;  // in_place: the program's own stdout or stderr, when it is that file
-    bool exists = false;  // replace: a regular file is there
-    struct stat old {};   // replace: the file replaced
-    int error = 0;        // refused: why
-};
-
-Target find_target(const std::string& path) {
-    Target t;
+OutputTarget choose_output_target(const std::string& path, const OutputCalls& calls) {
+    OutputTarget t;
     if (path.empty()) {
-        t.error = ENOENT;
+        t.error = calls.words(ENOENT);
         return t;
     }
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            t.error = errno;
-            return t;
-        }
-        t.kind = Target::replace;  // a new file, where a dangling link points if it is one
-        t.path = follow_links(path);
-        return t;
+    t.facts = calls.look(path);
+    const FileFacts& f = t.facts;
+    if (f.state == FileFacts::State::missing) {
+        t.kind = OutputTarget::Kind::replace;  // a new file, where a dangling link points if one
+    } else if (f.state == FileFacts::State::unreadable) {
+        t.error = f.error;
+    } else if (f.directory) {
+        t.error = calls.words(EISDIR);
+    } else if (f.console_fd >= 0 || !f.regular) {
+        t.kind = OutputTarget::Kind::in_place;
+    } else {
+        t.kind = OutputTarget::Kind::replace;
     }
-    if (S_ISDIR(st.st_mode)) {
-        t.error = EISDIR;
-        return t;
-    }
-    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat console {};
-        if (fstat(fd, &console) == 0 && console.st_dev == st.st_dev &&
-            console.st_ino == st.st_ino) {
-            t.kind = Target::in_place;
-            t.console_fd = fd;
-            return t;
-        }
-    }
-    if (!S_ISREG(st.st_mode)) {
-        t.kind = Target::in_place;
-        return t;
-    }
-    t.kind = Target::replace;
-    t.path = follow_links(path);
-    t.exists = true;
-    t.old = st;
     return t;
 }
 
-// A device, FIFO or socket as it is. A FIFO that nothing reads would block the open: it fails
-// at once instead (ENXIO).
-int open_in_place(const Target& t, const std::string& path, int& error) {
-    if (t.console_fd >= 0) {
-        const int fd = fcntl(t.console_fd, F_DUPFD_CLOEXEC, 3);
-        if (fd < 0) error = errno;
-        return fd;
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-}
+OutputFile::OutputFile(const std::string& path, Mode mode)
+    : OutputFile(path, mode, system_output_calls()) {}
 
-mode_t new_file_mode() {
-#ifdef __EMSCRIPTEN__
-    // The page's file system has no users, and its umask reads 0777: a file made by it would be
-    // unreadable to the page itself.
-    return 0666;
-#endif
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-std::string reason(int error_number) {
-    // A FIFO or socket that nothing reads from says "No such device or address".
-    if (error_number == ENXIO) return "nothing reads from it";
-    return std::strerror(error_number);
-}
-
-}  // namespace
-
-OutputFile::OutputFile(const std::string& path, Mode mode) {
-    if (mode == Mode::create_new) {
-        const int fd = open(path.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            exists_ = errno == EEXIST;
-            set_error(errno);
-            return;
-        }
-        temp_path_ = path;  // removed again unless committed
-        file_ = fdopen(fd, "wb");
-        if (!file_) {
-            set_error(errno);
-            close(fd);
-        }
-        return;
-    }
-    const Target t = find_target(path);
-    int error = t.error;
+OutputFile::OutputFile(const std::string& path, Mode mode, const OutputCalls& calls)
+    : calls_(&calls) {
+    std::string error;
     int fd = -1;
-    if (t.kind == Target::in_place) {
-        fd = open_in_place(t, path, error);
-    } else if (t.kind == Target::replace) {
-        std::vector<char> name(t.path.begin(), t.path.end());
-        for (const char c : std::string_view(".tmp-XXXXXX")) name.push_back(c);
-        name.push_back('\0');
-        fd = mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) {
-            error = errno;
-        } else {
-            temp_path_ = name.data();
-            target_ = t.path;
-            if (t.exists) {
-                fchmod(fd, t.old.st_mode & 07777);
-                // Kept when allowed (as root); otherwise the file is the writer's, as any new one.
-                if (fchown(fd, t.old.st_uid, t.old.st_gid) != 0) fchmod(fd, t.old.st_mode & 0777);
-            } else {
-                fchmod(fd, new_file_mode());
+    if (mode == Mode::create_new) {
+        fd = calls.create_new(path, exists_, error);
+        if (fd >= 0) temp_path_ = path;  // removed again unless committed
+    } else {
+        const OutputTarget t = choose_output_target(path, calls);
+        error = t.error;
+        if (t.kind == OutputTarget::Kind::in_place) {
+            fd = calls.open_in_place(path, t.facts.console_fd, error);
+        } else if (t.kind == OutputTarget::Kind::replace) {
+            std::string temp;
+            fd = calls.create_temporary(t.facts, temp, error);
+            if (fd >= 0) {
+                temp_path_ = temp;
+                target_ = t.facts.target;
             }
         }
     }
     if (fd < 0) {
-        set_error(error);
+        error_ = error.empty() ? calls.words(EIO) : error;
         return;
     }
-    file_ = fdopen(fd, "wb");
-    if (!file_) {
-        set_error(errno);
-        close(fd);
-        if (!temp_path_.empty()) unlink(temp_path_.c_str());
-        temp_path_.clear();
-    }
+    take_stream(fd);
+}
+
+void OutputFile::take_stream(int fd) {
+    file_ = calls_->stream_of(fd);
+    if (file_) return;
+    set_error(errno);
+    calls_->close_descriptor(fd);
+    if (!temp_path_.empty()) calls_->remove(temp_path_);
+    temp_path_.clear();
 }
 
 OutputFile::~OutputFile() {
     if (file_) std::fclose(file_);
-    if (!temp_path_.empty()) unlink(temp_path_.c_str());
+    if (!temp_path_.empty()) calls_->remove(temp_path_);
 }
 
 void OutputFile::set_error(int error_number) {
-    if (error_.empty()) error_ = reason(error_number != 0 ? error_number : EIO);
+    if (error_.empty()) error_ = calls_->words(error_number != 0 ? error_number : EIO);
 }
 
 void OutputFile::fail(int error_number) { set_error(error_number); }
@@ -171,32 +84,44 @@ bool OutputFile::commit() {
     }
     if (std::fflush(file_) != 0 || std::ferror(file_)) set_error(errno);
     // The bytes reach the disk before the name points at them.
-    if (!target_.empty() && error_.empty() && fsync(fileno(file_)) != 0) set_error(errno);
+    if (!target_.empty() && error_.empty()) error_ = calls_->sync(file_);
     if (std::fclose(file_) != 0) set_error(errno);
     file_ = nullptr;
     if (!error_.empty()) return false;
-    if (!target_.empty() && std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
-        set_error(errno);
-        return false;
+    if (!target_.empty()) {
+        error_ = calls_->rename_over(temp_path_, target_);
+        if (!error_.empty()) return false;
     }
     temp_path_.clear();
     return true;
 }
 
-int open_for_writing_in_place(const std::string& path, std::string& error) {
-    const Target t = find_target(path);
-    int error_number = t.error;
+int open_for_writing_in_place(const std::string& path, const OutputCalls& calls,
+                              std::string& error) {
+    const OutputTarget t = choose_output_target(path, calls);
+    std::string words = t.error;
     int fd = -1;
-    if (t.kind == Target::in_place) {
-        fd = open_in_place(t, path, error_number);
-    } else if (t.kind == Target::replace) {
-        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd < 0) error_number = errno;
-    }
-    if (fd < 0) error = reason(error_number != 0 ? error_number : EIO);
+    if (t.kind == OutputTarget::Kind::in_place)
+        fd = calls.open_in_place(path, t.facts.console_fd, words);
+    else if (t.kind == OutputTarget::Kind::replace)
+        fd = calls.open_emptied(path, words);
+    if (fd < 0) error = words.empty() ? calls.words(EIO) : words;
     return fd;
 }
 
+int open_for_writing_in_place(const std::string& path, std::string& error) {
+    return open_for_writing_in_place(path, system_output_calls(), error);
+}
+
 bool written_in_place(const std::string& path) {
-    return find_target(path).kind == Target::in_place;
+    return choose_output_target(path, system_output_calls()).kind == OutputTarget::Kind::in_place;
+}
+
+bool write_output_file(const std::string& path, std::string_view text, std::string& error) {
+    OutputFile file(path);
+    if (file.stream() && std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size())
+        file.fail(errno);
+    const bool ok = file.commit();
+    error = file.error();
+    return ok;
 }

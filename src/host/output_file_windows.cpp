@@ -13,13 +13,6 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Where the bytes for a path go.
-struct Target {
-    enum Kind { replace, in_place, refused } kind = refused;
-    int console_fd = -1;  // in_place: the program's own stdout or stderr, when it is that file
-    std::string error;    // refused: why
-};
-
 bool same_file_as(const BY_HANDLE_FILE_INFORMATION& info, int fd) {
     BY_HANDLE_FILE_INFORMATION other{};
     const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -28,87 +21,12 @@ bool same_file_as(const BY_HANDLE_FILE_INFORMATION& info, int fd) {
            other.nFileIndexHigh == info.nFileIndexHigh && other.nFileIndexLow == info.nFileIndexLow;
 }
 
-Target find_target(const std::wstring& path) {
-    Target t;
-    if (path.empty()) {
-        t.error = std::strerror(ENOENT);
-        return t;
-    }
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        // A device (NUL, CON, a named pipe) has no attributes to read: it is opened as it is.
-        const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-            CloseHandle(h);
-            if (!disk) {
-                t.kind = Target::in_place;
-                return t;
-            }
-        }
-        if (error != ERROR_FILE_NOT_FOUND) {
-            t.error = windows_reason(error);
-            return t;
-        }
-        t.kind = Target::replace;  // a new file
-        return t;
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        t.error = std::strerror(EISDIR);
-        return t;
-    }
-    const HANDLE h = CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        const bool known = GetFileInformationByHandle(h, &info);
-        const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-        CloseHandle(h);
-        for (const int fd : {1, 2}) {
-            if (known && same_file_as(info, fd)) {
-                t.kind = Target::in_place;
-                t.console_fd = fd;
-                return t;
-            }
-        }
-        if (!disk) {
-            t.kind = Target::in_place;
-            return t;
-        }
-    }
-    t.kind = Target::replace;
-    return t;
-}
-
-// A handle as a C run-time descriptor, which the streams and the record's file are built on.
 int descriptor_of(HANDLE h, std::string& error) {
-    if (h == INVALID_HANDLE_VALUE) {
-        error = windows_reason(GetLastError());
-        return -1;
-    }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        CloseHandle(h);
-    }
-    return fd;
-}
-
-int open_in_place(const Target& t, const std::wstring& path, std::string& error) {
-    if (t.console_fd >= 0) {
-        const int fd = _dup(t.console_fd);
-        if (fd < 0) error = std::strerror(errno);
-        return fd;
-    }
-    return descriptor_of(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr),
-                         error);
+    return ::descriptor_of(h, _O_WRONLY | _O_BINARY, error);
 }
 
 // A temporary file beside the target, never one that exists already.
-HANDLE create_temporary(const std::string& target, std::string& temp_path) {
+HANDLE make_temporary(const std::string& target, std::string& temp_path) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[40];
@@ -123,104 +41,106 @@ HANDLE create_temporary(const std::string& target, std::string& temp_path) {
     return INVALID_HANDLE_VALUE;
 }
 
-}  // namespace
+struct WindowsOutputCalls final : OutputCalls {
+    FileFacts look(const std::string& path) const override {
+        const std::wstring wide = widen(path);
+        FileFacts f;
+        f.target = path;
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            // A device (NUL, CON, a named pipe) has no attributes to read: it is opened as it is.
+            const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+                CloseHandle(h);
+                if (!disk) {
+                    f.state = FileFacts::State::present;
+                    f.regular = false;
+                    return f;
+                }
+            }
+            if (error != ERROR_FILE_NOT_FOUND) {
+                f.state = FileFacts::State::unreadable;
+                f.error = windows_reason(error);
+            }
+            return f;
+        }
+        f.state = FileFacts::State::present;
+        f.directory = attributes & FILE_ATTRIBUTE_DIRECTORY;
+        if (f.directory) return f;
+        const HANDLE h = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            BY_HANDLE_FILE_INFORMATION info{};
+            const bool known = GetFileInformationByHandle(h, &info);
+            f.regular = GetFileType(h) == FILE_TYPE_DISK;
+            CloseHandle(h);
+            for (const int fd : {1, 2})
+                if (f.console_fd < 0 && known && same_file_as(info, fd)) f.console_fd = fd;
+        }
+        return f;
+    }
 
-OutputFile::OutputFile(const std::string& path, Mode mode) {
-    const std::wstring wide = widen(path);
-    if (mode == Mode::create_new) {
-        // CREATE_NEW fails on anything at the name, a link (dangling or not) included.
-        std::string error;
-        const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    int open_in_place(const std::string& path, int console_fd, std::string& error) const override {
+        if (console_fd >= 0) {
+            const int fd = _dup(console_fd);
+            if (fd < 0) error = std::strerror(errno);
+            return fd;
+        }
+        return descriptor_of(CreateFileW(widen(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                             error);
+    }
+
+    // Others may read the file while it is written (the list of games, the newest record).
+    int open_emptied(const std::string& path, std::string& error) const override {
+        return descriptor_of(CreateFileW(widen(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+                             error);
+    }
+
+    // CREATE_NEW fails on anything at the name, a link (dangling or not) included.
+    int create_new(const std::string& path, bool& exists, std::string& error) const override {
+        const HANDLE h = CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        exists_ = h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
-        const int fd = descriptor_of(h, error);
-        if (fd < 0) {
-            error_ = error;
-            return;
-        }
-        temp_path_ = path;  // removed again unless committed
-        file_ = _fdopen(fd, "wb");
-        if (!file_) {
-            set_error(errno);
-            _close(fd);
-        }
-        return;
+        exists = h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
+        return descriptor_of(h, error);
     }
-    const Target t = find_target(wide);
-    std::string error = t.error;
-    int fd = -1;
-    if (t.kind == Target::in_place) {
-        fd = open_in_place(t, wide, error);
-    } else if (t.kind == Target::replace) {
+
+    int create_temporary(const FileFacts& facts, std::string& temp_path,
+                         std::string& error) const override {
         std::string temp;
-        fd = descriptor_of(create_temporary(path, temp), error);
-        if (fd >= 0) {
-            temp_path_ = temp;
-            target_ = path;
-        }
+        const int fd = descriptor_of(make_temporary(facts.target, temp), error);
+        if (fd >= 0) temp_path = temp;
+        return fd;
     }
-    if (fd < 0) {
-        error_ = error.empty() ? std::strerror(EIO) : error;
-        return;
+
+    std::FILE* stream_of(int fd) const override { return _fdopen(fd, "wb"); }
+    void close_descriptor(int fd) const override { _close(fd); }
+    void remove(const std::string& path) const override { DeleteFileW(widen(path).c_str()); }
+
+    std::string sync(std::FILE* stream) const override {
+        const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+        return FlushFileBuffers(h) ? "" : windows_reason(GetLastError());
     }
-    file_ = _fdopen(fd, "wb");
-    if (!file_) {
-        set_error(errno);
-        _close(fd);
-        if (!temp_path_.empty()) DeleteFileW(widen(temp_path_).c_str());
-        temp_path_.clear();
-    }
-}
 
-OutputFile::~OutputFile() {
-    if (file_) std::fclose(file_);
-    if (!temp_path_.empty()) DeleteFileW(widen(temp_path_).c_str());
-}
-
-void OutputFile::set_error(int error_number) {
-    if (error_.empty()) error_ = std::strerror(error_number != 0 ? error_number : EIO);
-}
-
-void OutputFile::fail(int error_number) { set_error(error_number); }
-
-bool OutputFile::commit() {
-    if (!file_) {
-        set_error(EBADF);
-        return false;
-    }
-    if (std::fflush(file_) != 0 || std::ferror(file_)) set_error(errno);
-    // The bytes reach the disk before the name points at them.
-    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
-    if (!target_.empty() && error_.empty() && !FlushFileBuffers(h))
-        error_ = windows_reason(GetLastError());
-    if (std::fclose(file_) != 0) set_error(errno);
-    file_ = nullptr;
-    if (!error_.empty()) return false;
     // In one step, the old file whole until then; MOVEFILE_WRITE_THROUGH returns only once the
     // new name is on the disk.
-    if (!target_.empty() && !MoveFileExW(widen(temp_path_).c_str(), widen(target_).c_str(),
-                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error_ = windows_reason(GetLastError());
-        return false;
+    std::string rename_over(const std::string& from, const std::string& to) const override {
+        return MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? ""
+                   : windows_reason(GetLastError());
     }
-    temp_path_.clear();
-    return true;
-}
 
-int open_for_writing_in_place(const std::string& path, std::string& error) {
-    const std::wstring wide = widen(path);
-    const Target t = find_target(wide);
-    if (t.kind == Target::in_place) return open_in_place(t, wide, error);
-    if (t.kind == Target::refused) {
-        error = t.error;
-        return -1;
-    }
-    // Others may read the file while it is written (the list of games, the newest record).
-    return descriptor_of(CreateFileW(wide.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr),
-                         error);
-}
+    std::string words(int error_number) const override { return std::strerror(error_number); }
+};
 
-bool written_in_place(const std::string& path) {
-    return find_target(widen(path)).kind == Target::in_place;
+}  // namespace
+
+const OutputCalls& system_output_calls() {
+    static const WindowsOutputCalls calls;
+    return calls;
 }

@@ -35,6 +35,17 @@ bool exists(const std::wstring& path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
+// Why a new file at this path could not be made in its folder: the folder is missing or is no
+// folder. Empty when it is there.
+std::string folder_of_new_file_problem(const std::wstring& wide) {
+    const std::wstring full = full_path(wide);
+    const size_t slash = full.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return "";
+    const DWORD folder = GetFileAttributesW(full.substr(0, slash + 1).c_str());
+    if (folder == INVALID_FILE_ATTRIBUTES) return windows_reason(GetLastError());
+    return folder & FILE_ATTRIBUTE_DIRECTORY ? "" : std::strerror(ENOTDIR);
+}
+
 }  // namespace
 
 // Windows opens through a symbolic link by itself, and what Explorer calls a shortcut is a file
@@ -84,13 +95,7 @@ std::string write_problem(const std::string& path) {
     }
     // A new file: its folder must be there. Whether it may be written in shows only when the
     // file is made (Windows' access lists cannot be read as a yes or no beforehand).
-    const std::wstring full = full_path(wide);
-    const size_t slash = full.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return "";
-    const DWORD folder = GetFileAttributesW(full.substr(0, slash + 1).c_str());
-    if (folder == INVALID_FILE_ATTRIBUTES) return windows_reason(GetLastError());
-    if (!(folder & FILE_ATTRIBUTE_DIRECTORY)) return std::strerror(ENOTDIR);
-    return "";
+    return folder_of_new_file_problem(wide);
 }
 
 std::string folder_problem(const std::string& path) {
@@ -102,10 +107,5 @@ std::string folder_problem(const std::string& path) {
     if (error == ERROR_PATH_NOT_FOUND) return windows_reason(error);
     // A device, say, or what only the write can tell.
     if (error != ERROR_FILE_NOT_FOUND) return "";
-    const std::wstring full = full_path(wide);
-    const size_t slash = full.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return "";
-    const DWORD folder = GetFileAttributesW(full.substr(0, slash + 1).c_str());
-    if (folder == INVALID_FILE_ATTRIBUTES) return windows_reason(GetLastError());
-    return folder & FILE_ATTRIBUTE_DIRECTORY ? "" : std::strerror(ENOTDIR);
+    return folder_of_new_file_problem(wide);
 }

@@ -1,17 +1,9 @@
+// The state folder's rules, the same on every system, over the system's calls.
 #include "host/state_folder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 
-#include "host/quoting.h"
 #include "host/record_names.h"
 
 std::string state_folder_for(const char* xdg_state_home, const char* home) {
@@ -21,114 +13,103 @@ std::string state_folder_for(const char* xdg_state_home, const char* home) {
     return "";
 }
 
-std::string no_state_folder_for(const char* xdg_state_home, const char* home) {
-    const auto told = [](const char* name, const char* value) {
-        return !value || !value[0]
-                   ? std::string(name) + " is not set"
-                   : std::string(name) + " (" + quote_token(value) + ") is not an absolute path";
-    };
-    return "no state folder: " + told("XDG_STATE_HOME", xdg_state_home) + " and " +
-           told("HOME", home);
+std::string StateFolderCalls::no_state_folder() const { return ::no_state_folder(); }
+
+bool StateFolderCalls::make_folder(const std::string& folder, std::string& why) const {
+    return make_private_folder(folder, elsewhere(), why);
 }
 
-std::string state_folder() {
-    return state_folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+FolderCheck StateFolderCalls::check_folder(const std::string& folder, std::string& why) const {
+    return check_private_folder(folder, elsewhere(), why);
 }
 
-std::string no_state_folder() {
-    return no_state_folder_for(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
-}
-
-namespace {
-
-constexpr const char* kElsewhere = "set XDG_STATE_HOME to a folder of your own";
-
-}  // namespace
-
-bool make_state_folder(const std::string& folder, std::string& why) {
+bool make_state_folder(const std::string& folder, const StateFolderCalls& calls, std::string& why) {
     if (folder.empty()) {
-        why = no_state_folder();
+        why = calls.no_state_folder();
         return false;
     }
-    return make_private_folder(folder, kElsewhere, why);
+    return calls.make_folder(folder, why);
+}
+
+bool make_state_folder(const std::string& folder, std::string& why) {
+    return make_state_folder(folder, system_state_folder_calls(), why);
 }
 
 FolderCheck check_state_folder(const std::string& folder, std::string& why) {
-    return check_private_folder(folder, kElsewhere, why);
+    return system_state_folder_calls().check_folder(folder, why);
+}
+
+std::string create_record(const std::string& folder, int64_t now, const StateFolderCalls& calls,
+                          RecordFile& file, std::string& why) {
+    std::tm local{};
+    calls.local_time(now, local);
+    return create_record_named(folder, calls.separator(), local, file, why);
 }
 
 std::string create_record(const std::string& folder, RecordFile& file, std::string& why) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return create_record_named(folder, '/', local, file, why);
+    return create_record(folder, static_cast<int64_t>(std::time(nullptr)),
+                         system_state_folder_calls(), file, why);
+}
+
+std::vector<SavedRecord> list_records(const std::string& folder, const StateFolderCalls& calls) {
+    std::vector<SavedRecord> records;
+    for (const FolderFile& found : calls.files_ending(folder, kRecordEnd))
+        records.push_back({folder + calls.separator() + found.name,
+                           ends_with(found.name, kFinishedEnd), found.modified, found.modified_ns,
+                           found.size});
+    // Newest first; of two written in the same moment, the later name first.
+    std::sort(records.begin(), records.end(), [](const SavedRecord& a, const SavedRecord& b) {
+        if (a.modified != b.modified) return a.modified > b.modified;
+        if (a.modified_ns != b.modified_ns) return a.modified_ns > b.modified_ns;
+        return a.path > b.path;
+    });
+    return records;
 }
 
 std::vector<SavedRecord> list_records(const std::string& folder) {
-    std::vector<SavedRecord> records;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return records;
-    std::vector<std::pair<timespec, SavedRecord>> found;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!ends_with(name, kRecordEnd)) continue;
-        const std::string path = folder + "/" + name;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        found.push_back({st.st_mtim,
-                         {path, ends_with(name, kFinishedEnd), st.st_mtim.tv_sec,
-                          st.st_mtim.tv_nsec, static_cast<uint64_t>(st.st_size)}});
-    }
-    closedir(dir);
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
-        if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
-        return a.second.path > b.second.path;
-    });
-    for (auto& [time, record] : found) records.push_back(std::move(record));
-    return records;
+    return list_records(folder, system_state_folder_calls());
 }
 
 bool mark_record_finished(const std::string& path) {
     const std::string finished = finished_name_of(path);
     if (finished.empty()) return false;
-    return std::rename(path.c_str(), finished.c_str()) == 0;
+    std::string ignored;
+    return system_state_folder_calls().rename(path, finished, false, ignored);
 }
 
-void remove_record(const std::string& path) { std::remove(path.c_str()); }
+void remove_record(const std::string& path) { system_state_folder_calls().remove(path); }
 
-std::string local_time_text(int64_t seconds) {
-    const auto moment = static_cast<std::time_t>(seconds);
+std::string local_time_text(int64_t seconds, const StateFolderCalls& calls) {
     std::tm local{};
-    if (!localtime_r(&moment, &local)) return "?";
+    if (!calls.local_time(seconds, local)) return "?";
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
 }
 
-bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
-    // A new file left by a run that stopped half way goes first; unlink never follows a link.
+std::string local_time_text(int64_t seconds) {
+    return local_time_text(seconds, system_state_folder_calls());
+}
+
+bool replace_private_file(const std::string& path, std::string_view bytes,
+                          const StateFolderCalls& calls, RecordFile& file, std::string& why) {
+    // A new file left by a run that stopped half way goes first (never through a link). The
+    // folder's own permissions, or the new file's mode 0600, keep it the user's own.
     const std::string fresh = path + ".new";
-    unlink(fresh.c_str());
-    RecordFile file;
+    calls.remove(fresh);
     if (!file.create_new(fresh, why)) return false;
     const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
-    if (written && std::rename(fresh.c_str(), path.c_str()) == 0) return true;
-    if (written) why = std::strerror(errno);
-    unlink(fresh.c_str());
+    if (written && calls.rename(fresh, path, true, why)) return true;
+    file.close();
+    calls.remove(fresh);
     return false;
 }
 
+bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
+    RecordFile file;
+    return replace_private_file(path, bytes, system_state_folder_calls(), file, why);
+}
+
 bool holds_any_record(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (const dirent* entry = readdir(dir)) {
-        if (ends_with(entry->d_name, kRecordEnd)) {
-            found = true;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
+    return system_state_folder_calls().holds_name_ending(folder, kRecordEnd);
 }

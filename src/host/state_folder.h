@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,3 +54,46 @@ bool replace_private_file(const std::string& path, std::string_view bytes, std::
 // Whether the folder holds the record of any game, finished or not: none before a player's first
 // game that got past the title screens.
 bool holds_any_record(const std::string& folder);
+
+// A regular file of a folder, as the list of records needs it.
+struct FolderFile {
+    std::string name;
+    int64_t modified = 0;     // seconds since 1970
+    int64_t modified_ns = 0;  // and the nanoseconds past that second
+    uint64_t size = 0;
+};
+
+// The calls of the system that the state folder's rules are written over: one set for each
+// system, and a test's own stand-in.
+struct StateFolderCalls {
+    virtual ~StateFolderCalls() = default;
+    // What joins a folder and a name, and how the advice for a folder of another user's ends.
+    virtual char separator() const = 0;
+    virtual const char* elsewhere() const = 0;
+    // Why there is none, and the folder made and checked: this user's, as above, with the
+    // elsewhere advice, unless a stand-in says otherwise.
+    virtual std::string no_state_folder() const;
+    virtual bool make_folder(const std::string& folder, std::string& why) const;
+    virtual FolderCheck check_folder(const std::string& folder, std::string& why) const;
+    virtual bool local_time(int64_t seconds, std::tm& local) const = 0;
+    // The regular files of the folder whose names end in `end` (links and folders passed by).
+    virtual std::vector<FolderFile> files_ending(const std::string& folder,
+                                                 const char* end) const = 0;
+    // Whether any name in the folder ends in `end`.
+    virtual bool holds_name_ending(const std::string& folder, const char* end) const = 0;
+    // Renames from over to (replacing what is there when replace is set); false with why.
+    virtual bool rename(const std::string& from, const std::string& to, bool replace,
+                        std::string& why) const = 0;
+    virtual void remove(const std::string& path) const = 0;
+};
+// This system's calls.
+const StateFolderCalls& system_state_folder_calls();
+
+// The rules above over the given calls.
+bool make_state_folder(const std::string& folder, const StateFolderCalls& calls, std::string& why);
+std::string create_record(const std::string& folder, int64_t now, const StateFolderCalls& calls,
+                          RecordFile& file, std::string& why);
+std::vector<SavedRecord> list_records(const std::string& folder, const StateFolderCalls& calls);
+std::string local_time_text(int64_t seconds, const StateFolderCalls& calls);
+bool replace_private_file(const std::string& path, std::string_view bytes,
+                          const StateFolderCalls& calls, RecordFile& file, std::string& why);

@@ -1,24 +1,12 @@
+// The state folder's calls on Windows.
 #include <windows.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <utility>
 
-#include "host/quoting.h"
 #include "host/record_names.h"
 #include "host/state_folder.h"
 #include "host/win32.h"
-
-std::string state_folder_for(const char* xdg_state_home, const char* home) {
-    if (xdg_state_home && xdg_state_home[0] == '/')
-        return std::string(xdg_state_home) + "/porssipeli";
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/porssipeli";
-    return "";
-}
 
 std::string no_state_folder_for(const char*, const char*) {
     return "no state folder: LOCALAPPDATA is not set";
@@ -34,96 +22,68 @@ std::string state_folder() {
     return narrow(local) + "\\porssipeli";
 }
 
-bool make_state_folder(const std::string& folder, std::string& why) {
-    if (folder.empty()) {
-        why = no_state_folder();
-        return false;
+namespace {
+
+struct WindowsStateFolderCalls final : StateFolderCalls {
+    char separator() const override { return '\\'; }
+    const char* elsewhere() const override { return ""; }
+    bool local_time(int64_t seconds, std::tm& local) const override {
+        const auto moment = static_cast<std::time_t>(seconds);
+        return localtime_s(&local, &moment) == 0;
     }
-    return make_private_folder(folder, "", why);
-}
 
-FolderCheck check_state_folder(const std::string& folder, std::string& why) {
-    return check_private_folder(folder, "", why);
-}
-
-std::string create_record(const std::string& folder, RecordFile& file, std::string& why) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_s(&local, &now);
-    return create_record_named(folder, '\\', local, file, why);
-}
-
-std::vector<SavedRecord> list_records(const std::string& folder) {
-    std::vector<std::pair<uint64_t, SavedRecord>> found;
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
+    std::vector<FolderFile> files_ending(const std::string& folder,
+                                         const char* end) const override {
+        std::vector<FolderFile> found;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return found;
         do {
             // Folders and links (reparse points) are passed by.
             if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
                 continue;
             const std::string name = narrow(entry.cFileName);
-            if (!ends_with(name, kRecordEnd)) continue;
+            if (!ends_with(name, end)) continue;
             // 100 ns since 1601, and seconds since 1970.
             const uint64_t t = (uint64_t{entry.ftLastWriteTime.dwHighDateTime} << 32) |
                                entry.ftLastWriteTime.dwLowDateTime;
             const auto seconds = static_cast<int64_t>(t / 10'000'000) - 11'644'473'600LL;
-            const auto size = (uint64_t{entry.nFileSizeHigh} << 32) | uint64_t{entry.nFileSizeLow};
             const auto ns = static_cast<int64_t>(t % 10'000'000) * 100;
-            found.push_back(
-                {t, {folder + "\\" + name, ends_with(name, kFinishedEnd), seconds, ns, size}});
+            const auto size = (uint64_t{entry.nFileSizeHigh} << 32) | uint64_t{entry.nFileSizeLow};
+            found.push_back({name, seconds, ns, size});
         } while (FindNextFileW(search, &entry));
         FindClose(search);
+        return found;
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second.path > b.second.path;
-    });
-    std::vector<SavedRecord> records;
-    for (auto& [time, record] : found) records.push_back(std::move(record));
-    return records;
-}
 
-bool mark_record_finished(const std::string& path) {
-    const std::string finished = finished_name_of(path);
-    if (finished.empty()) return false;
-    return MoveFileExW(widen(path).c_str(), widen(finished).c_str(), MOVEFILE_WRITE_THROUGH);
-}
+    bool holds_name_ending(const std::string& folder, const char* end) const override {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return false;
+        bool any = false;
+        do {
+            any = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                  ends_with(narrow(found.cFileName), end);
+        } while (!any && FindNextFileW(search, &found));
+        FindClose(search);
+        return any;
+    }
 
-void remove_record(const std::string& path) { DeleteFileW(widen(path).c_str()); }
+    // The folder's access list, inherited, keeps a new file the user's own.
+    bool rename(const std::string& from, const std::string& to, bool replace,
+                std::string& why) const override {
+        const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (MoveFileExW(widen(from).c_str(), widen(to).c_str(), flags)) return true;
+        why = windows_reason(GetLastError());
+        return false;
+    }
 
-std::string local_time_text(int64_t seconds) {
-    const auto moment = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (localtime_s(&local, &moment) != 0) return "?";
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
+    void remove(const std::string& path) const override { DeleteFileW(widen(path).c_str()); }
+};
 
-bool replace_private_file(const std::string& path, std::string_view bytes, std::string& why) {
-    // The folder's access list, inherited, keeps the file the user's own.
-    const std::string fresh = path + ".new";
-    DeleteFileW(widen(fresh).c_str());
-    RecordFile file;
-    if (!file.create_new(fresh, why)) return false;
-    const bool written = file.append(bytes.data(), bytes.size(), why) && file.close(why);
-    if (written && MoveFileExW(widen(fresh).c_str(), widen(path).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    if (written) why = windows_reason(GetLastError());
-    DeleteFileW(widen(fresh).c_str());
-    return false;
-}
+}  // namespace
 
-bool holds_any_record(const std::string& folder) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(widen(folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool any = false;
-    do {
-        any = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-              ends_with(narrow(found.cFileName), kRecordEnd);
-    } while (!any && FindNextFileW(search, &found));
-    FindClose(search);
-    return any;
+const StateFolderCalls& system_state_folder_calls() {
+    static const WindowsStateFolderCalls calls;
+    return calls;
 }

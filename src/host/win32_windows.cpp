@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -61,4 +62,17 @@ std::string windows_path(std::string path) {
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
+}
+
+int descriptor_of(void* handle, int flags, std::string& error) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = windows_reason(GetLastError());
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        CloseHandle(handle);
+    }
+    return fd;
 }

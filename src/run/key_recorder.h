@@ -51,6 +51,8 @@ class KeyRecorder {
     // changes before the first new line is handed to the file.
     void go_on_in(RecordFile file, const ContinuedRecord& record, const RecordStyle& style);
     bool is_open() const { return file_.is_open(); }
+    // The path of the record's file, kept once it is closed.
+    const std::string& path() const { return file_.path(); }
     // One key line; a live key is one the player typed. Allocates nothing.
     void write(uint64_t pass, Key key, bool live = false);
     // A summary line after every progress mark from here on.

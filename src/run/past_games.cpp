@@ -138,7 +138,7 @@ std::optional<GameToRemove> take_game_to_remove(uint64_t number, const SummaryRe
 bool remove_taken_game(GameToRemove& taken, std::string& error) {
     const std::string& path = taken.game.saved.path;
     std::string why;
-    if (taken.file.remove_at(path, why)) return true;
+    if (taken.file.remove(why)) return true;
     error = printable(path) + ": not removed: " + why;
     return false;
 }

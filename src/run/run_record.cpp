@@ -21,11 +21,11 @@ bool claim_named_record(const std::string& path, RecordFile& file, std::string& 
     return true;
 }
 
-void release_named_record(const std::string& path, RecordFile& file) {
+void release_named_record(RecordFile& file) {
     if (!file.is_open()) return;
     const bool made = file.created();
     file.close();
-    if (made) remove_record(path);
+    if (made) remove_record(file.path());
 }
 
 bool RunRecord::open(const std::string& record_path, RecordFile named,
@@ -33,7 +33,6 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
                      std::string& error, int& status) {
     const RecordStyle live_play{.marks = !run.headless, .scripted = false};
     if (!record_path.empty()) {
-        path_ = record_path;
         if (recorder_.start(std::move(named), run.seed, live_play)) return true;
         error = unwritten();
         status = 1;
@@ -41,7 +40,6 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
     }
     if (run.headless) return true;  // only games in the window record themselves
     if (continued) {
-        path_ = continued->path;
         in_state_folder_ = continued->in_state_folder;
         if (in_state_folder_) recorder_.on_failure(tell_lost, this);
         recorder_.go_on_in(std::move(continued->file), continued->record, live_play);
@@ -50,18 +48,18 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
     std::string why;
     const std::string folder = state_folder();
     RecordFile file;
-    if (make_state_folder(folder, why)) path_ = make_game_record(folder, file, why);
+    std::string path;
+    if (make_state_folder(folder, why)) path = make_game_record(folder, file, why);
     recorder_.on_failure(tell_lost, this);
-    if (!path_.empty() &&
+    if (!path.empty() &&
         recorder_.start(std::move(file), run.seed, {.marks = true, .scripted = run.scripted})) {
         in_state_folder_ = new_in_state_folder_ = true;
         return true;
     }
-    if (!path_.empty()) {
+    if (!path.empty()) {
         why = unwritten();
-        remove_record(path_);
+        remove_record(path);
     }
-    path_.clear();
     warning_ = "this game cannot be continued later: " + why;
     return true;
 }
@@ -74,7 +72,7 @@ void RunRecord::tell_lost(void* self) {
 }
 
 std::string RunRecord::unwritten() const {
-    return "cannot write the key record " + printable(path_) + ": " + recorder_.error();
+    return "cannot write the key record " + printable(recorder_.path()) + ": " + recorder_.error();
 }
 
 bool RunRecord::close(GameEnd end, std::string& error) {
@@ -83,8 +81,8 @@ bool RunRecord::close(GameEnd end, std::string& error) {
     // A record of the state folder's costs only the continuation, told when it failed.
     if (!written && !in_state_folder_) error = unwritten();
     if (new_in_state_folder_ && (!end.reached_play || recorder_.awaiting_live()))
-        remove_record(path_);
+        remove_record(recorder_.path());
     else if (in_state_folder_ && end.won)
-        finish_game_record(path_);
+        finish_game_record(recorder_.path());
     return written || in_state_folder_;
 }

@@ -18,7 +18,7 @@
 // the file cannot be written, or another run writes it.
 bool claim_named_record(const std::string& path, RecordFile& file, std::string& error);
 // Gives up a claimed file when the game never started: one the claim made goes again.
-void release_named_record(const std::string& path, RecordFile& file);
+void release_named_record(RecordFile& file);
 
 // How the run's game begins.
 struct RecordedRun {
@@ -68,7 +68,6 @@ class RunRecord {
     static void tell_lost(void* self);
 
     KeyRecorder recorder_;
-    std::string path_;
     bool in_state_folder_ = false;
     bool new_in_state_folder_ = false;
     bool lost_ = false;

@@ -47,9 +47,9 @@ int64_t finished_age(const SavedRecord& saved, int64_t now) {
 }
 
 // Removes a record whose file is open and locked here, when its name is still that file's.
-void remove_held(RecordFile& file, const std::string& path) {
+void remove_held(RecordFile& file) {
     std::string ignored;
-    file.remove_at(path, ignored);
+    file.remove(ignored);
 }
 
 // Removes the empty records among paths that no running game holds. Under the folder's hold: a
@@ -69,7 +69,7 @@ void remove_empty_records(const std::string& folder, const std::vector<std::stri
                 return true;
             },
             why);
-        if (read && empty) remove_held(file, path);
+        if (read && empty) remove_held(file);
     }
 }
 
@@ -92,7 +92,7 @@ Survey survey(const std::string& folder, int64_t now, Take take) {
         if (saved.finished) {
             const bool kept =
                 ++finished <= kKeptFinished && finished_age(saved, now) <= kFinishedKeptSeconds;
-            if (!kept && !held) remove_held(game.file, saved.path);
+            if (!kept && !held) remove_held(game.file);
             continue;
         }
         // Read only, a record that another run writes tells whether it holds a game to continue
@@ -106,7 +106,7 @@ Survey survey(const std::string& folder, int64_t now, Take take) {
         // Only a record read whole says that it holds no game; one that does not read or parse
         // is the player's to look at (and told by --continue when it is the newest in play).
         if (!game.record.worth_continuing()) {
-            if (game.record.ok) remove_held(game.file, saved.path);
+            if (game.record.ok) remove_held(game.file);
             continue;
         }
         if (take == Take::newest && !found.newest) found.newest = std::move(game);

@@ -7,7 +7,6 @@
 #include "host/console.h"
 #include "host/quoting.h"
 #include "host/record_names.h"
-#include "host/terminal.h"
 #include "shell/run_end.h"
 #include "shell/summarize.h"
 

@@ -1,7 +1,8 @@
 // The window's screenshots: numbered past the files already there, each file the screen as it
 // was when it was taken (whatever is drawn while it is written), every one written before the
-// writer goes, the whole path told on stderr and to the window, a folder that cannot be written
-// told so, a link at a name never written through; by default in the pictures folder.
+// writer goes, the whole path told on stderr (or through the writer handed in) and to the window,
+// a folder that cannot be written told so, a link at a name never written through; by default in
+// the pictures folder.
 #include "display/sdl/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,38 @@ TEST_F(Screenshots, AFolderThatCannotBeWrittenIsToldAndTheWriterGoesOn) {
                   std::string::npos)
             << told;
     }
+}
+
+// The lines written by the writer handed in (from the screenshots' own thread).
+std::mutex g_told_mutex;
+std::vector<std::string> g_told;
+void keep_told(const std::string& what) {
+    const std::lock_guard<std::mutex> lock(g_told_mutex);
+    g_told.push_back(what);
+}
+
+// With a writer handed in, its lines go to it alone, the program's name left to the writer.
+TEST_F(Screenshots, TheLinesGoThroughTheWriterHandedIn) {
+    g_told.clear();
+    Screen screen;
+    testing::internal::CaptureStderr();
+    {
+        ScreenshotWriter writer(folder.string());
+        writer.set_tell(keep_told);
+        writer.save(screen);
+        writer.wait();
+        ScreenshotWriter failing((folder / "gone").string());
+        failing.set_tell(keep_told);
+        failing.save(screen);
+        failing.wait();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::lock_guard<std::mutex> lock(g_told_mutex);
+    ASSERT_EQ(g_told.size(), 2u);
+    EXPECT_EQ(g_told[0], "screenshot saved to " + (folder / "porssipeli-001.png").string());
+    EXPECT_EQ(g_told[1], "cannot write the screenshot " +
+                             (folder / "gone" / "porssipeli-001.png").string() +
+                             ": No such file or directory");
 }
 
 // A link at a screenshot's name (planted by another user in a shared folder), dangling or not,

@@ -62,12 +62,11 @@ bool ScreenshotWriter::take_news(ScreenshotNews& news) {
 
 void ScreenshotWriter::tell(bool saved, const std::string& path, const std::string& reason) {
     if (saved)
-        std::fprintf(stderr, "porssipeli: screenshot saved to %s\n", printable(path).c_str());
+        tell_line(tell_, "screenshot saved to " + printable(path));
     else if (path.empty())
-        std::fprintf(stderr, "porssipeli: cannot save the screenshot: %s\n", reason.c_str());
+        tell_line(tell_, "cannot save the screenshot: " + reason);
     else
-        std::fprintf(stderr, "porssipeli: cannot write the screenshot %s: %s\n",
-                     printable(path).c_str(), reason.c_str());
+        tell_line(tell_, "cannot write the screenshot " + printable(path) + ": " + reason);
     const std::lock_guard<std::mutex> lock(mutex_);
     news_.saved = saved;
     std::snprintf(news_.path, sizeof news_.path, "%s", path.c_str());

@@ -2,10 +2,10 @@
 // (host/pictures_folder.h, made when missing), numbered from 001 past the files already there,
 // each made new (mode 0600, never over a file, never through a link). Saving one only copies the
 // screen into a buffer made when the writer is; a thread of the writer's own encodes and writes
-// the PNG and tells the path (or why it failed) on stderr and to the window, which takes the news
-// without waiting or allocating, so the tick loop neither waits for the file nor allocates. A save
-// while the last one is still being written waits for it; the writer waits for a pending write
-// before it goes.
+// the PNG and tells the path (or why it failed) through the display's writer and to the window,
+// which takes the news without waiting or allocating, so the tick loop neither waits for the file
+// nor allocates. A save while the last one is still being written waits for it; the writer waits
+// for a pending write before it goes.
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "display/tell_line.h"
 
 class Screen;
 
@@ -33,6 +35,8 @@ class ScreenshotWriter {
     ScreenshotWriter(const ScreenshotWriter&) = delete;
     ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
 
+    // The writer of the lines that tell how a write went; none: stderr. Set before the first save.
+    void set_tell(TellLine tell) { tell_ = tell; }
     // Takes the screen as it is now; the file follows.
     void save(const Screen& screen);
     // Returns once every screenshot taken so far is written (or failed).
@@ -44,10 +48,11 @@ class ScreenshotWriter {
   private:
     void run();
     void write_pending();
-    // Tells how a write went, on stderr and to take_news.
+    // Tells how a write went, through tell_ and to take_news.
     void tell(bool saved, const std::string& path, const std::string& reason);
 
     const std::string folder_;
+    TellLine tell_ = nullptr;
     const std::unique_ptr<Screen> taken_;      // the screen of the pending screenshot
     static constexpr int kMaxNumber = 100000;  // past it, a folder full of names gives up
     int next_number_ = 1;                      // the worker's only

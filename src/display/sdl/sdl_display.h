@@ -17,7 +17,10 @@
 // Where no such surface can be had (or it is not in the window's pixels, as on a HiDPI display
 // of some systems), or PORSSIPELI_PRESENT=renderer asks for it, SDL's renderer shows the whole
 // picture through a streaming texture instead. With PORSSIPELI_STATS set, the window prints
-// one line of figures on stderr when it closes (docs/automation.md).
+// one line of figures when it closes (docs/automation.md). Its lines for the player go through
+// the writer handed in (display/tell_line.h). The holds (pause, guide, the pad's question) are
+// display/holds.h's; the keys and buttons are mapped in sdl_input.h, and the picture is presented
+// by sdl_present.cpp.
 #pragma once
 
 #include <array>
@@ -28,13 +31,15 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/holds.h"
 #include "display/notice.h"
 #include "display/pacing.h"
 #include "display/present_schedule.h"
 #include "display/scaling.h"
 #include "display/sdl/screenshots.h"
 #include "display/sdl/sharp_fill_window.h"
-#include "display/window_title.h"
+#include "display/tell_line.h"
+#include "display/title_source.h"
 
 #include "platform/screen.h"
 
@@ -43,6 +48,8 @@ struct _SDL_GameController;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_WindowEvent;
 using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
@@ -71,6 +78,8 @@ struct SdlDisplayOptions {
     // seconds in the title bar, in fullscreen over the picture (display/notice.h).
     const char* screenshot_saved = "screenshot saved: ";
     const char* screenshot_failed = "screenshot not saved: ";
+    // The writer of the window's lines for the player; none: stderr.
+    TellLine tell = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -91,19 +100,24 @@ class SdlDisplay final : public Display {
 
   private:
     SdlDisplay() : pacer_(clock_) {}
+    // The parts of opening: the options taken, the window's size, the window and its way.
+    void take_options(const SdlDisplayOptions& options);
+    void choose_window_size(const SdlDisplayOptions& options);
+    bool create_window(const SdlDisplayOptions& options);
 
     void pump(Screen& screen, KeyQueue& keys);
     // Sleeps until an event comes (or a while, for signals) and takes it with the rest.
     void wait_for_events(Screen& screen, KeyQueue& keys);
     void handle(const SDL_Event& event, Screen& screen, KeyQueue& keys);
+    void window_event(const SDL_WindowEvent& event);
+    void key_down(const SDL_KeyboardEvent& event, Screen& screen, KeyQueue& keys);
     void hold_while_paused(Screen& screen, KeyQueue& keys);
-    // Whether the game is held: by a pause, while the guide is shown or the pad asks.
-    bool held() const { return paused_ || guide_shown_ || asking_; }
     // A pad plugged in or out, and its buttons.
     void pad_added(int device);
     void pad_removed(int32_t instance);
     void pad_button(uint8_t button, KeyQueue& keys);
-    // The window's own keys, which the game never sees; true when the key was one.
+    // The window's own keys, which the game never sees and no hold stops; true when the key was
+    // one.
     bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at, Screen& screen);
     // What is laid over the picture now: the pause sign, the guide, or nothing.
     const Screen* wanted_overlay() const;
@@ -158,10 +172,7 @@ class SdlDisplay final : public Display {
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool window_gone_ = false;      // another program destroyed the window
-    bool paused_ = false;
-    bool swallow_text_ = false;  // the text of a window key, or of the key that ended a pause
-    bool guide_shown_ = false;
-    bool asking_ = false;  // the pad's Back asks before the game ends
+    Holds holds_;
     const Screen* end_question_ = nullptr;
     std::array<_SDL_GameController*, 4> pads_{};
     const Screen* pause_sign_ = nullptr;
@@ -182,6 +193,7 @@ class SdlDisplay final : public Display {
     bool notice_up_ = false;  // shown, as refresh_title last saw
     const char* saved_words_ = "";
     const char* failed_words_ = "";
+    TellLine tell_ = nullptr;
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;
     uint64_t opened_ns_ = 0;

@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -116,6 +117,7 @@ void forget_x11_window() { window_gone = nullptr; }
 
 #else
 
+// A window of another system (Windows') has no X connection to watch.
 void keep_x11_errors_harmless_from_the_start() {}
 void keep_x11_errors_harmless() {}
 bool watch_x11_connection(SDL_Window*, bool*) { return false; }

@@ -2,16 +2,17 @@
 // so that the page's own thread only hands on keys and draws nothing. This half hands the worker
 // the stage's canvas and its size in device pixels, maps the page's keys to the game's (a key the
 // C++ side names by its index in that side's list, a typed character by its code point), and
-// owns fullscreen, the pause and the question whether to end, during which it holds the game.
-// It keeps what the worker tells of the game for the page and its tests: passes, passTime,
-// updates, messages, firstFrameAt, fit, waitingForKey; snapshot() gives the screen as a 640x480
-// canvas.
+// owns fullscreen and the question whether to end. What holds the game is the worker's rule
+// (display/holds.h, as the window's): this half hands on the keys, the Pause key and control, the
+// hidden tab and its question, and shows the pause the worker tells. It keeps what the worker
+// tells of the game for the page and its tests: paused, held, passes, passTime, updates,
+// messages, firstFrameAt, fit, waitingForKey; snapshot() gives the screen as a 640x480 canvas.
 'use strict';
 // canvas: the stage's canvas, which goes to the worker; hooks: onOpen, onAskEnd, onAskKey,
 // onFirstFrame, onPlace(fit), onLive, each optional.
 function porssipeliDisplay(canvas, worker, hooks) {
   const D = {
-    paused: false,
+    paused: false,         // as the worker last told
     asking: false,         // the page asks whether to end the game: the game is held meanwhile
     waitingForKey: false,  // a screen waits for a key (title, help, winner)
     passes: 0,             // tick-loop passes, and when the last batch of them ended
@@ -59,22 +60,13 @@ function porssipeliDisplay(canvas, worker, hooks) {
     return (2 << 24) + chars[0].codePointAt(0);
   };
 
-  // The game is held while paused, asked whether to end, or in a hidden tab.
-  const heldNow = () => D.paused || D.asking || document.hidden;
-  D.tellHeld = () => {
-    const held = heldNow();
-    if (held === D.held) return;
-    D.held = held;
-    send({display: 'held', held});
-  };
+  // An input of the worker's holds, by its name (display/holds.h).
+  const input = (name) => send({display: 'input', input: name});
+  const tellHidden = () => input(document.hidden ? 'hidden' : 'shown');
 
-  // A code for the game, from a key or a control.
+  // A code for the game, from a key or a control: the worker's holds say whether it reaches the
+  // game (the key that ends a pause does not).
   D.push = (code) => {
-    if (D.paused) {
-      // The key that ends a pause goes nowhere.
-      D.setPaused(false);
-      return;
-    }
     if (D.asking || D.frozen) return;
     send({display: 'key', code});
   };
@@ -91,16 +83,20 @@ function porssipeliDisplay(canvas, worker, hooks) {
     if (D.waitingForKey) D.press(D.passes > 0 ? 'q' : ' ');
   };
 
-  D.setPaused = (paused) => {
+  // The Pause key's and the pause control's: the worker pauses, or goes on.
+  D.setPaused = (paused) => input(paused ? 'key-pause' : 'resume');
+
+  // What the worker tells of its holds.
+  const showHolds = (paused, held) => {
     D.paused = paused;
+    D.held = held;
     document.documentElement.classList.toggle('paused', paused);
-    D.tellHeld();
   };
 
   // The page asks, once, whether to end the game; the game is held while it asks.
   D.setAsking = (asking) => {
     D.asking = asking;
-    D.tellHeld();
+    input(asking ? 'ask-end' : 'answered');
   };
 
   D.setMode = (mode) => {
@@ -130,7 +126,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
     const code = D.codeOf(e);
     if (code === null) {
       // Not the game's, but it still ends a pause.
-      if (D.paused && !modifiers.includes(e.key) && !D.browser[e.key]) D.setPaused(false);
+      if (!modifiers.includes(e.key) && !D.browser[e.key] && !D.frozen) input('key-other');
       return;
     }
     e.preventDefault();
@@ -245,10 +241,11 @@ function porssipeliDisplay(canvas, worker, hooks) {
         D.firstFrameAt = performance.now();
         if (hooks.onFirstFrame) hooks.onFirstFrame();
         break;
+      case 'holds':
+        showHolds(m.paused, m.held);
+        break;
       case 'live':
-        // A continued game's replay is over: it comes back paused.
-        D.held = true;
-        D.setPaused(true);
+        // A continued game's replay is over: it comes back paused (as the holds tell).
         if (hooks.onLive) hooks.onLive();
         break;
       case 'screen': {
@@ -265,8 +262,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
       case 'close':
         window.removeEventListener('keydown', D.onKey);
         D.open = false;
-        D.paused = false;
-        document.documentElement.classList.remove('paused');
+        showHolds(false, false);
         D.frozen = true;
         for (const resolve of D.screens.values()) resolve(D.lastScreen);
         D.screens.clear();
@@ -278,9 +274,8 @@ function porssipeliDisplay(canvas, worker, hooks) {
   D.start = (mode) => {
     if (mode === 0 || mode === 1) D.modeAsked = mode;
     D.place();
-    D.held = heldNow();
     waiting.length = 0;  // the start says all of it
-    return {space: D.space, mode: D.modeAsked, held: D.held};
+    return {space: D.space, mode: D.modeAsked, hidden: document.hidden};
   };
 
   // The time of the worker's clock's start on the page's clock.
@@ -288,7 +283,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
 
   window.addEventListener('resize', D.place);
   document.addEventListener('fullscreenchange', onFullscreen);
-  document.addEventListener('visibilitychange', D.tellHeld);
+  document.addEventListener('visibilitychange', tellHidden);
   if (typeof ResizeObserver !== 'undefined') {
     const observer = new ResizeObserver(onResize);
     try {

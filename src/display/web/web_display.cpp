@@ -10,7 +10,8 @@
 extern "C" {
 // colours: the 16 colours as the canvas's words (0xAABBGGRR).
 int porssipeli_page_open(const uint32_t* colours, const char* const* key_names, int key_count,
-                         const char* const* browser_keys, int browser_key_count);
+                         const char* const* browser_keys, int browser_key_count,
+                         const char* const* hold_inputs, int hold_input_count);
 // The canvas's size in device pixels and the picture mode the player asked for (-1 the rule, 0
 // whole pixels, 1 sharp fill), in out[0..2]; returns a number that changes whenever they do.
 int porssipeli_page_space(int* out);
@@ -20,13 +21,15 @@ void porssipeli_page_picture(const uint32_t* pixels, int w, int h, int mode, int
 // The picture's area x, y, w x h changed, painted from the screen (whose pixels the page reads
 // for a PNG): shown at the next display refresh.
 void porssipeli_page_present(const uint8_t* screen, int x, int y, int w, int h);
-// The next key the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed character) times
-// 2^24 plus its index in kPageKeys or its code point.
+// The next key or hold input the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed
+// character, 3 an input of the holds) times 2^24 plus its index in kPageKeys, its code point or
+// its HoldInput.
 int porssipeli_page_take_key();
-int porssipeli_page_held();
-// Sleeps until a key comes, the game is no longer held or the canvas changed size (for_key: a
-// blocking read waits, else the game is held): never woken by a clock.
+// Sleeps until a key or an input comes or the canvas changed size (for_key: a blocking read
+// waits, else the game is held): never woken by a clock.
 void porssipeli_page_wait(int for_key);
+// What the holds are now, for the page to show: paused (the pause sign), held (by anything).
+void porssipeli_page_holds(int paused, int held);
 // The pacer's sleep of ms milliseconds, ended at the display refresh where that comes first.
 void porssipeli_page_sleep(int ms);
 void porssipeli_page_passes(double passes);
@@ -91,8 +94,8 @@ std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
     const char* names[kPageKeyCount];
     for (int i = 0; i < kPageKeyCount; ++i) names[i] = kPageKeys[i].name;
     const OutputColours colours = canvas_colours();
-    if (!porssipeli_page_open(colours.data(), names, kPageKeyCount, kBrowserKeys,
-                              kBrowserKeyCount)) {
+    if (!porssipeli_page_open(colours.data(), names, kPageKeyCount, kBrowserKeys, kBrowserKeyCount,
+                              kHoldInputNames, static_cast<int>(HoldInput::count_))) {
         error = "no page with a canvas to draw on; run with --headless to play without one";
         return nullptr;
     }
@@ -113,7 +116,7 @@ void WebDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     if (!yielded_) yield(0);
     yielded_ = false;
     porssipeli_page_passes(static_cast<double>(passes_));
-    if (porssipeli_page_held()) hold();
+    if (holds_.held()) hold();
 }
 
 void WebDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
@@ -133,15 +136,17 @@ void WebDisplay::begin_live(Screen& screen) {
     screen_ = &screen;
     schedule_.need_whole();
     present();
+    holds_.take(HoldInput::live);
+    tell_holds();
     porssipeli_page_live();
 }
 
 void WebDisplay::hold() {
-    do {
+    while (holds_.held()) {
         present();
         porssipeli_page_wait(0);
-    } while (porssipeli_page_held());
-    take_keys();
+        take_keys();
+    }
     // Back from a pause or a hidden tab the pace starts afresh instead of racing to catch up.
     pacer_.reset();
 }
@@ -200,10 +205,26 @@ void WebDisplay::take_keys() {
     if (!keys_) return;
     for (int k = porssipeli_page_take_key(); k >= 0; k = porssipeli_page_take_key()) {
         const uint32_t value = static_cast<uint32_t>(k) & 0xFFFFFF;
+        if (k >> 24 == 3) {
+            if (value < static_cast<uint32_t>(HoldInput::count_))
+                holds_.take(static_cast<HoldInput>(value));
+            continue;
+        }
+        // The key that ends a pause goes nowhere.
+        if (holds_.take(HoldInput::key_other) != HoldEffect::to_game) continue;
         if (k >> 24 == 1) {
             if (value < std::size(kPageKeys)) keys_->push(kPageKeys[value].key);
         } else if (const std::optional<Key> key = typed_key(value)) {
             keys_->push(*key);
         }
     }
+    tell_holds();
+}
+
+void WebDisplay::tell_holds() {
+    const bool paused = holds_.paused(), held = holds_.held();
+    if (paused == told_paused_ && held == told_held_) return;
+    told_paused_ = paused;
+    told_held_ = held;
+    porssipeli_page_holds(paused ? 1 : 0, held ? 1 : 0);
 }

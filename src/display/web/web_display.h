@@ -2,11 +2,13 @@
 // canvas through the 16-colour palette, keys from the page's key events into the key queue, and
 // the tick loop's pace, kept by sleeping in the worker's event loop (the blocking game loop runs
 // under Asyncify). Its own keys never reach the game: F11 and Alt+Enter toggle fullscreen, Pause
-// holds the game until the next key; a hidden tab holds it too, without using up a key. A screen
+// holds the game until the next key; a hidden tab holds it too, without using up a key, and so
+// does the page's question whether to end. The holds are display/holds.h's, as the window's: the
+// page hands on its keys and what happens to it, and shows the pause they tell. A screen
 // that waits for a key, a pause and a hidden tab sleep until something happens. The picture is
 // painted here, in the canvas's device pixels, by the rule of scaling.h (whole pixels, or sharp
 // fill); web_display.js hands the canvas what changed at most once per display refresh, and
-// page_display.js, on the page, owns the keys, the stage's size, fullscreen and the pause.
+// page_display.js, on the page, owns the keys, the stage's size, fullscreen and the question.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/holds.h"
 #include "display/pacing.h"
 #include "display/present_schedule.h"
 #include "display/scaling.h"
@@ -60,14 +63,19 @@ class WebDisplay final : public Display {
     void present();
     // Takes up the canvas's size and the mode asked for when they changed: a new picture.
     void fit_to_space();
+    // Takes the page's keys through the holds into the key queue, and its hold inputs.
     void take_keys();
-    // Sleeps while the game is paused or the tab is hidden.
+    // Tells the page the holds when they changed.
+    void tell_holds();
+    // Sleeps while the game is held (paused, the tab hidden, the page asking).
     void hold();
 
     PageClock clock_;
     Pacer pacer_;
     Screen* screen_ = nullptr;  // the run's screen and key queue, as last handed in
     KeyQueue* keys_ = nullptr;
+    Holds holds_;
+    bool told_paused_ = false, told_held_ = false;  // as the page was last told
     PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
     ShownScreen shown_;         // the screen as the picture shows it
     bool yielded_ = false;      // the browser had a turn in this batch

@@ -1,11 +1,12 @@
 // The game's side of the web display (web_display.cpp), in the page's worker: the canvas, an
 // OffscreenCanvas whose pixels are the stage's device pixels, given the picture that the C++ side
 // paints (in whole pixels or by sharp fill) at most once per display refresh and only where it
-// changed; the keys the page sent, waiting for the game; and the game held while the page says
-// so. The page's half (page_display.js) owns the keys, the stage's size, fullscreen, the pause
-// and the question whether to end, and tells this half what it needs in messages; this half
-// tells the page how the game goes: {display: 'open' | 'picture' | 'batch' | 'waiting' |
-// 'first-frame' | 'live' | 'screen' | 'close', ...}. The worker's start-up (the page's pre.js)
+// changed; the keys and the hold inputs the page sent (the Pause key, the hidden tab, its own
+// question whether to end), waiting for the C++ side, whose holds (display/holds.h) say whether
+// the game runs. The page's half (page_display.js) owns the keys, the stage's size, fullscreen
+// and the question, and tells this half what it needs in messages; this half tells the page how
+// the game goes: {display: 'open' | 'picture' | 'batch' | 'waiting' | 'first-frame' | 'holds' |
+// 'live' | 'screen' | 'close', ...}. The worker's start-up (the page's pre.js)
 // hands the canvas over as Module.canvas and the messages on to Module.onDisplayMessage.
 mergeInto(LibraryManager.library, {
     $PorssipeliPage: {
@@ -17,7 +18,7 @@ mergeInto(LibraryManager.library, {
         palette: null,    // the 16 colours as such words
         screen: 0,        // where the C++ side's screen is in its memory, until the display closes
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
-        held: false,      // the page holds the game: paused, asking whether to end, or hidden
+        holdInputs: {},   // the holds' inputs by name: their number on the C++ side
         waitingForKey: false,  // a screen waits for a key (title, help, winner)
         waker: null,        // ends the game's sleep in porssipeli_page_wait
         passes: 0,  // tick-loop passes
@@ -47,13 +48,20 @@ mergeInto(LibraryManager.library, {
             postMessage(message, transfer || []);
         },
 
-        // What the page says: {display: 'key' | 'held' | 'space' | 'mode' | 'screen', ...}.
+        // An input of the holds, by its name; never dropped, as a key may be.
+        input: function(name) {
+            var P = PorssipeliPage;
+            if (Object.prototype.hasOwnProperty.call(P.holdInputs, name))
+                P.keys.push(3 * 16777216 + P.holdInputs[name]);
+        },
+
+        // What the page says: {display: 'key' | 'input' | 'space' | 'mode' | 'screen', ...}.
         onMessage: function(m) {
             var P = PorssipeliPage;
             if (m.display === 'key') {
                 if (P.keys.length < P.queueLimit) P.keys.push(m.code);
-            } else if (m.display === 'held') {
-                P.held = m.held;
+            } else if (m.display === 'input') {
+                P.input(m.input);
             } else if (m.display === 'space') {
                 P.space = {w: m.w, h: m.h};
                 ++P.generation;
@@ -160,7 +168,8 @@ mergeInto(LibraryManager.library, {
     },
 
     porssipeli_page_open__deps: ['$PorssipeliPage'],
-    porssipeli_page_open: function(colours, keyNames, keyCount, browserKeys, browserKeyCount) {
+    porssipeli_page_open: function(colours, keyNames, keyCount, browserKeys, browserKeyCount,
+                                   holdInputs, holdInputCount) {
         var P = PorssipeliPage;
         var canvas = Module['canvas'];
         if (!canvas || !canvas.getContext) return 0;
@@ -175,7 +184,9 @@ mergeInto(LibraryManager.library, {
         var start = Module['displayStart'] || {};
         if (start.mode === 0 || start.mode === 1) P.modeAsked = start.mode;
         if (start.space) P.space = {w: start.space.w, h: start.space.h};
-        P.held = !!start.held;
+        var inputs = P.names(holdInputs, holdInputCount);
+        for (var n = 0; n < inputs.length; ++n) P.holdInputs[inputs[n]] = n;
+        if (start.hidden) P.input('hidden');
         Module['onDisplayMessage'] = P.onMessage;
         P.post({
             display: 'open',
@@ -215,9 +226,9 @@ mergeInto(LibraryManager.library, {
         return keys.length ? keys.shift() : -1;
     },
 
-    porssipeli_page_held__deps: ['$PorssipeliPage'],
-    porssipeli_page_held: function() {
-        return PorssipeliPage.held ? 1 : 0;
+    porssipeli_page_holds__deps: ['$PorssipeliPage'],
+    porssipeli_page_holds: function(paused, held) {
+        PorssipeliPage.post({display: 'holds', paused: !!paused, held: !!held});
     },
 
     porssipeli_page_wait__deps: ['$PorssipeliPage', '$safeSetTimeout'],
@@ -234,8 +245,8 @@ mergeInto(LibraryManager.library, {
                 // end of the program is no error).
                 safeSetTimeout(wakeUp, 0);
             };
-            if (forKey && P.keys.length) P.wake();
-            if (!forKey && !P.held) P.wake();
+            // Anything the page said may end the hold, or be the key waited for.
+            if (P.keys.length) P.wake();
         }, true);
     },
 
@@ -256,8 +267,6 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_live: function() {
         var P = PorssipeliPage;
         P.update();
-        // The page holds the game from here until the player's next key.
-        P.held = true;
         P.post({display: 'live'});
     },
 

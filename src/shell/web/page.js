@@ -185,28 +185,6 @@
     return found;
   }
 
-  // A record's text as --continue takes it up: the replay goes up to the greatest of the final
-  // esc's pass, the last progress mark ("# at PASS") and the last key's pass. Where the mark is
-  // the greatest, an esc at its pass says so (and goes again with the first new line).
-  function withResumePoint(text) {
-    const end = text.lastIndexOf('\n') + 1;  // a last line without its end was cut short
-    const whole = text.slice(0, end);
-    let lastKey = -1n, escLast = false, mark = -1n;
-    for (const line of whole.split('\n')) {
-      const marked = /^# at ([0-9]+)\s*$/.exec(line);
-      if (marked) {
-        if (BigInt(marked[1]) > mark) mark = BigInt(marked[1]);
-        continue;
-      }
-      const fields = line.replace(/#.*/, '').trim().split(/\s+/);
-      if (fields.length === 2 && /^[0-9]+$/.test(fields[0])) {
-        lastKey = BigInt(fields[0]);
-        escLast = fields[1] === 'esc' || fields[1] === '27';
-      }
-    }
-    return escLast || mark <= lastKey ? whole : `${whole}${mark} esc\n`;
-  }
-
   const savedSeed = (record) => Number((/^seed ([0-9]+)/m.exec(record) || [])[1]);
 
   // Whether a record got past the title screens: play began.
@@ -431,9 +409,10 @@
     } else if (saved && !saved.finished &&
                (address.seed === null || savedSeed(saved.record) === address.seed)) {
       // Back to the saved game (a reload of its address too): replayed unseen, it comes back
-      // paused.
+      // paused. The game takes up the record as --continue does (run/continue_game.h): where play
+      // goes on, its last part line dropped.
       run.continued = true;
-      files[kRecordPath] = new TextEncoder().encode(withResumePoint(saved.record));
+      files[kRecordPath] = new TextEncoder().encode(saved.record);
       args.push('--continue', kRecordPath);
     } else {
       args.push('--record', kRecordPath);

@@ -1,0 +1,149 @@
+#include "display/holds.h"
+
+const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
+    "key-pause",  "key-p",  "key-guide", "key-escape", "key-modifier", "key-other", "key-up",
+    "key-window", "text",   "pad-start", "pad-back",   "pad-guide",    "pad-a",     "pad-b",
+    "pad-other",  "resume", "ask-end",   "answered",   "hidden",       "shown",     "live",
+};
+
+HoldEffect Holds::take(HoldInput input, bool repeat) {
+    switch (input) {
+        case HoldInput::key_pause:
+        case HoldInput::key_p:
+        case HoldInput::key_guide:
+        case HoldInput::key_escape:
+        case HoldInput::key_modifier:
+        case HoldInput::key_other: return take_key(input, repeat);
+        case HoldInput::key_up:
+        case HoldInput::key_window: swallow_text_ = false; return HoldEffect::none;
+        case HoldInput::text: return take_text();
+        case HoldInput::pad_start:
+        case HoldInput::pad_back:
+        case HoldInput::pad_guide:
+        case HoldInput::pad_a:
+        case HoldInput::pad_b:
+        case HoldInput::pad_other: return take_pad(input);
+        case HoldInput::resume:
+        case HoldInput::ask_end:
+        case HoldInput::answered:
+        case HoldInput::hidden:
+        case HoldInput::shown:
+        case HoldInput::live:
+        case HoldInput::count_: break;
+    }
+    return take_page(input);
+}
+
+HoldEffect Holds::take_key(HoldInput input, bool repeat) {
+    swallow_text_ = false;
+    const bool modifier = input == HoldInput::key_modifier;
+    switch (hold_) {
+        case Hold::asking:
+            // A key answers the pad's question with no.
+            if (!modifier) hold_ = Hold::play;
+            swallow_text_ = true;
+            return HoldEffect::none;
+        case Hold::guide:
+            if (input == HoldInput::key_guide) break;
+            // Every other key goes nowhere while the guide is shown; Esc hides it.
+            if (input == HoldInput::key_escape && !repeat) hold_ = Hold::play;
+            swallow_text_ = true;
+            return HoldEffect::none;
+        case Hold::paused:
+        case Hold::play: break;
+    }
+    if (input == HoldInput::key_guide) {
+        // Shown and hidden again; shown, it ends a pause.
+        if (!repeat && offers_.guide) hold_ = hold_ == Hold::guide ? Hold::play : Hold::guide;
+        return HoldEffect::none;
+    }
+    if (input == HoldInput::key_pause) {
+        if (!repeat) hold_ = Hold::paused;
+        return HoldEffect::none;
+    }
+    if (hold_ == Hold::paused) {
+        // The key that ends the pause, and the text it types, go nowhere.
+        if (!modifier) {
+            hold_ = Hold::play;
+            swallow_text_ = true;
+        }
+        return HoldEffect::none;
+    }
+    if (input == HoldInput::key_p) {
+        if (!repeat) hold_ = Hold::paused;
+        swallow_text_ = true;
+        return HoldEffect::none;
+    }
+    return HoldEffect::to_game;
+}
+
+HoldEffect Holds::take_text() {
+    if (swallow_text_) {
+        swallow_text_ = false;
+        return HoldEffect::none;
+    }
+    // Text alone ends a pause too; while the guide is shown it goes nowhere.
+    if (hold_ == Hold::paused) {
+        hold_ = Hold::play;
+        return HoldEffect::none;
+    }
+    return hold_ == Hold::guide ? HoldEffect::none : HoldEffect::to_game;
+}
+
+HoldEffect Holds::take_pad(HoldInput input) {
+    if (input == HoldInput::pad_guide) {
+        hold_ = offers_.guide && hold_ != Hold::guide ? Hold::guide : Hold::play;
+        return HoldEffect::none;
+    }
+    switch (hold_) {
+        case Hold::guide:
+            if (input == HoldInput::pad_b || input == HoldInput::pad_back) hold_ = Hold::play;
+            return HoldEffect::none;
+        case Hold::asking:
+            hold_ = Hold::play;
+            return input == HoldInput::pad_a ? HoldEffect::end_game : HoldEffect::none;
+        case Hold::paused:
+            // As with a key, the button that ends the pause does nothing else.
+            hold_ = Hold::play;
+            return HoldEffect::none;
+        case Hold::play: break;
+    }
+    if (input == HoldInput::pad_start) {
+        hold_ = Hold::paused;
+        return HoldEffect::none;
+    }
+    if (input == HoldInput::pad_back) {
+        if (!offers_.end_question) return HoldEffect::end_game;
+        hold_ = Hold::asking;
+        return HoldEffect::none;
+    }
+    return HoldEffect::to_game;
+}
+
+HoldEffect Holds::take_page(HoldInput input) {
+    switch (input) {
+        case HoldInput::resume:
+            if (hold_ == Hold::paused) hold_ = Hold::play;
+            break;
+        case HoldInput::ask_end: page_asking_ = true; break;
+        case HoldInput::answered: page_asking_ = false; break;
+        case HoldInput::hidden: hidden_ = true; break;
+        case HoldInput::shown: hidden_ = false; break;
+        // Back under the pause sign: the player finds the day before it runs on.
+        case HoldInput::live: hold_ = Hold::paused; break;
+        default: break;
+    }
+    return HoldEffect::none;
+}
+
+void Holds::release() { hold_ = Hold::play; }
+
+HoldSign Holds::sign() const {
+    switch (hold_) {
+        case Hold::guide: return HoldSign::guide;
+        case Hold::asking: return HoldSign::question;
+        case Hold::paused: return HoldSign::pause;
+        case Hold::play: break;
+    }
+    return HoldSign::none;
+}

@@ -1,0 +1,101 @@
+// The holds of a display that plays live: what keeps the game from running on although nothing
+// ended it (a pause, the guide shown, a question whether to end, a hidden tab), what a key or a
+// pad's button does under each, and which sign is laid over the picture. The window and the
+// page's worker ask it; it knows no window system, only inputs named by what they mean.
+//
+// The rules: Pause (and P in the window) pause the game; the next key or button ends the pause
+// and does nothing else, nor does the text it types. F1 (the pad's Guide) shows and hides the
+// guide, ending a pause; while it is shown every other key goes nowhere, Esc (the pad's B or
+// Back) hides it. The pad's Back asks whether to end, where there is a question: A answers yes
+// (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
+// leave it as it was when they go: a hidden tab, and the page's own question whether to end,
+// whose keys the page takes itself.
+#pragma once
+
+#include <cstdint>
+
+enum class Hold : uint8_t {
+    play,    // nothing holds the game
+    paused,  // Pause, P, the pad's Start, or play going live after a replay
+    guide,   // the guide is shown over the picture
+    asking,  // the pad's question whether to end the game
+};
+
+// What is laid over the picture for the hold.
+enum class HoldSign : uint8_t { none, pause, guide, question };
+
+// An input as the holds see it.
+enum class HoldInput : uint8_t {
+    key_pause,     // the Pause key; the page's pause control too
+    key_p,         // P, which pauses in the window and types nothing
+    key_guide,     // F1
+    key_escape,    // Esc
+    key_modifier,  // Shift, Ctrl, Alt, the locks: they end nothing
+    key_other,     // any other key, the game's or not
+    key_up,        // a key let go
+    key_window,    // the window's own keys, which no hold stops (fullscreen, picture, screenshot)
+    text,          // text typed by a key (the window has it apart from the key)
+    pad_start,
+    pad_back,
+    pad_guide,
+    pad_a,
+    pad_b,
+    pad_other,  // any other button of the pad
+    resume,     // the page's pause control, while paused
+    ask_end,    // the page asks whether to end (a cover)
+    answered,   // the page's question is answered (the page hands on the answer's key)
+    hidden,     // the tab is hidden
+    shown,      // and seen again
+    live,       // play goes on live after a replay: held until the next key
+    count_,     // how many there are
+};
+
+// What becomes of the input.
+enum class HoldEffect : uint8_t {
+    none,      // taken by the holds, or nothing to do
+    to_game,   // the key, text or button goes to the game as it would with nothing held
+    end_game,  // the game gets Esc (the pad's question answered yes, or Back without one)
+};
+
+// The input's names for the page, indexed by HoldInput.
+extern const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)];
+
+class Holds {
+  public:
+    // What there is to show: without a guide F1 does nothing, without a question Back ends the
+    // game at once.
+    struct Offers {
+        bool guide = false;
+        bool end_question = false;
+    };
+
+    Holds() = default;
+    explicit Holds(Offers offers) : offers_(offers) {}
+
+    // Takes the input; repeat: a key held down repeating, which starts and toggles nothing.
+    HoldEffect take(HoldInput input, bool repeat = false);
+    // Every hold ends at once: the run goes on without them (closed, a signal).
+    void release();
+
+    Hold hold() const { return hold_; }
+    bool hidden() const { return hidden_; }
+    bool page_asking() const { return page_asking_; }
+    // Whether the game is held: by a hold or a cover.
+    bool held() const { return hold_ != Hold::play || hidden_ || page_asking_; }
+    bool paused() const { return hold_ == Hold::paused; }
+    HoldSign sign() const;
+    // The text of the last key goes nowhere: the window drops the text that follows it.
+    bool swallow_text() const { return swallow_text_; }
+
+  private:
+    HoldEffect take_key(HoldInput input, bool repeat);
+    HoldEffect take_text();
+    HoldEffect take_pad(HoldInput input);
+    HoldEffect take_page(HoldInput input);
+
+    Offers offers_;
+    Hold hold_ = Hold::play;
+    bool hidden_ = false;  // covers
+    bool page_asking_ = false;
+    bool swallow_text_ = false;
+};

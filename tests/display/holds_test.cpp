@@ -1,0 +1,203 @@
+// The holds without a window: from each hold, what an input makes of the hold and of the input
+// itself, as a table; then the text of a key that ended a pause, the covers (a hidden tab, the
+// page's question) that hold the game and leave the hold as it was, and the signs.
+#include "display/holds.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using I = HoldInput;
+using E = HoldEffect;
+
+const Holds::Offers kAll{.guide = true, .end_question = true};
+
+// Holds in the hold asked for, reached as a player would.
+Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
+    Holds h(offers);
+    switch (hold) {
+        case Hold::play: break;
+        case Hold::paused: h.take(I::key_pause); break;
+        case Hold::guide: h.take(I::key_guide); break;
+        case Hold::asking: h.take(I::pad_back); break;
+    }
+    h.take(I::key_up);
+    EXPECT_EQ(h.hold(), hold);
+    return h;
+}
+
+struct Case {
+    Hold from;
+    I input;
+    bool repeat;
+    Hold to;
+    E effect;
+    bool swallow;  // the text that follows the key goes nowhere
+};
+
+std::string name_of(const Case& c) {
+    return std::to_string(static_cast<int>(c.from)) + " + " +
+           kHoldInputNames[static_cast<int>(c.input)] + (c.repeat ? " (repeat)" : "");
+}
+
+TEST(Holds, EachInputUnderEachHold) {
+    constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking;
+    const Case cases[] = {
+        // Play: the game's keys go to it; Pause, P, F1, Start and Back hold it.
+        {P, I::key_other, false, P, E::to_game, false},
+        {P, I::key_escape, false, P, E::to_game, false},
+        {P, I::key_modifier, false, P, E::to_game, false},
+        {P, I::text, false, P, E::to_game, false},
+        {P, I::key_pause, false, Z, E::none, false},
+        {P, I::key_pause, true, P, E::none, false},
+        {P, I::key_p, false, Z, E::none, true},
+        {P, I::key_p, true, P, E::none, true},
+        {P, I::key_guide, false, G, E::none, false},
+        {P, I::key_guide, true, P, E::none, false},
+        {P, I::key_window, false, P, E::none, false},
+        {P, I::pad_start, false, Z, E::none, false},
+        {P, I::pad_back, false, A, E::none, false},
+        {P, I::pad_guide, false, G, E::none, false},
+        {P, I::pad_a, false, P, E::to_game, false},
+        {P, I::pad_b, false, P, E::to_game, false},
+        {P, I::pad_other, false, P, E::to_game, false},
+        {P, I::resume, false, P, E::none, false},
+        {P, I::live, false, Z, E::none, false},
+        // Paused: the key, text or button that ends it does nothing else; a modifier ends
+        // nothing; F1 shows the guide in its place.
+        {Z, I::key_other, false, P, E::none, true},
+        {Z, I::key_other, true, P, E::none, true},
+        {Z, I::key_escape, false, P, E::none, true},
+        {Z, I::key_p, false, P, E::none, true},
+        {Z, I::key_modifier, false, Z, E::none, false},
+        {Z, I::key_pause, false, Z, E::none, false},
+        {Z, I::key_guide, false, G, E::none, false},
+        {Z, I::key_window, false, Z, E::none, false},
+        {Z, I::text, false, P, E::none, false},
+        {Z, I::pad_a, false, P, E::none, false},
+        {Z, I::pad_start, false, P, E::none, false},
+        {Z, I::pad_back, false, P, E::none, false},
+        {Z, I::pad_guide, false, G, E::none, false},
+        {Z, I::resume, false, P, E::none, false},
+        // The guide: every key goes nowhere; Esc, F1, B, Back and Guide hide it.
+        {G, I::key_other, false, G, E::none, true},
+        {G, I::key_pause, false, G, E::none, true},
+        {G, I::key_p, false, G, E::none, true},
+        {G, I::key_escape, false, P, E::none, true},
+        {G, I::key_escape, true, G, E::none, true},
+        {G, I::key_guide, false, P, E::none, false},
+        {G, I::key_guide, true, G, E::none, false},
+        {G, I::text, false, G, E::none, false},
+        {G, I::pad_b, false, P, E::none, false},
+        {G, I::pad_back, false, P, E::none, false},
+        {G, I::pad_guide, false, P, E::none, false},
+        {G, I::pad_a, false, G, E::none, false},
+        {G, I::pad_start, false, G, E::none, false},
+        // The pad's question: A ends the game, any other button or key says no.
+        {A, I::pad_a, false, P, E::end_game, false},
+        {A, I::pad_b, false, P, E::none, false},
+        {A, I::pad_back, false, P, E::none, false},
+        {A, I::pad_start, false, P, E::none, false},
+        {A, I::pad_guide, false, G, E::none, false},
+        {A, I::key_other, false, P, E::none, true},
+        {A, I::key_escape, false, P, E::none, true},
+        {A, I::key_guide, false, P, E::none, true},
+        {A, I::key_pause, false, P, E::none, true},
+        {A, I::key_modifier, false, A, E::none, true},
+        {A, I::live, false, Z, E::none, false},
+    };
+    for (const Case& c : cases) {
+        Holds h = holds_in(c.from);
+        EXPECT_EQ(h.take(c.input, c.repeat), c.effect) << name_of(c);
+        EXPECT_EQ(h.hold(), c.to) << name_of(c);
+        EXPECT_EQ(h.held(), c.to != Hold::play) << name_of(c);
+        EXPECT_EQ(h.swallow_text(), c.swallow) << name_of(c);
+    }
+}
+
+TEST(Holds, WithoutAGuideF1DoesNothingAndWithoutAQuestionBackEndsAtOnce) {
+    const Holds::Offers none{};
+    Holds h(none);
+    EXPECT_EQ(h.take(I::key_guide), E::none);
+    EXPECT_EQ(h.take(I::pad_guide), E::none);
+    EXPECT_EQ(h.hold(), Hold::play);
+    EXPECT_EQ(h.take(I::pad_back), E::end_game);
+    EXPECT_EQ(h.hold(), Hold::play);
+    // The pad's Guide still ends a pause where there is no guide to show.
+    Holds paused = holds_in(Hold::paused, none);
+    paused.take(I::pad_guide);
+    EXPECT_EQ(paused.hold(), Hold::play);
+}
+
+TEST(Holds, TheTextOfTheKeyThatEndedAPauseGoesNowhereButTheNextKeysDoes) {
+    Holds h = holds_in(Hold::paused);
+    EXPECT_EQ(h.take(I::key_other), E::none);
+    EXPECT_EQ(h.take(I::text), E::none);  // swallowed
+    EXPECT_FALSE(h.swallow_text());
+    EXPECT_EQ(h.take(I::text), E::to_game);
+    // A key let go before its text came (none came) leaves the next text alone.
+    h.take(I::key_p);
+    h.take(I::key_up);
+    EXPECT_EQ(h.hold(), Hold::paused);
+    EXPECT_EQ(h.take(I::text), E::none);  // ends the pause: text alone does
+    EXPECT_EQ(h.hold(), Hold::play);
+    EXPECT_EQ(h.take(I::text), E::to_game);
+}
+
+TEST(Holds, CoversHoldTheGameAndLeaveTheHoldAsItWas) {
+    for (const Hold under : {Hold::play, Hold::paused}) {
+        Holds h = holds_in(under);
+        h.take(I::hidden);
+        h.take(I::ask_end);
+        EXPECT_TRUE(h.held());
+        EXPECT_TRUE(h.hidden() && h.page_asking());
+        h.take(I::shown);
+        EXPECT_TRUE(h.held()) << "the page still asks";
+        h.take(I::answered);
+        EXPECT_EQ(h.held(), under != Hold::play);
+        EXPECT_EQ(h.hold(), under);
+    }
+    // Under a hidden tab the keys still come and a pause still starts and ends.
+    Holds h;
+    h.take(I::hidden);
+    EXPECT_EQ(h.take(I::key_other), E::to_game);
+    h.take(I::key_pause);
+    EXPECT_TRUE(h.paused());
+    h.take(I::resume);
+    EXPECT_FALSE(h.paused());
+    EXPECT_TRUE(h.held());
+}
+
+TEST(Holds, EachHoldShowsItsSignAndAReleaseEndsEveryHoldButTheCovers) {
+    const struct {
+        Hold hold;
+        HoldSign sign;
+    } signs[] = {{Hold::play, HoldSign::none},
+                 {Hold::paused, HoldSign::pause},
+                 {Hold::guide, HoldSign::guide},
+                 {Hold::asking, HoldSign::question}};
+    for (const auto& s : signs) {
+        Holds h = holds_in(s.hold);
+        EXPECT_EQ(h.sign(), s.sign) << static_cast<int>(s.hold);
+        EXPECT_EQ(h.paused(), s.hold == Hold::paused);
+        h.take(I::hidden);
+        h.release();
+        EXPECT_EQ(h.hold(), Hold::play);
+        EXPECT_EQ(h.sign(), HoldSign::none);
+        EXPECT_TRUE(h.held()) << "the tab is still hidden";
+    }
+}
+
+TEST(Holds, EveryInputHasANameOfItsOwnForThePage) {
+    std::set<std::string> names;
+    for (const char* name : kHoldInputNames) {
+        ASSERT_NE(name, nullptr);
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(HoldInput::count_));
+}
+
+}  // namespace

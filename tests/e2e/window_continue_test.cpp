@@ -25,7 +25,7 @@ unsigned mode_of(const std::string& path) {
 std::vector<std::string> records_in(const std::string& state) {
     std::vector<std::string> paths;
     if (!file_exists(state + "/porssipeli")) return paths;
-    for (const std::string& name : list_dir(state + "/porssipeli"))
+    for (const std::string& name : records_in_folder(state + "/porssipeli"))
         paths.push_back(state + "/porssipeli/" + name);
     return paths;
 }

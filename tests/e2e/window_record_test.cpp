@@ -160,11 +160,11 @@ TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     const std::string folder = dir + "/state/porssipeli";
-    ASSERT_EQ(list_dir(folder).size(), 1u);
+    ASSERT_EQ(records_in_folder(folder).size(), 1u);
     Game on_title = start_game(dir, {"--headless", "--continue"});
     wait_for_end(on_title);
     EXPECT_EQ(on_title.status, 2) << on_title.err();
-    ASSERT_EQ(list_dir(folder).size(), 1u);
+    ASSERT_EQ(records_in_folder(folder).size(), 1u);
     type_keys(window, "space space");
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a mark: a game to continue
     Game in_play = start_game(dir, {"--headless", "--continue"});
@@ -175,7 +175,7 @@ TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
-    EXPECT_EQ(list_dir(folder).size(), 1u);
+    EXPECT_EQ(records_in_folder(folder).size(), 1u);
 }
 
 // A state folder open to others, or one that cannot be made, costs the game only its
@@ -200,7 +200,7 @@ TEST_F(Window, AStateFolderThatFailsCostsOnlyTheContinuation) {
         EXPECT_NE(err.find("this game cannot be continued later: "), std::string::npos) << err;
         if (open_folder) {
             EXPECT_NE(err.find("chmod 700 " + state + "/porssipeli"), std::string::npos) << err;
-            EXPECT_TRUE(list_dir(state + "/porssipeli").empty());
+            EXPECT_TRUE(records_in_folder(state + "/porssipeli").empty());
         }
     }
 }
@@ -217,7 +217,7 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
     ASSERT_EQ(x11_window(watched, "close"), 0);
     wait_for_end(watched);
     expect_clean_end(watched);
-    EXPECT_TRUE(list_dir(dir + "/state/porssipeli").empty());
+    EXPECT_TRUE(records_in_folder(dir + "/state/porssipeli").empty());
 
     Game taken = start_game(dir, {"--keys", "start.keys"});
     const std::string window = find_window(taken);
@@ -227,7 +227,7 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
     ASSERT_EQ(x11_window(taken, "close"), 0);
     wait_for_end(taken);
     expect_clean_end(taken);
-    ASSERT_EQ(list_dir(dir + "/state/porssipeli").size(), 1u);
+    ASSERT_EQ(records_in_folder(dir + "/state/porssipeli").size(), 1u);
     Game continued = start_game(dir, {"--headless", "--continue"});
     wait_for_end(continued);
     expect_clean_end(continued);

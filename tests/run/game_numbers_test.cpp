@@ -269,3 +269,35 @@ TEST(Tidy, AFinishedGamesAgeIsItsLastPlayOrItsStartWhenThatIsToCome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plain --continue while the newest game is played in another window goes on with the newest
+// one that is not, and says so, naming both.
+TEST(Tidy, TheNewestGameHeldElsewhereIsPassedByAndSaidSo) {
+    const Folder folder("held-newest");
+    const std::string older = folder.record("game-2026-01-01_10-00-00.keys", kInPlay, 1);
+    const std::string newer = folder.record("game-2026-01-02_10-00-00.keys", kInPlay, 2);
+    std::string error;
+    std::optional<GameToContinue> game = newest_game_to_continue(folder.path, error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_EQ(game->path, newer);
+    EXPECT_EQ(game->notice, "");
+    game.reset();
+    const int lock = open(newer.c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    game = newest_game_to_continue(folder.path, error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_EQ(game->path, older);
+    EXPECT_EQ(game->notice,
+              newer + ": this game is being played in another window: going on with " + older);
+    game.reset();
+    // With no other, the one line says it is played elsewhere.
+    fs::remove(older);
+    EXPECT_FALSE(newest_game_to_continue(folder.path, error));
+    EXPECT_EQ(error, newer + ": this game is being played in another window");
+    close(lock);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -397,6 +398,30 @@ TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
     dump.erase("end");
     golden.erase("end");
     EXPECT_EQ(dump, golden);
+}
+
+// A --record file that stops being written is told when it fails, while the game plays on, in
+// one line that is not told again at the end; the run ends with status 1.
+TEST_F(Window, AFailingRecordIsToldWhenItFails) {
+    const std::string dir = temp_dir("window-record-full");
+    const StateHome home(dir + "/state");
+    Game g = start_game(dir, {"--seed", "3", "--record", "/dev/full"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space Down");
+    const std::string line = "porssipeli: cannot write the key record /dev/full: ";
+    // The record reaches its file once a second: the failure is told within a few.
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+    while (g.err().find(line) == std::string::npos && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(g.err().find(line), std::string::npos) << g.err();
+    EXPECT_EQ(kill(g.pid, 0), 0) << "the game plays on";
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    EXPECT_EQ(g.status, 1) << g.ending();
+    const std::string err = g.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind(line, 0), 0u) << err;
 }
 
 }  // namespace

@@ -320,10 +320,10 @@ std::string combination_fault(const Scan& scan, const Options& o) {
     if (const Row* row = given_twice(scan, Takes::optional_value))
         return name_of(*row) + " is given twice";
     // A watch plays its record as it was played, seen and never recorded.
-    if (o.watch_path && (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() ||
-                         o.continue_path || o.max_days))
+    if (o.watch_path &&
+        (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() || o.continue_path))
         return "--watch plays its record in the window as it was played: not with --headless, "
-               "--seed, --keys, --record, --continue or --max-days";
+               "--seed, --keys, --record or --continue";
     // --games plays no game: it takes nothing but --remove (and its --yes), and --remove
     // nothing but it.
     if (o.games) {

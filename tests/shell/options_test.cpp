@@ -362,8 +362,9 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
     }
 }
 
-// --watch takes its record and only the options of the window and of the run's files; the record
-// brings the seed and the keys, and the watch is neither headless, recorded nor continued.
+// --watch takes its record, --max-days and only the options of the window and of the run's files;
+// the record brings the seed and the keys, and the watch is neither headless, recorded nor
+// continued.
 TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
     const struct {
         std::vector<std::string> args;
@@ -377,6 +378,8 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
         {{"--watch", "--game", "2"}, "watch=[] game=2"},
         {{"--game=1", "--watch", "--fullscreen"}, "watch=[] game=1 fullscreen"},
         {{"--watch", "3"}, "watch=[3]"},
+        // --max-days ends the watch where --keys with it ends.
+        {{"--watch", "r", "--max-days", "0"}, "watch=[r] max-days=0"},
     };
     for (const auto& c : taken) {
         const OptionsResult r = parse(c.args);
@@ -385,7 +388,7 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
     }
     const std::string refused =
         "--watch plays its record in the window as it was played: not with --headless, --seed, "
-        "--keys, --record, --continue or --max-days";
+        "--keys, --record or --continue";
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -397,7 +400,6 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
         {{"--watch", "r", "--record", "k"}, refused},
         {{"--watch", "r", "--continue"}, refused},
         {{"--continue", "c", "--watch", "r"}, refused},
-        {{"--watch", "r", "--max-days", "0"}, refused},
         {{"--watch", "--game", "1", "--headless"}, refused},
         {{"--watch"}, "--watch takes a record FILE or --game N"},
         {{"--watch", "--fullscreen"}, "--watch takes a record FILE or --game N"},

@@ -122,15 +122,15 @@ TEST_F(Window, AKillInTheUnseenReplayOrInPlayLeavesTheRecordWhole) {
     EXPECT_EQ(continue_headless(dir, record), std::make_pair(0, mark + 1));
 }
 
-// The speed in a window's title ("porssipeli - 1,0 pv/s - 2.1.2000 ..."): its first part that
-// ends in " pv/s", or empty.
+// The speed in a window's title ("porssipeli - 1,0 pv/s - 2.1.2000 ..."): the part that ends
+// in "/s", in whatever language the title is; empty when there is none.
 std::string title_speed(const std::string& window) {
     const std::string title = command_output("xdotool getwindowname " + window);
-    const size_t end = title.find(" pv/s");
+    const size_t end = title.find("/s");
     const size_t begin = title.rfind(" - ", end);
     return end == std::string::npos || begin == std::string::npos
                ? ""
-               : title.substr(begin + 3, end - begin - 3);
+               : title.substr(begin + 3, end + 2 - begin - 3);
 }
 
 // The title's speed, once it is other than `other` (within the time given); empty if never.

@@ -113,6 +113,19 @@ describe('the page\'s saved game', () => {
     });
   }
 
+  test('two tabs opened at once without navigator.locks: one holds the game, the other is told', async () => {
+    const context = await browser.newContext({locale: 'fi-FI'});
+    await context.addInitScript(() => { delete Navigator.prototype.locks; });
+    const tabs = [await context.newPage(), await context.newPage()];
+    await Promise.all(tabs.map((tab) => tab.goto(base)));
+    const told = await Promise.all(tabs.map((tab) => waitInPage(tab, () => {
+      if (!document.getElementById('message-page').hidden) return 'told';
+      return window.porssipeli && porssipeli.display && porssipeli.saving && 'holds';
+    }, null, 20000, 'the tab held or told')));
+    assert.deepEqual(told.sort(), ['holds', 'told']);
+    await context.close();
+  });
+
   // Each way a storage refuses: full (the game's key refused while the rest works), or off (no
   // storage at all, as with site data blocked).
   const refusals = [

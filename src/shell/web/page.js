@@ -475,7 +475,7 @@
     // all while another tab renews it.
     async take() {
       lease.used = true;
-      const first = lease.read();
+      let seen = null;  // another tab's lease as first seen
       const until = Date.now() + kLeaseStaleMs + kLeaseRenewMs;
       for (;;) {
         const held = lease.read();
@@ -485,7 +485,9 @@
           await new Promise((resolve) => setTimeout(resolve, 50));
           const now = lease.read();
           if (!now || now.tab === lease.tab) break;
-        } else if (first && held.at !== first.at) {
+        } else if (!seen || seen.tab !== held.tab) {
+          seen = held;
+        } else if (held.at !== seen.at) {
           return false;  // renewed meanwhile: its tab lives
         }
         if (Date.now() > until) return false;

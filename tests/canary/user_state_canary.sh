@@ -4,7 +4,7 @@
 # program finds it) before the tests; `check BUILD` after them fails unless the canary is there
 # byte for byte and untouched (its time too), so that a test whose game read or wrote the user's
 # own games shows. Nothing of the user's is changed: the canary is removed again only when it is
-# the suite's own (its first lines), and a folder the suite made is removed only when empty.
+# the suite's own (its first lines), and the folders the suite made are removed only when empty.
 set -u
 what=${1:?place or check}
 build=${2:?the build folder}
@@ -31,11 +31,13 @@ place)
     echo "$canary is there and is not this suite's: left as it is" >&2
     exit 1
   fi
-  made=no
-  if [ ! -d "$folder" ]; then
-    mkdir -p -m 0700 "$state" && mkdir -m 0700 "$folder" || exit 1
-    made=yes
-  fi
+  # The outermost folder made here ("-" for none), so that the check takes away no more.
+  made=-
+  for dir in "$folder" "$(dirname "$folder")" "$(dirname "$(dirname "$folder")")" \
+    "$(dirname "$(dirname "$(dirname "$folder")")")"; do
+    [ -d "$dir" ] || made=$dir
+  done
+  mkdir -p -m 0700 "$folder" || exit 1
   # An unfinished game past the title screens: a plain --continue, a tidy or a --remove run
   # against this folder would take it, keep or remove it.
   printf 'seed 4242\n%s\n0 space\n0 space\n# at 0\n40 down\n# at 400\n' "$head_line" >"$canary.new" &&
@@ -58,7 +60,10 @@ check)
     status=1
   fi
   ours && rm -f "$canary"
-  [ "$made" = yes ] && rmdir "$folder" 2>/dev/null
+  if [ "$made" != - ]; then
+    dir=$folder
+    while rmdir "$dir" 2>/dev/null && [ "$dir" != "$made" ]; do dir=$(dirname "$dir"); done
+  fi
   rm -f "$notes"
   [ $status = 0 ] && echo "the canary is untouched"
   exit $status

@@ -35,7 +35,7 @@ for row in "${rows[@]}"; do
   canary check
   got=$?
   [ "$got" = "$want" ] || fail "row $n ($action): check gave $got, not $want"
-  [ "$want" = 0 ] && [ -e "$home/.local/state/porssipeli" ] && fail "row $n: the folder it made stayed"
+  [ "$want" = 0 ] && [ -e "$home/.local" ] && fail "row $n: the folders it made stayed"
 done
 
 # A folder of the user's, with a game of theirs, stays with it; a file of the canary's name that is

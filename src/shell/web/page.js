@@ -277,7 +277,7 @@
 
   function newGame() {
     // A tab that does not hold the saved game starts an unsaved one and leaves the saved one be.
-    if (!run.holding) {
+    if (run.holding === false) {
       if (startUnsaved) return startUnsaved();
       try {
         sessionStorage.setItem(kUnsavedKey, '1');

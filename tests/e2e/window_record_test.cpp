@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -155,7 +156,7 @@ TEST_F(Window, TradesTypedJustBeforeAKillAreAllInTheRecord) {
     for (int trial = 0; trial < 4 && !HasFailure(); ++trial) {
         SCOPED_TRACE(trial);
         const std::string folder = dir + "/state/porssipeli";
-        std::system(("rm -rf '" + folder + "'").c_str());
+        std::filesystem::remove_all(folder);
         Game g = start_game(dir, {"--seed", std::to_string(4300 + trial)});
         const std::string window = find_window(g);
         ASSERT_FALSE(window.empty()) << g.err();

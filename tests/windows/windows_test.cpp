@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -100,6 +101,28 @@ struct BadInput {
     std::string file, text;  // a file to make first, when named
     int status;
 };
+
+// The prefixes' user folders (Desktop, Pictures, ...) are folders of their own or links into the
+// prefix's own home beside it: what a Windows run saves there never reaches the user's folders.
+TEST(Wine, ThePrefixesUserFoldersLeadIntoTheirOwnHome) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    for (const std::string prefix : {kHeadlessPrefix, kWindowPrefix}) {
+        const fs::path home = fs::weakly_canonical(prefix + "-home");
+        int folders = 0;
+        std::error_code ec;
+        for (const auto& user : fs::directory_iterator(fs::path(prefix) / "drive_c/users", ec)) {
+            for (const auto& entry : fs::directory_iterator(user.path(), ec)) {
+                ++folders;
+                if (!entry.is_symlink()) continue;
+                const fs::path target = fs::weakly_canonical(entry.path());
+                const auto [end, ignored] =
+                    std::mismatch(home.begin(), home.end(), target.begin(), target.end());
+                EXPECT_TRUE(end == home.end()) << entry.path() << " leads to " << target;
+            }
+        }
+        EXPECT_GT(folders, 0) << "no user folders in " << prefix;
+    }
+}
 
 TEST(Wine, BadInputEndsWithTheNativeStatusAndLine) {
     SKIP_WITHOUT_WINE(WineRun{});

@@ -148,8 +148,9 @@ std::string unfinished_name_of(const std::string& name) {
 }
 
 // Numbers the folder's records, as numbered_records says; the record named newest (when given)
-// numbered after every other that had none.
-std::vector<NumberedRecord> number_records(const std::string& folder, const FolderHold& hold,
+// numbered after every other that had none. Without a hold, the numbers are only looked at:
+// those to give are told as they would be given, and nothing is written.
+std::vector<NumberedRecord> number_records(const std::string& folder, const FolderHold* hold,
                                            const std::string& newest) {
     std::vector<NumberedRecord> records;
     for (SavedRecord& saved : list_records(folder)) records.push_back({std::move(saved), 0});
@@ -186,7 +187,8 @@ std::vector<NumberedRecord> number_records(const std::string& folder, const Fold
                   if (a_new != b_new) return b_new;
                   return start_key(a->saved) < start_key(b->saved);
               });
-    if (hold.held()) {
+    const bool keeps = hold && hold->held();
+    if (keeps || !hold) {
         for (NumberedRecord* record : unnumbered) {
             record->number = ++numbers.highest;
             const std::string name = record_file_name(record->saved.path);
@@ -205,7 +207,7 @@ std::vector<NumberedRecord> number_records(const std::string& folder, const Fold
         changed |= gone != numbers.entries.end();
         numbers.entries.erase(gone, numbers.entries.end());
     }
-    if (changed && hold.held() && !write_numbers(folder, numbers)) {
+    if (changed && keeps && !write_numbers(folder, numbers)) {
         // Numbers not kept are not told: they would be given anew.
         for (NumberedRecord* record : unnumbered) record->number = 0;
     }
@@ -227,7 +229,11 @@ FolderHold::FolderHold(const std::string& folder) {
 }
 
 std::vector<NumberedRecord> numbered_records(const std::string& folder, const FolderHold& hold) {
-    return number_records(folder, hold, "");
+    return number_records(folder, &hold, "");
+}
+
+std::vector<NumberedRecord> numbered_records_looked_at(const std::string& folder) {
+    return number_records(folder, nullptr, "");
 }
 
 std::vector<NumberedRecord> numbered_records(const std::string& folder) {
@@ -238,7 +244,7 @@ std::vector<NumberedRecord> numbered_records(const std::string& folder) {
 uint64_t number_new_record(const std::string& folder, const std::string& path,
                            const FolderHold& hold) {
     const std::string name = record_file_name(path);
-    for (const NumberedRecord& record : number_records(folder, hold, name))
+    for (const NumberedRecord& record : number_records(folder, &hold, name))
         if (record_file_name(record.saved.path) == name) return record.number;
     return 0;
 }

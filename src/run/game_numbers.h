@@ -46,6 +46,9 @@ struct NumberedRecord {
 std::vector<NumberedRecord> numbered_records(const std::string& folder);
 // The same under a hold the caller has.
 std::vector<NumberedRecord> numbered_records(const std::string& folder, const FolderHold& hold);
+// The same only looked at, for a run that writes nothing in the folder (a watch): the numbers
+// that records without one would be given are told, and nothing is written.
+std::vector<NumberedRecord> numbered_records_looked_at(const std::string& folder);
 // Gives the record just made at path the next number (after numbering the records from before),
 // under the caller's hold. Its number, or 0 when it could not be kept.
 uint64_t number_new_record(const std::string& folder, const std::string& path,

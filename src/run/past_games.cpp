@@ -62,8 +62,10 @@ std::vector<SavedRecord> saved_of(const std::vector<NumberedRecord>& numbered) {
 
 // The record of game number in the folder; empty with the line why in error.
 std::optional<NumberedRecord> numbered_game(const std::string& folder, uint64_t number,
-                                            std::string& error) {
-    const std::vector<NumberedRecord> records = numbered_records(folder);
+                                            Numbering numbering, std::string& error) {
+    const std::vector<NumberedRecord> records = numbering == Numbering::look
+                                                    ? numbered_records_looked_at(folder)
+                                                    : numbered_records(folder);
     if (const NumberedRecord* record = record_numbered(records, number)) return *record;
     // The same words on every system: the numbers, not the folder, name the games.
     error = "no game " + std::to_string(number) +
@@ -92,22 +94,23 @@ std::vector<PastGame> past_games(const std::string& folder, const SummaryReplay&
 }
 
 std::optional<SavedRecord> past_game(const std::string& folder, uint64_t number,
-                                     std::string& error) {
-    std::optional<NumberedRecord> record = numbered_game(folder, number, error);
+                                     Numbering numbering, std::string& error) {
+    std::optional<NumberedRecord> record = numbered_game(folder, number, numbering, error);
     if (!record) return std::nullopt;
     return std::move(record->saved);
 }
 
-std::optional<std::string> past_game_path(uint64_t number, std::string& error) {
+std::optional<std::string> past_game_path(uint64_t number, Numbering numbering,
+                                          std::string& error) {
     std::string folder;
     if (!usable_state_folder(number, folder, error)) return std::nullopt;
-    std::optional<SavedRecord> record = past_game(folder, number, error);
+    std::optional<SavedRecord> record = past_game(folder, number, numbering, error);
     if (!record) return std::nullopt;
     return std::move(record->path);
 }
 
 std::optional<GameToContinue> take_past_game(uint64_t number, std::string& error) {
-    const std::optional<std::string> path = past_game_path(number, error);
+    const std::optional<std::string> path = past_game_path(number, Numbering::give, error);
     if (!path) return std::nullopt;
     return take_game_record(*path, RecordPlace::state_folder, error);
 }
@@ -116,7 +119,8 @@ std::optional<GameToRemove> take_game_to_remove(uint64_t number, const SummaryRe
                                                 std::string& error) {
     std::string folder;
     if (!usable_state_folder(number, folder, error)) return std::nullopt;
-    const std::optional<NumberedRecord> numbered = numbered_game(folder, number, error);
+    const std::optional<NumberedRecord> numbered =
+        numbered_game(folder, number, Numbering::give, error);
     if (!numbered) return std::nullopt;
     const std::string& path = numbered->saved.path;
     GameToRemove taken;

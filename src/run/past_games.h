@@ -41,11 +41,14 @@ using SummaryReplay = std::function<ReplayedSummary(const ContinuedRecord& recor
 // it.
 std::vector<PastGame> past_games(const std::string& folder, const SummaryReplay& replay);
 
+// Whether finding a game gives the numbers that records still lack (and keeps them), or only
+// looks at them, for a run that writes nothing in the folder (a watch).
+enum class Numbering { give, look };
 // Game number of the folder; empty with the line why in error.
 std::optional<SavedRecord> past_game(const std::string& folder, uint64_t number,
-                                     std::string& error);
+                                     Numbering numbering, std::string& error);
 // The path of game number of this user's state folder; empty with the line why in error.
-std::optional<std::string> past_game_path(uint64_t number, std::string& error);
+std::optional<std::string> past_game_path(uint64_t number, Numbering numbering, std::string& error);
 // Game number of this user's state folder, to continue: found, opened (never through a link),
 // locked and read; empty with the line why in error.
 std::optional<GameToContinue> take_past_game(uint64_t number, std::string& error);

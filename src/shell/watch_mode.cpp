@@ -25,7 +25,7 @@ namespace {
 std::optional<Stop> read_record(const Options& options, std::optional<WatchedRecord>& watched) {
     std::string error;
     const std::optional<std::string> path =
-        options.game ? past_game_path(*options.game, error) : options.watch_path;
+        options.game ? past_game_path(*options.game, Numbering::look, error) : options.watch_path;
     if (!path) return stop(2, error);
     // Game N's record, now found, must be no output of the run.
     if (const std::string problem = options.game ? check_paths(options, *path) : "";

@@ -243,6 +243,8 @@ TEST_F(Window, GameNOfTheListIsWatchedAsItsFileIs) {
     write_file(dir + "/game.keys", kRecordWithEsc);
     EXPECT_EQ(read_file(dir + "/dump.json"), headless_replay(dir, "game.keys").dump);
     EXPECT_EQ(read_file(record), kRecordWithEsc);
+    // The watch wrote nothing in the folder: not even the number it found the game by.
+    EXPECT_EQ(list_dir(folder), std::vector<std::string>{"game-2026-01-02_09-00-00.keys"});
 
     Game none = start_game(dir, {"--watch", "--game", "2"});
     wait_for_end(none);

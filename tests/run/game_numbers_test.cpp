@@ -88,6 +88,12 @@ TEST(GameNumbers, RecordsFromBeforeAreNumberedOnceInTheOrderTheyWereStarted) {
         {"game-2026-01-02_10-00-00.keys", 4},
         {"my-own.keys", 5},
     };
+    // Only looked at, they are the numbers they would be given, and nothing is written.
+    std::map<std::string, uint64_t> looked;
+    for (const NumberedRecord& r : numbered_records_looked_at(folder.path))
+        looked[record_file_name(r.saved.path)] = r.number;
+    EXPECT_EQ(looked, want);
+    EXPECT_FALSE(fs::exists(folder.path + "/" + kNumbersName));
     EXPECT_EQ(folder.numbers(), want);
     const std::vector<NumberedRecord> listed = numbered_records(folder.path);
     ASSERT_EQ(listed.size(), 5u);

@@ -216,7 +216,7 @@ TEST(PastGames, GameNumbersNameTheirGamesAndNothingElse) {
     fs::remove_all(home);
     const StateHome state(home);
     std::string error;
-    EXPECT_FALSE(past_game_path(1, error));
+    EXPECT_FALSE(past_game_path(1, Numbering::give, error));
     EXPECT_EQ(error, "no game 1: there are no games yet");
     fs::create_directories(home + "/porssipeli");
     fs::permissions(home + "/porssipeli", fs::perms::owner_all);
@@ -228,11 +228,11 @@ TEST(PastGames, GameNumbersNameTheirGamesAndNothingElse) {
     Folder::age(newer, 1);
     write_text(older, game(1));
     Folder::age(older, 2);  // played last
-    EXPECT_EQ(past_game_path(1, error).value_or(""), older);
-    EXPECT_EQ(past_game_path(2, error).value_or(""), newer);
+    EXPECT_EQ(past_game_path(1, Numbering::give, error).value_or(""), older);
+    EXPECT_EQ(past_game_path(2, Numbering::give, error).value_or(""), newer);
     for (const uint64_t number : {uint64_t{0}, uint64_t{3}, UINT64_MAX}) {
         SCOPED_TRACE(number);
-        EXPECT_FALSE(past_game_path(number, error));
+        EXPECT_FALSE(past_game_path(number, Numbering::give, error));
         EXPECT_EQ(error, "no game " + std::to_string(number) +
                              ": no game has that number (porssipeli --games lists them)");
     }
@@ -257,8 +257,8 @@ TEST(PastGames, GameNumbersNameTheirGamesAndNothingElse) {
     EXPECT_TRUE(remove_taken_game(*taken, error)) << error;
     EXPECT_FALSE(fs::exists(older));
     // The other game keeps its number, and 1 names nothing now.
-    EXPECT_EQ(past_game_path(2, error).value_or(""), newer);
-    EXPECT_FALSE(past_game_path(1, error));
+    EXPECT_EQ(past_game_path(2, Numbering::give, error).value_or(""), newer);
+    EXPECT_FALSE(past_game_path(1, Numbering::give, error));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "run/saved_games.h"
 #include "run/summary_cache.h"
 
 namespace fs = std::filesystem;
@@ -259,6 +260,29 @@ TEST(PastGames, GameNumbersNameTheirGamesAndNothingElse) {
     // The other game keeps its number, and 1 names nothing now.
     EXPECT_EQ(past_game_path(2, Numbering::give, error).value_or(""), newer);
     EXPECT_FALSE(past_game_path(1, Numbering::give, error));
+}
+
+}  // namespace
+
+namespace {
+
+// A record that cannot be opened (here immutable, which even root cannot open to write) is
+// listed as unreadable, and a tidy keeps it.
+TEST(PastGames, ARecordThatCannotBeReadIsListedAsSuchAndKept) {
+    const Folder folder("unreadable");
+    const std::string locked = folder.record("game-2026-01-01_10-00-00.keys", game(1), 1);
+    if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no chattr +i here";
+    CountingReplay replay;
+    const std::vector<PastGame> games = past_games(folder.path, replay.replay());
+    tidy_state_folder(folder.path, 1'700'000'000);
+    const bool kept = fs::exists(locked);
+    std::system(("chattr -i '" + locked + "'").c_str());
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].condition, RecordCondition::unreadable);
+    EXPECT_FALSE(games[0].summary.has_value());
+    EXPECT_TRUE(replay.seeds.empty());
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 # The notices of everything the Windows programs are built from, made from their links: each
-# link's map (-Wl,-Map) names the archives it took members from and the objects it loaded; each
-# of those is the game's own, a library build-deps.sh built from a Debian source package (whose
-# copyright file is in its unpacked source), or a file of an installed Debian package (dpkg -S,
-# and that package's copyright file). Then what is compiled in without a link: the JSON library's
+# link's map (-Wl,-Map) names every archive and object of the link line (LOAD) and the archives
+# it took members from; each of those is the game's own, a library build-deps.sh built from a
+# Debian source package (whose copyright file is in its unpacked source), or a file of an
+# installed Debian package (dpkg -S, and that package's copyright file). Then what is compiled in without a link: the JSON library's
 # headers and the font data the font table is drawn from; and NSIS, whose code the installer and
 # uninstaller run. A copyright file shared by several packages is written once, under all their
 # names, and each part names the files of the link it covers.
@@ -10,7 +10,7 @@
 cmake_policy(VERSION 3.20)
 set(deps_sources "libSDL2=libsdl2" "libSDL2main=libsdl2" "libpng=libpng1.6" "libpng16=libpng1.6" "libz=zlib")
 
-# The files a map's link used: members' archives and loaded objects (not the link's own
+# The files of a map's link line and the archives it took members from (not the link's own
 # temporaries), as absolute paths.
 set(used "")
 foreach(map IN LISTS MAPS)
@@ -20,7 +20,7 @@ foreach(map IN LISTS MAPS)
     # (CMake's if evaluates both sides of an OR: one match at a time.)
     if(line MATCHES "^([^ ()]+\\.a)\\(")
       set(path "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^LOAD ([^ ]+\\.o)$")
+    elseif(line MATCHES "^LOAD ([^ ]+\\.[ao])$")
       set(path "${CMAKE_MATCH_1}")
     endif()
     if(path AND NOT path MATCHES "\\.ltrans[0-9]*\\.ltrans\\.o$")

@@ -171,6 +171,69 @@ TEST(Wine, HelpAndVersionAreTheNativeOnesWithWindowsPlaces) {
     }
 }
 
+// UTF-16LE, as the version information's strings are stored.
+std::string utf16(const std::string& ascii) {
+    std::string wide;
+    for (const char c : ascii) wide += {c, '\0'};
+    return wide;
+}
+
+TEST(WindowsBuild, EachProgramCarriesItsOwnVersionInformationAndTheManifest) {
+    struct Row {
+        const char* program;
+        const char* description;
+        const char* other_description;
+    };
+    const Row rows[] = {
+        {"porssipeli.exe", "porssipeli, a real-time stock-market game",
+         "porssipeli for consoles and scripts"},
+        {"porssipeli-cli.exe", "porssipeli for consoles and scripts",
+         "porssipeli, a real-time stock-market game"},
+    };
+    for (const Row& row : rows) {
+        const std::string exe = read_file(windows_program(row.program));
+        if (exe.empty()) GTEST_SKIP() << "no Windows build in " PORSSIPELI_WINDOWS_BUILD;
+        EXPECT_NE(exe.find(utf16(row.description)), std::string::npos) << row.program;
+        EXPECT_EQ(exe.find(utf16(row.other_description)), std::string::npos) << row.program;
+        EXPECT_NE(exe.find(utf16(row.program)), std::string::npos) << row.program;
+        for (const char* part : {"Microsoft.Windows.Common-Controls", "<longPathAware",
+                                 "<activeCodePage", "PerMonitorV2"})
+            EXPECT_NE(exe.find(part), std::string::npos) << row.program << ": " << part;
+    }
+}
+
+// The program without a console, with its stdout a file (run_wine's) or a pipe: its texts go
+// there as the console program's do, and no box is shown (a box would hold the run until its
+// time limit).
+TEST(Wine, TheWindowProgramWritesItsTextsToAFileOrAPipe) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    const std::string dir = temp_dir("gui-texts");
+    write_file(dir + "/keys", "0 space\n0 space\n5 esc\n");
+    const std::vector<std::vector<std::string>> rows = {
+        {"--help"}, {"--version"}, {"--headless", "--keys", "keys"}};
+    for (const std::vector<std::string>& args : rows) {
+        WineRun cli;
+        cli.args = args;
+        cli.dir = dir;
+        const RunResult console = run_wine(cli);
+        WineRun gui = cli;
+        gui.program = "porssipeli.exe";
+        gui.timeout_s = 60;
+        const RunResult file = run_wine(gui);
+        EXPECT_EQ(file.status, 0) << args[0] << file.err;
+        EXPECT_EQ(file.out, console.out) << args[0];
+        EXPECT_NE(file.out, "") << args[0];
+    }
+    // Through a pipe: `wine porssipeli.exe --help | cat`.
+    const std::string piped = native_output(
+        "cd '" + dir + "' && WINEPREFIX='" + kHeadlessPrefix + "' HOME='" + dir +
+        "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' env -u DISPLAY timeout 60 wine '" +
+        windows_program("porssipeli.exe") + "' --help </dev/null | cat");
+    WineRun help;
+    help.args = {"--help"};
+    EXPECT_EQ(piped, run_wine(help).out);
+}
+
 TEST(Wine, TheFarewellReachesAPipeInUtf8) {
     SKIP_WITHOUT_WINE(WineRun{});
     const std::string dir = temp_dir("farewell");
@@ -323,7 +386,7 @@ TEST(WindowsBuild, TheProgramsIconHoldsDrawIconsPngsAtEverySize) {
     ASSERT_GE(ico.size(), 6u);
     EXPECT_EQ(little(ico, 0, 2), 0u);
     EXPECT_EQ(little(ico, 2, 2), 1u);  // an icon, not a cursor
-    const std::vector<int> sizes = {32, 48, 64, 128, 256};
+    const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
     ASSERT_EQ(little(ico, 4, 2), sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
         const size_t entry = 6 + 16 * i;

@@ -44,7 +44,7 @@ Survey survey(const std::string& folder, int64_t now, bool take_newest) {
             if (game.record.ok || !game.record.past_title) remove_record(saved.path);
             continue;
         }
-        if (take_newest && !found.newest) found.newest = std::move(game);
+        if (take_newest && !found.newest && !game.record.utf16) found.newest = std::move(game);
     }
     return found;
 }
@@ -102,6 +102,10 @@ std::optional<GameToContinue> take_game_record(const std::string& path, bool in_
     game.record = read_record_to_continue(game.file, path);
     if (!game.record.ok) {
         error = game.record.error;
+        return std::nullopt;
+    }
+    if (game.record.utf16) {
+        error = utf16_refusal(path);
         return std::nullopt;
     }
     return game;

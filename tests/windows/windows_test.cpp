@@ -423,7 +423,8 @@ TEST(Wine, UsersTextsReadAndShowAsWritten) {
          "p\xC3\xB6rssi.keys:2: unknown key 'nosuchkey'"},
         {"a key with a direction control",
          "p\xC3\xB6rssi.keys",
-         "0 space\n5 a\xE2\x80\xAE" "b\n",
+         "0 space\n5 a\xE2\x80\xAE"
+         "b\n",
          {},
          2,
          "p\xC3\xB6rssi.keys:2: unknown key 'a\\xe2\\x80\\xaeb'"},

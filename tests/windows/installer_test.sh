@@ -146,11 +146,12 @@ makensis -V1 -INPUTCHARSET UTF8 -DVERSION=99.0.0 -DSTAGE="$stage" -DICON="$build
 [ "$(ls "$menu" | wc -l)" = 2 ] || fail "after an upgrade, the Start-menu folder holds $(ls "$menu")"
 
 # 4. With the game running (its window on the display), neither installs nor uninstalls under /S.
-if [ -n "$display" ]; then
+if [ -n "$display" ] && command -v xdotool >/dev/null; then
   wine "$dir/porssipeli.exe" --seed 1 >/dev/null 2>&1 &
   game=$!
-  # The window is up once its title is there.
-  for _ in $(seq 300); do
+  # The window is up once its title is there (a minute at most: wine starts slowly on a busy
+  # machine).
+  for _ in $(seq 600); do
     xdotool search --name '^porssipeli' >/dev/null 2>&1 && break
     sleep 0.1
   done
@@ -168,7 +169,7 @@ if [ -n "$display" ]; then
   wait "$game" 2>/dev/null
   wineserver -w
 else
-  echo "no Xvfb: the running game's refusals are not tried"
+  echo "no Xvfb or xdotool: the running game's refusals are not tried"
 fi
 
 # 5. The uninstaller: every file and entry goes, the state folder stays.

@@ -170,7 +170,7 @@ TEST_F(Window, TradesTypedJustBeforeAKillAreAllInTheRecord) {
         kill(g.pid, SIGKILL);
         wait_for_end(g);
         EXPECT_EQ(g.end_signal, SIGKILL) << g.ending();
-        const std::vector<std::string> records = list_dir(folder);
+        const std::vector<std::string> records = records_in_folder(folder);
         ASSERT_EQ(records.size(), 1u);
         const std::string record = folder + "/" + records[0];
         // The buys and the first speed step at least: a later step may not have been read.

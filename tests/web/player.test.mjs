@@ -258,7 +258,7 @@ describe('the page for players', () => {
     await context.close();
   });
 
-  test('F5 and Tab stay the browser\'s; the end control asks once; a fullscreen Esc never both leaves and ends', async () => {
+  test('F5 and Tab stay the browser\'s; the end control asks once; a fullscreen Esc asks once', async () => {
     const {page, problems, close} = await openPage('?seed=8', {viewport: {width: 1536, height: 730}, deviceScaleFactor: 1.25});
     await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.screenshot({path: path.join(screensDir, 'laptop-1536x730@1.25-title.png')});
@@ -291,15 +291,11 @@ describe('the page for players', () => {
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
     await page.waitForTimeout(300);
     await page.screenshot({path: path.join(screensDir, 'laptop-fullscreen.png')});
-    const locked = await page.evaluate(() => porssipeli.display.escLocked);
+    // Locked or not, Esc asks first: the player is never left in fullscreen on the last screen.
     await page.keyboard.press('Escape');
-    if (locked) {
-      await ended(page);  // through the keyboard lock, Esc is the game's
-    } else {
-      await page.waitForSelector('#ask', {state: 'visible'});
-      await page.click('#ask-yes');
-      await ended(page);
-    }
+    await page.waitForSelector('#ask', {state: 'visible'});
+    await page.click('#ask-yes');
+    await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
     assert.deepEqual(recordKeys(run.record), ['space', 'space', 'esc']);
     assert.deepEqual(problems, []);

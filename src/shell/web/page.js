@@ -1,7 +1,7 @@
 // The page: reads the address (?seed=N&keys=NAME), loads the program with a loading line, runs it
 // in a worker that draws on the canvas (page_display.js is the display's half here), keeps the game's key record in the browser's storage (at most once a second, so
 // that a reload, a closed tab or a crash comes back to the same day), and when the game is over
-// shows the farewell with the key record and the PNG. Its controls: fullscreen, pause, a new
+// shows the farewell with the key record and the PNG beside the last screen. Its controls: fullscreen, pause, a new
 // game, the picture's mode, a record file to continue, and on a touch screen every key the game
 // reads. Its messages are in Finnish, or in English where the browser asks for it.
 // window.porssipeli tells scripts how the run went.
@@ -33,7 +33,7 @@
               'Esc lopeta · F11 koko näyttö · Pause tauko',
       'paused': 'Tauko: paina näppäintä tai napauta',
       'ask-end': 'Lopetetaanko peli?', 'end': 'Lopeta', 'go-on': 'Jatka',
-      'fullscreen': 'Koko näyttö', 'pause': 'Tauko', 'new-game': 'Uusi peli',
+      'fullscreen': 'Koko näyttö', 'pause': 'Tauko', 'paused-label': 'Tauko päällä', 'new-game': 'Uusi peli',
       'controls': 'Ohjaimet', 'load-record': 'Jatka tallenteesta…',
       'whole': 'Kuva: kokonaiset pikselit', 'sharp': 'Kuva: terävä täyttö',
       'slower': '+ hitaampi', 'faster': '− nopeampi', 'sell': '← myy', 'buy': 'osta →',
@@ -78,7 +78,7 @@
               'F11 fullscreen · Pause pause',
       'paused': 'Paused: press a key or tap',
       'ask-end': 'End the game?', 'end': 'End', 'go-on': 'Go on',
-      'fullscreen': 'Fullscreen', 'pause': 'Pause', 'new-game': 'New game',
+      'fullscreen': 'Fullscreen', 'pause': 'Pause', 'paused-label': 'Paused', 'new-game': 'New game',
       'controls': 'Controls', 'load-record': 'Continue a record…',
       'whole': 'Picture: whole pixels', 'sharp': 'Picture: sharp fill',
       'slower': '+ slower', 'faster': '− faster', 'sell': '← sell', 'buy': 'buy →',
@@ -252,11 +252,50 @@
     byId('picture-mode').textContent = say(mode);
   }
 
+  // The pause control shows the pause, however it came (the control, the Pause key, a reload).
+  function showPaused() {
+    const paused = document.documentElement.classList.contains('paused');
+    const button = byId('pause');
+    button.setAttribute('aria-pressed', String(paused));
+    button.textContent = say(paused ? 'paused-label' : 'pause');
+  }
+
+  // The farewell's paragraphs, each a block of its own, so that a narrow screen wraps it as
+  // sentences; the text itself stays as the game wrote it.
+  function showFarewell(text) {
+    const farewell = byId('farewell');
+    farewell.textContent = '';
+    for (const paragraph of text.match(/[^]*?(\n\n+|$)/g).filter(Boolean)) {
+      const span = document.createElement('span');
+      span.textContent = paragraph;
+      farewell.append(span);
+    }
+  }
+
+  // The farewell beside the last screen, or over it inside the fullscreen stage, in view.
+  function placeEnding() {
+    const ending = byId('ending'), stage = byId('stage');
+    const over = document.fullscreenElement === stage || document.webkitFullscreenElement === stage;
+    if (over) stage.append(ending);
+    else byId('side').insertBefore(ending, byId('about'));
+    ending.classList.toggle('over', over);
+    ending.scrollIntoView({block: 'nearest'});
+  }
+
   function wireControls() {
     for (const button of document.querySelectorAll('button')) {
-      // A button keeps no focus: the game's keys must not press it again.
-      button.addEventListener('click', () => button.blur());
+      // A button clicked with a pointer keeps no focus: the game's keys must not press it again.
+      // One pressed from the keyboard keeps it, so that Tab goes on from there.
+      button.addEventListener('click', (e) => e.detail > 0 && button.blur());
     }
+    // While a button of the page has the keyboard's focus, Enter and Space press it (the
+    // browser's own click) and never reach the game; every other key still does.
+    byId('side').addEventListener('keydown', (e) => {
+      if ((e.key === 'Enter' || e.key === ' ') && e.target.closest('button, .button')) e.stopPropagation();
+    });
+    new MutationObserver(showPaused).observe(document.documentElement, {attributeFilter: ['class']});
+    document.addEventListener('fullscreenchange', () => run.ended && placeEnding());
+    document.addEventListener('webkitfullscreenchange', () => run.ended && placeEnding());
     for (const button of document.querySelectorAll('#controls [data-key]'))
       button.addEventListener('click', () => display() && display().press(button.dataset.key));
     byId('end').addEventListener('click', askEnd);
@@ -284,6 +323,7 @@
     });
     byId('show-controls').addEventListener('click',
                                            () => document.documentElement.classList.toggle('touch'));
+    byId('load-record-button').addEventListener('click', () => byId('load-record').click());
     byId('load-record').addEventListener('change', async (e) => {
       const file = e.target.files[0];
       if (!file) return;
@@ -358,15 +398,12 @@
     link.download = `porssipeli-${seed}.keys`;
     byId('save-png').onclick = async () =>
       (await display().snapshot()).toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
-    byId('farewell').textContent = run.farewell;
-    // The last screen keeps its place; the farewell comes under it.
-    const stage = byId('stage');
-    stage.style.flex = 'none';
-    stage.style.height = stage.getBoundingClientRect().height + 'px';
+    showFarewell(run.farewell);
     document.documentElement.classList.add('ended');
     byId('continue-game').hidden = !saving || won;
     byId('ending').hidden = false;
     run.ended = true;
+    placeEnding();
   }
 
   // Holds the saved game for this tab; false when another tab holds it. The page this one
@@ -461,7 +498,7 @@
     const worker = new Worker('porssipeli.js');
     const d = porssipeliDisplay(canvas, worker, {
       onOpen: (opened) => { run.display = opened; },
-      // In fullscreen without the keyboard lock an Esc asks; while the page asks, Esc, Enter or
+      // In fullscreen an Esc asks; while the page asks, Esc, Enter or
       // k ends the game, and any other key goes on with it.
       onAskEnd: askEnd,
       onAskKey: (key) => answerEnd(['Escape', 'Enter', 'k'].includes(key)),

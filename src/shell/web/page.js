@@ -410,12 +410,14 @@
   // replaces (a reload, a new game) may still hold it for a moment.
   async function holdSavedGame() {
     if (!navigator.locks) return true;
+    // A browser that refuses the page its storage (a frame of another site where third-party
+    // storage is blocked) refuses the lock too: the game plays there, with nothing to keep.
     const tryOnce = () => new Promise((resolve) => {
       navigator.locks.request('porssipeli-game', {ifAvailable: true}, (lock) => {
         resolve(lock !== null);
         // Held as long as the page lives.
         return lock ? new Promise(() => {}) : undefined;
-      });
+      }).catch(() => resolve(true));
     });
     for (let attempt = 0; attempt < 10; ++attempt) {
       if (await tryOnce()) return true;
@@ -520,7 +522,9 @@
         recordChanged(m);
       } else if (m.program === 'exit') {
         finish(m.status, m.out, m.err, m.record, m.state, scriptName);
-        worker.terminate();
+        // A game that ended keeps its worker, idle: the canvas it drew into shows the last screen
+        // only as long as the worker lives (Firefox blanks it at once when it is terminated).
+        if (m.status !== 0) worker.terminate();
       } else if (m.program === 'abort') {
         // Before the program runs, an abort is its .wasm that could not be had.
         fail(say(m.running ? 'abort' : 'no-program'));

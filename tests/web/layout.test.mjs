@@ -259,4 +259,50 @@ describe('the page\'s layout', () => {
       await close();
     });
   }
+
+  test('upright on a phone a one-line hint says the picture is larger on its side; on its side it goes', async () => {
+    const {page, problems, close} = await openPage('?seed=17', layouts[0][1]);
+    await ready(page);
+    assert.equal(await page.isVisible('#rotate-hint'), true);
+    assert.equal(await page.textContent('#rotate-hint'), 'Käännä puhelin vaakaan: kuva on silloin suurempi.');
+    const hint = await page.evaluate(() => {
+      const e = document.getElementById('rotate-hint');
+      return {overflow: e.scrollWidth > e.clientWidth, height: e.getBoundingClientRect().height,
+              lineHeight: parseFloat(getComputedStyle(e).lineHeight)};
+    });
+    assert.ok(!hint.overflow && hint.height < 1.5 * hint.lineHeight, `one line: ${JSON.stringify(hint)}`);
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForFunction(() => !document.getElementById('rotate-hint').getClientRects().length);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
+  // A browser with only the prefixed fullscreen call (older iPadOS), and one with none (Safari on
+  // an iPhone).
+  const fullscreens = [
+    ['only the prefixed call', () => { delete Element.prototype.requestFullscreen; }, true],
+    ['no fullscreen at all', () => {
+      delete Element.prototype.requestFullscreen;
+      delete Element.prototype.webkitRequestFullscreen;
+    }, false],
+  ];
+  for (const [what, browserHas, fullscreen] of fullscreens) {
+    test(`the fullscreen control with ${what}`, async () => {
+      const {page, problems, close} =
+          await openPage('?seed=18', {viewport: {width: 1024, height: 768}, deviceScaleFactor: 2, ...touch},
+                         (context) => context.addInitScript(browserHas));
+      await ready(page);
+      await page.tap('#fullscreen');
+      if (fullscreen) {
+        await page.waitForFunction(() => document.webkitFullscreenElement?.id === 'stage');
+        assert.equal(await page.isVisible('#fullscreen-help'), false);
+      } else {
+        await page.waitForSelector('#fullscreen-help', {state: 'visible'});
+        assert.match(await page.textContent('#fullscreen-help'), /kotivalikkoon/);
+        assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+      }
+      assert.deepEqual(problems, []);
+      await close();
+    });
+  }
 });

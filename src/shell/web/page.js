@@ -35,6 +35,9 @@
       'ask-end': 'Lopetetaanko peli?', 'end': 'Lopeta', 'go-on': 'Jatka',
       'fullscreen': 'Koko näyttö', 'pause': 'Tauko', 'paused-label': 'Tauko päällä', 'new-game': 'Uusi peli',
       'controls': 'Ohjaimet', 'load-record': 'Jatka tallenteesta…',
+      'home-screen': 'Tämä selain ei avaa sivua koko näytölle. Lisää sivu kotivalikkoon (Jaa → ' +
+                     'Lisää Koti-valikkoon): sieltä avattuna peli näkyy ilman selaimen palkkeja.',
+      'rotate': 'Käännä puhelin vaakaan: kuva on silloin suurempi.',
       'whole': 'Kuva: kokonaiset pikselit', 'sharp': 'Kuva: terävä täyttö',
       'slower': '+ hitaampi', 'faster': '− nopeampi', 'sell': '← myy', 'buy': 'osta →',
       'yes': 'k kyllä', 'no': 'e ei',
@@ -80,6 +83,10 @@
       'ask-end': 'End the game?', 'end': 'End', 'go-on': 'Go on',
       'fullscreen': 'Fullscreen', 'pause': 'Pause', 'paused-label': 'Paused', 'new-game': 'New game',
       'controls': 'Controls', 'load-record': 'Continue a record…',
+      'home-screen': 'This browser shows no page in fullscreen. Add the page to the home screen ' +
+                     '(Share → Add to Home Screen): opened from there, the game shows without the ' +
+                     'browser\'s bars.',
+      'rotate': 'Turn the phone on its side: the picture is larger then.',
       'whole': 'Picture: whole pixels', 'sharp': 'Picture: sharp fill',
       'slower': '+ slower', 'faster': '− faster', 'sell': '← sell', 'buy': 'buy →',
       'yes': 'k yes', 'no': 'e no',
@@ -127,6 +134,8 @@
     element.textContent = say(element.dataset.text);
   byId('loading').textContent = say('loading');
   byId('hint').textContent = say('hint');
+  byId('fullscreen-help').textContent = say('home-screen');
+  byId('rotate-hint').textContent = say('rotate');
   byId('about-text').innerHTML = say('about');
 
   const storage = {
@@ -282,6 +291,21 @@
     ending.scrollIntoView({block: 'nearest'});
   }
 
+  // Fullscreen by the standard call, else the prefixed one (older iPadOS); where the browser has
+  // neither (Safari on an iPhone), the way that shows the game without the browser's bars.
+  function toggleFullscreen() {
+    const d = display(), stage = byId('stage');
+    if (!d) return;
+    if (stage.requestFullscreen) {
+      d.toggleFullscreen();
+    } else if (stage.webkitRequestFullscreen) {
+      if (document.webkitFullscreenElement) document.webkitExitFullscreen();
+      else stage.webkitRequestFullscreen();
+    } else {
+      byId('fullscreen-help').hidden = !byId('fullscreen-help').hidden;
+    }
+  }
+
   function wireControls() {
     for (const button of document.querySelectorAll('button')) {
       // A button clicked with a pointer keeps no focus: the game's keys must not press it again.
@@ -305,7 +329,7 @@
       if (e.target.closest('#ask') || !display()) return;
       display().pressAny();
     });
-    byId('fullscreen').addEventListener('click', () => display() && display().toggleFullscreen());
+    byId('fullscreen').addEventListener('click', toggleFullscreen);
     byId('pause').addEventListener('click', () => display() && display().setPaused(!display().paused));
     for (const id of ['new-game', 'new-game-end', 'new-game-error'])
       byId(id).addEventListener('click', newGame);

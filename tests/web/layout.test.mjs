@@ -271,6 +271,7 @@ describe('the page\'s layout', () => {
               lineHeight: parseFloat(getComputedStyle(e).lineHeight)};
     });
     assert.ok(!hint.overflow && hint.height < 1.5 * hint.lineHeight, `one line: ${JSON.stringify(hint)}`);
+    await page.screenshot({path: path.join(screensDir, 'phone-upright-hint.png')});
     await page.setViewportSize({width: 844, height: 390});
     await page.waitForFunction(() => !document.getElementById('rotate-hint').getClientRects().length);
     assert.deepEqual(problems, []);

@@ -14,9 +14,8 @@ import {existsSync, mkdirSync} from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 
-import {chromiumArgs, chromiumPath, tempDir} from './support.mjs';
+import {chromiumArgs, chromiumPath, sleep, tempDir} from './support.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // An environment whose home and XDG folders are a temporary folder: no browser writes into the
 // user's own.
@@ -83,20 +82,6 @@ export async function startXvfb() {
   });
   return {display, stop: () => xvfb.kill()};
 }
-
-// Waits until fn, run in the tab, gives a true value, and gives that value.
-export async function waitInTab(tab, fn, arg, timeoutMs, what) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await tab.evaluate(fn, arg);
-    if (value) return value;
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
-
-// The page's address as a tab opens it: the picture's mode and the language as a test needs
-// them are set by the caller through the storage.
 
 const chromiumEngine = {
   name: 'Chromium',

@@ -87,8 +87,7 @@ const chromiumEngine = {
   name: 'Chromium',
   missing() {
     try {
-      chromiumPath();
-      return null;
+      return existsSync(chromiumPath()) ? null : `no chromium at ${chromiumPath()}`;
     } catch (e) {
       return e.message;
     }
@@ -128,7 +127,8 @@ const chromiumEngine = {
 const firefoxPath = () => process.env.PORSSIPELI_FIREFOX || firstOnPath(['firefox-esr', 'firefox']);
 const firefoxEngine = {
   name: 'Firefox',
-  missing: () => (firefoxPath() ? null : 'no firefox-esr on PATH (Debian\'s firefox-esr, or set PORSSIPELI_FIREFOX)'),
+  missing: () => (firefoxPath() && existsSync(firefoxPath()) ? null
+                   : 'no firefox-esr (Debian\'s firefox-esr, or set PORSSIPELI_FIREFOX)'),
   async launch() {
     const {default: puppeteer} = await import('puppeteer-core');
     const start = () => puppeteer.launch({

@@ -6,7 +6,8 @@ import {existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {inflateSync} from 'node:zlib';
+
+import {PNG} from 'pngjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webBuildDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
@@ -36,66 +37,14 @@ function run(file, args) {
 export const runNative = (args) => run(nativeBinary, args);
 export const runNode = (args) => run(process.execPath, [path.join(webDir, 'porssipeli.js'), ...args]);
 
-// The pixels of a PNG as 0xRRGGBB numbers, row by row. Reads what the native program writes
-// (8-bit palette) and what a canvas writes (8-bit RGB or RGBA), not interlaced.
+// The pixels of a PNG as 0xRRGGBB numbers, row by row: what the native program writes (8-bit
+// palette) and what a browser's screenshot or canvas gives (RGB or RGBA), through pngjs.
 export function pngPixels(bytes) {
-  bytes = Buffer.from(bytes);
-  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
-  let width = 0, height = 0, type = 0, palette = null;
-  const data = [];
-  for (let at = 8; at < bytes.length;) {
-    const length = bytes.readUInt32BE(at);
-    const kind = bytes.toString('latin1', at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (kind === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      type = body[9];
-      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
-    } else if (kind === 'PLTE') {
-      palette = body;
-    } else if (kind === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const channels = {0: 1, 2: 3, 3: 1, 6: 4}[type];
-  if (!channels) throw new Error(`PNG colour type ${type}`);
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const out = rows.subarray(y * stride, (y + 1) * stride);
-    const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? out[i - channels] : 0, b = up[i];
-      const c = i >= channels ? up[i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      out[i] = (line[i] + predicted) & 0xff;
-    }
-  }
-  const pixels = new Array(width * height);
-  for (let i = 0; i < width * height; ++i) {
-    const p = i * channels;
-    if (type === 3) {
-      const k = rows[p] * 3;
-      pixels[i] = (palette[k] << 16) | (palette[k + 1] << 8) | palette[k + 2];
-    } else if (type === 0) {
-      pixels[i] = rows[p] * 0x010101;
-    } else {
-      pixels[i] = (rows[p] << 16) | (rows[p + 1] << 8) | rows[p + 2];
-    }
-  }
-  return {width, height, pixels};
+  const png = PNG.sync.read(Buffer.from(bytes));
+  const pixels = new Array(png.width * png.height);
+  for (let i = 0, p = 0; i < pixels.length; ++i, p += 4)
+    pixels[i] = (png.data[p] << 16) | (png.data[p + 1] << 8) | png.data[p + 2];
+  return {width: png.width, height: png.height, pixels};
 }
 
 export const readPngPixels = (file) => pngPixels(readFileSync(file));

@@ -217,7 +217,15 @@ const webkitEngine = {
       return {
         evaluate: async (fn, arg) => {
           await at();
-          return driver.executeScript(script(fn, arg));
+          // WebKitWebDriver now and then loses a script's result ("Could not parse script
+          // result"): the tests' scripts only read or set the same again, so it is asked again.
+          for (let attempt = 1; ; ++attempt) {
+            try {
+              return await driver.executeScript(script(fn, arg));
+            } catch (e) {
+              if (attempt >= 3 || !/Could not parse script result/.test(e.message)) throw e;
+            }
+          }
         },
         screenshot: async () => {
           await at();

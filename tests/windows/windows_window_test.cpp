@@ -339,7 +339,7 @@ TEST_F(WineWindow, PastGamesAreListedContinuedAndRemovedAsNatively) {
         remove.args = {"--games", "--remove", row[0]};
         const RunResult removed = run_wine(remove);
         EXPECT_EQ(removed.status, 0) << removed.err;
-        EXPECT_NE(removed.out.find("removed game " + row[0] + ", "), std::string::npos)
+        EXPECT_NE(removed.out.find("removed game " + row[0] + " (started "), std::string::npos)
             << removed.out;
         EXPECT_FALSE(fs::exists(gone)) << file;
     }

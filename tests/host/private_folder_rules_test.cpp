@@ -24,6 +24,8 @@ TEST(FolderSteps, OnlyTheFoldersBelowTheDriveOrTheShareAreMade) {
          {R"(\\server\share\Pictures)", R"(\\server\share\Pictures\porssipeli)"}},
         {"//server/share/porssipeli", "//server/share/", {"//server/share/porssipeli"}},
         {R"(\\server\share)", R"(\\server\share)", {}},
+        {R"(\\server)", R"(\\server)", {}},
+        {R"(\\server\share\\a)", R"(\\server\share\\)", {R"(\\server\share\\a)"}},
         {R"(\\server\share\)", R"(\\server\share\)", {}},
         {R"(\\?\UNC\server\share\a\b)",
          R"(\\?\UNC\server\share\)",

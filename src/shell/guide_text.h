@@ -27,6 +27,7 @@ struct SignTexts {
     const GuideLine* watch_guide;  // the guide while a record is watched (--watch)
     size_t watch_guide_lines;
     const char* guide_end;          // the guide's last line: how to leave it
+    const char* watch_guide_end;    // the same while a record is watched
     const char* pause;              // the line of the pause sign
     const char* hint;               // what a first start shows in the title bar: where help is
     const char* end_question;       // the pad's Back asks it before the game ends

@@ -53,6 +53,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         if (duties.watching) {
             texts.guide = texts.watch_guide;
             texts.guide_lines = texts.watch_guide_lines;
+            texts.guide_end = texts.watch_guide_end;
         }
         draw_guide(guide, texts);
         draw_pause_sign(pause_sign, *duties.signs);

@@ -43,18 +43,20 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
-// A sign laid over the picture: where it lies (screen pixels, corners included), and the
-// colours it is drawn in.
+// A sign laid over the picture: where it lies (screen pixels, corners included), the colours it
+// is drawn in, and whether the rest of the picture is dimmed under it.
 struct SignOver {
     SignArea area;
     std::vector<uint8_t> colours;
+    bool dims;
 };
-const SignOver kPauseSign{kPauseSignArea, {1, 14, 15}};  // blue, yellow, white
-const SignOver kGuide{kGuideArea, {1, 10, 11, 14, 15}};  // and light green and light cyan
+// The paused picture stays readable around its sign.
+const SignOver kPauseSign{kPauseSignArea, {1, 14, 15}, false};  // blue, yellow, white
+const SignOver kGuide{kGuideArea, {1, 10, 11, 14, 15}, true};   // and light green and light cyan
 
 // The window's picture is the screen, each pixel a scale x scale square; with a sign over it,
-// the sign's area in the sign's colours (each of them seen) and the rest of the picture dimmed by
-// the display's stipple of black.
+// the sign's area in the sign's colours (each of them seen) and the rest of the picture as it is,
+// or dimmed by the display's stipple of black where the sign dims it.
 void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale,
                              const SignOver* sign = nullptr) {
     const int width = 640 * scale, height = 480 * scale;
@@ -81,7 +83,8 @@ void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& s
                 continue;
             }
             const uint8_t index = screen[static_cast<size_t>(sy * 640 + sx)];
-            const uint32_t want = palette_colour(sign && dimmed_out(sx, sy) ? 0 : index);
+            const uint32_t want =
+                palette_colour(sign && sign->dims && dimmed_out(sx, sy) ? 0 : index);
             wrong += got != want;
             if (index < 16 && !seen[index]) {
                 seen[index] = true;
@@ -283,8 +286,9 @@ std::string wait_for_title(const std::string& window, const std::regex& want) {
     return title;
 }
 
-// P holds the game with the pause sign over the dimmed picture; F1 then shows the guide over it,
-// the game still held. F12 saves the game's screen alone, the same both times.
+// P holds the game with the pause sign over the picture; F1 then shows the guide over it, the game
+// still held, and F1 again closes it back into the pause. F12 saves the game's screen alone, the
+// same every time.
 TEST_F(Window, TheGuideAndThePauseSignLieOverThePictureAlone) {
     const std::string dir = temp_dir("window-signs");
     write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
@@ -301,16 +305,18 @@ TEST_F(Window, TheGuideAndThePauseSignLieOverThePictureAlone) {
     ASSERT_EQ(x11_window(g, "grab", dir + "/guide.ppm"), 0);
     type_keys(window, "F12 F1");
     settle();
-    // The guide gone and the game going on, the window shows the screen alone again.
-    type_keys(window, "Pause");
+    ASSERT_EQ(x11_window(g, "grab", dir + "/back.ppm"), 0);
+    type_keys(window, "F12");
     settle();
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
     const std::vector<uint8_t> paused = read_png_indexes(screenshot_path(dir, 1));
     EXPECT_EQ(read_png_indexes(screenshot_path(dir, 2)), paused);
+    EXPECT_EQ(read_png_indexes(screenshot_path(dir, 3)), paused);
     expect_shows_the_screen(read_ppm(dir + "/paused.ppm"), paused, 1, &kPauseSign);
     expect_shows_the_screen(read_ppm(dir + "/guide.ppm"), paused, 1, &kGuide);
+    expect_shows_the_screen(read_ppm(dir + "/back.ppm"), paused, 1, &kPauseSign);
 }
 
 // The window's own keys, F1 and P among them, never reach the game nor its record, on any screen;

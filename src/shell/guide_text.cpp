@@ -115,6 +115,8 @@ constexpr SignTexts kEnglish = {
     "END OF RECORD - Esc stops watching",
     "Screenshot saved: ",
     "Screenshot not saved: ",
+    "Picture: filling the window",
+    "Picture: whole pixels only",
 };
 
 constexpr SignTexts kFinnish = {
@@ -131,6 +133,8 @@ constexpr SignTexts kFinnish = {
     "TALLENNE PÄÄTTYI - Esc lopettaa katselun",
     "Kuvakaappaus tallennettu: ",
     "Kuvakaappausta ei tallennettu: ",
+    "Kuva: täyttää ikkunan",
+    "Kuva: vain kokonaisin pikselein",
 };
 
 }  // namespace

@@ -35,6 +35,8 @@ struct SignTexts {
     const char* record_end;         // the sign at a watched record's end
     const char* screenshot_saved;   // before the path of a screenshot saved (F12)
     const char* screenshot_failed;  // before why a screenshot was not saved
+    const char* fill_rule;          // F10: the picture fills the window by the rule
+    const char* whole_pixels;       // F10: the picture in whole pixels alone
 };
 
 const SignTexts& sign_texts(Language language);

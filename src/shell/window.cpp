@@ -63,6 +63,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.end_question = &end_question;
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
+        window.fill_rule_words = duties.signs->fill_rule;
+        window.whole_pixels_words = duties.signs->whole_pixels;
         if (duties.first_start) {
             draw_hint(hint, *duties.signs);
             window.fullscreen_hint = &hint;

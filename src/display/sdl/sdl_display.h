@@ -1,16 +1,17 @@
 // The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
-// scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
-// into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
-// Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
-// filling the window, sharp_fill_window.h), F12 saves a screenshot in the pictures folder and
-// names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold
-// the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
-// guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
-// API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
-// "k" and "e", Y "q", the other buttons Space; Start pauses, Back asks and ends the game as Esc
-// does, the pad's own Guide button is F1. The title bar shows the speed and
-// the date, or the pause, refreshed at most once a second; the mouse pointer hides while keys are
-// used and in fullscreen. Only this header names SDL types, and only as declarations.
+// filling it by the fill rule (whole pixels where they fill most of it, else sharp fill:
+// sharp_fill_window.h), or in whole pixels alone with black bars; keys from the keyboard into the
+// key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and Alt+Enter
+// toggle fullscreen, F10 switches between the fill rule and whole pixels alone and tells which for
+// a few seconds as the screenshot's notice is told, F12 saves a screenshot in the pictures folder
+// and names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold the game until
+// the next key, with a sign over the dimmed picture; F1 shows and hides the guide over the picture
+// and holds the game while it is shown. A gamepad (SDL's game controller API) plays with the keys'
+// own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B "k" and "e", Y "q", the
+// other buttons Space; Start pauses, Back asks and ends the game as Esc does, the pad's own Guide
+// button is F1. The title bar shows the speed and the date, or the pause, refreshed at most once a
+// second; the mouse pointer hides while keys are used and in fullscreen. Only this header names SDL
+// types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -53,8 +54,10 @@ struct SDL_WindowEvent;
 using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
-    std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
-    // Sharp fill from the start, the window as large as the desktop holds (scale is then unset).
+    // Window scale, the picture in whole pixels alone; unset: the largest that fits the desktop,
+    // the picture by the fill rule.
+    std::optional<int> scale;
+    // The fill rule with the window as large as the desktop holds (scale is then unset).
     bool sharp_fill = false;
     bool fullscreen = false;
     const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
@@ -78,6 +81,9 @@ struct SdlDisplayOptions {
     // seconds in the title bar, in fullscreen over the picture (display/notice.h).
     const char* screenshot_saved = "screenshot saved: ";
     const char* screenshot_failed = "screenshot not saved: ";
+    // The words that tell F10's way of showing the picture.
+    const char* fill_rule_words = "picture: filling the window";
+    const char* whole_pixels_words = "picture: whole pixels only";
     // The writer of the window's lines for the player; none: stderr.
     TellLine tell = nullptr;
 };
@@ -140,6 +146,8 @@ class SdlDisplay final : public Display {
     // The title set anew when its text changed, at most once a second; a screenshot's notice at
     // once, in its place for a few seconds.
     void refresh_title();
+    // The notice shown at once (title bar, or a line in fullscreen) for a few seconds.
+    void show_notice(const char* words, const char* detail);
     void show_pointer(bool shown);
     void read_refresh_period();
     // Minimised or hidden, nothing is drawn.
@@ -165,7 +173,7 @@ class SdlDisplay final : public Display {
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
-    bool sharp_fill_ = false;    // F10: sharp fill rather than whole pixels
+    bool sharp_fill_ = false;    // the fill rule rather than whole pixels alone (F10)
     SharpFillWindow sharp_;
     bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)
 
@@ -193,6 +201,8 @@ class SdlDisplay final : public Display {
     bool notice_up_ = false;  // shown, as refresh_title last saw
     const char* saved_words_ = "";
     const char* failed_words_ = "";
+    const char* fill_rule_words_ = "";
+    const char* whole_pixels_words_ = "";
     TellLine tell_ = nullptr;
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;

@@ -236,6 +236,9 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
         // Wake up in time for the present that the refresh period held back.
         timeout_ms = static_cast<int>(schedule_.wait_ns(clock_.now_ns()) / kMillisecond) + 1;
     }
+    // Awake for a held d-pad button's next repeat.
+    timeout_ms = static_cast<int>(
+        pad_repeat_.wait_ms(clock_.now_ns() / kMillisecond, static_cast<uint64_t>(timeout_ms)));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
@@ -246,6 +249,7 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
 void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen, keys);
+    repeat_pad(keys);
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {

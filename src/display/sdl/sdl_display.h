@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/held_repeat.h"
 #include "display/holds.h"
 #include "display/notice.h"
 #include "display/pacing.h"
@@ -122,6 +123,13 @@ class SdlDisplay final : public Display {
     void pad_added(int device);
     void pad_removed(int32_t instance);
     void pad_button(uint8_t button, KeyQueue& keys);
+    void pad_button_down(uint8_t button, KeyQueue& keys);
+    // The left stick past half its travel is the d-pad's button of its way.
+    void pad_stick(uint8_t axis, int16_t value, KeyQueue& keys);
+    // A joystick plugged in that SDL has no mapping for is told once.
+    void joystick_added(int device);
+    // The held d-pad button's repeat, when one is due.
+    void repeat_pad(KeyQueue& keys);
     // The window's own keys, which the game never sees and no hold stops; true when the key was
     // one.
     bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at, Screen& screen);
@@ -183,6 +191,11 @@ class SdlDisplay final : public Display {
     Holds holds_;
     const Screen* end_question_ = nullptr;
     std::array<_SDL_GameController*, 4> pads_{};
+    HeldRepeat pad_repeat_;          // the held d-pad button (or stick way)
+    int stick_x_ = 0, stick_y_ = 0;  // the left stick's ways: -1, 0 or 1
+    // The joysticks without a mapping told already (their GUIDs), not to tell them twice.
+    std::array<std::array<uint8_t, 16>, 8> told_unknown_{};
+    size_t told_unknowns_ = 0;
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
     const Screen* hint_ = nullptr;                 // until the first key

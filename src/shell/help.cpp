@@ -86,11 +86,12 @@ constexpr const char* kHelp =
     "  F11, Alt+Enter     fullscreen on and off\n"
     "  F12                save a screenshot porssipeli-NNN.png (see below)\n"
     "\n"
-    "A gamepad plays too: the d-pad moves the cursor (up, down), buys (right) and\n"
-    "sells (left); the shoulders make the days slower (left) and faster (right);\n"
-    "A and B answer yes and no, Y closes the winner's box; Start pauses; Back asks\n"
-    "whether to end the game; Guide shows the guide; any other button moves on\n"
-    "from the title and help screens.\n"
+    "A gamepad plays too: the d-pad (or the left stick) moves the cursor (up, down),\n"
+    "buys (right) and sells (left), repeating while held; the shoulders make the\n"
+    "days slower (left) and faster (right); A and B answer yes and no, Y closes the\n"
+    "winner's box; Start pauses; Back asks whether to end the game; Guide shows the\n"
+    "guide; any other button moves on from the title and help screens. A pad SDL\n"
+    "does not know is told once; SDL_GAMECONTROLLERCONFIG maps it (see the manual).\n"
     "\n" PORSSIPELI_HELP_FOLDERS;
 
 }  // namespace

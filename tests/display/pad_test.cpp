@@ -137,6 +137,17 @@ TEST_F(Pad, StartPausesAndTheButtonThatEndsThePauseDoesNothingElse) {
     EXPECT_EQ(taken(), std::vector<Key>{kKeyK});
 }
 
+// The pad's Guide keeps a pause: the guide opens over it and closes back into it.
+TEST_F(Pad, GuideKeepsAPause) {
+    press(SDL_CONTROLLER_BUTTON_START);
+    press(SDL_CONTROLLER_BUTTON_GUIDE);
+    press(SDL_CONTROLLER_BUTTON_GUIDE);
+    press(SDL_CONTROLLER_BUTTON_A);  // ends the pause, and nothing else
+    EXPECT_TRUE(taken().empty());
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(taken(), std::vector<Key>{kKeyK});
+}
+
 TEST_F(Pad, BackAsksOnceOverThePictureAndAEndsTheGameAsEsc) {
     EXPECT_NE(shown_at(20, 230), kQuestionColour);
     press(SDL_CONTROLLER_BUTTON_BACK);

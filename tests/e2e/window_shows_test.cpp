@@ -404,6 +404,65 @@ TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
     expect_clean_end(g);
 }
 
+// The game's screen in F12's screenshot number n, once it is written whole (off the tick loop):
+// empty when it does not come within ten seconds.
+std::vector<uint8_t> screenshot_of(const std::string& dir, int n) {
+    const std::string path = screenshot_path(dir, n);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint8_t> pixels;
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A file still being written does not read (libpng wants its end).
+        pixels = read_png_indexes(path);
+        if (!pixels.empty()) break;
+    }
+    return pixels;
+}
+
+// Every key of the window pressed in a pause keeps it as it is: the game's screen stands still
+// through them all (at 7.7 game days a second its clock would move) and the title tells the
+// pause; then a key of the game resumes it.
+TEST_F(Window, EveryWindowKeyKeepsAPauseAndOnlyAGameKeyEndsIt) {
+    const std::string dir = temp_dir("window-pause-keys");
+    std::string script = "0 space\n0 space\n";
+    for (int pass = 1; pass <= 30; ++pass) script += std::to_string(pass) + " minus\n";
+    write_file(dir + "/script.txt", script + "100000000 esc\n");
+    Game g = start_game(dir, {"--seed", "15", "--keys", "script.txt", "--scale", "1"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::regex playing("porssipeli - 7,7 pv/s - .*");
+    ASSERT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    type_keys(window, "p F12");
+    const std::vector<uint8_t> paused = screenshot_of(dir, 1);
+    ASSERT_FALSE(paused.empty());
+    // Each in pairs where a second press undoes the first: the guide, the picture's way,
+    // fullscreen by both of its keys; and a screenshot. The pad's Guide has its own test.
+    const char* const window_keys[] = {"F1 F1", "F10 F10", "F11 F11", "alt+Return alt+Return",
+                                       "F12"};
+    int shots = 1;
+    for (const char* keys : window_keys) {
+        SCOPED_TRACE(keys);
+        type_keys(window, keys);
+        if (std::string(keys) == "F12") ++shots;
+        type_keys(window, "F12");
+        EXPECT_EQ(screenshot_of(dir, ++shots), paused);
+    }
+    // The title tells the pause once the notices are over.
+    const std::regex held("porssipeli - tauko");
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    std::string title = window_title(window);
+    while (!std::regex_match(title, held) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        title = window_title(window);
+    }
+    EXPECT_TRUE(std::regex_match(title, held)) << title;
+    type_keys(window, "x");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
 // The pixels of a PNG as 0xAARRGGBB, with its size.
 Picture read_png_argb(const std::string& path) {
     const PngPixels png = read_png(path, PNG_FORMAT_ARGB);

@@ -137,7 +137,7 @@ constexpr SignTexts kFinnish = {
     "TALLENNE PÄÄTTYI - Esc lopettaa katselun",
     "Kuvakaappaus tallennettu: ",
     "Kuvakaappausta ei tallennettu: ",
-    "Kuva: täyttää ikkunan",
+    "Kuva: sovitettu ikkunaan",
     "Kuva: vain kokonaisin pikselein",
 };
 

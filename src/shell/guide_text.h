@@ -37,8 +37,10 @@ struct SignTexts {
     const char* record_end;         // the sign at a watched record's end
     const char* screenshot_saved;   // before the path of a screenshot saved (F12)
     const char* screenshot_failed;  // before why a screenshot was not saved
-    const char* fill_rule;          // F10: the picture fills the window by the rule
-    const char* whole_pixels;       // F10: the picture in whole pixels alone
+    // F10's way of showing the picture, told in the title bar: plain ASCII, as the title is where
+    // the window system takes no UTF-8.
+    const char* fill_rule;     // the picture fills the window by the rule
+    const char* whole_pixels;  // the picture in whole pixels alone
 };
 
 const SignTexts& sign_texts(Language language);

@@ -180,8 +180,9 @@ TEST_F(Pad, AHeldDpadButtonRepeatsAsAHeldKeyAndStopsWhenLetGo) {
     for (const Key& k : taken()) got.push_back(k);
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(got, std::vector<Key>(got.size(), kKeyRight));
-    // The press and three repeats take at least the delay and two intervals.
-    EXPECT_GE(held, std::chrono::milliseconds(500 + 2 * 40));
+    // The press and three repeats take at least the delay and two intervals (the display counts
+    // in whole milliseconds, the press's own less than one early).
+    EXPECT_GE(held, std::chrono::milliseconds(500 + 2 * 40 - 1));
     for (int i = 0; i < 3; ++i) settle();
     EXPECT_TRUE(taken().empty());
 }

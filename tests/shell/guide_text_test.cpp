@@ -146,6 +146,17 @@ void expect_drawn_inside(const Screen& s, const SignArea& a, int min_colours) {
     EXPECT_GE(colours, min_colours);
 }
 
+// F10's words go into the title bar, which takes only ASCII on X11: none of them is lost there.
+TEST(GuideText, ThePicturesWaysAreToldInPlainAscii) {
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        for (const char* words : {t.fill_rule, t.whole_pixels}) {
+            for (const char* c = words; *c; ++c) EXPECT_TRUE(*c >= 0x20 && *c < 0x7F) << words;
+        }
+        EXPECT_STRNE(t.fill_rule, t.whole_pixels);
+    }
+}
+
 TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
     for (const Language language : {Language::english, Language::finnish}) {
         const SignTexts& t = sign_texts(language);

@@ -14,9 +14,9 @@ using K = GuideLine;
 constexpr GuideLine kEnglishGuide[] = {
     {K::heading, "porssipeli - how to play"},
     {K::text, "A stock market in real time. Ten companies, nine computer investors and you:"},
-    {K::text, "buy low, sell high. The first investor whose wealth (Omaisuus) passes"},
-    {K::text, "100,000,000 wins. At the start speed a game day passes every second. The"},
-    {K::text, "game's own screens are in Finnish; porssipeli --lang en shows them in English."},
+    {K::text, "buy low, sell high. The first investor whose wealth (Omaisuus in Finnish)"},
+    {K::text, "passes 100,000,000 wins. At the start speed a game day passes every second."},
+    {K::text, "The game's own screens are in Finnish or English: porssipeli --lang fi or en."},
     {K::heading, "Keys of the game"},
     {K::key, "Up / Down", "highlight the company a row higher / lower; the"},
     {K::key, "", "highlight moves with its company when rows re-sort"},

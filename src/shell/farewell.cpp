@@ -30,6 +30,7 @@ bool print_farewell(std::FILE* out, int& error_number) {
                              kLine4.c_str(), kLine5.c_str(), kLine6.c_str()}) {
         console_print(text, out);
     }
+    console_end_text(out);
     const bool ok = std::fflush(out) == 0 && !std::ferror(out);
     error_number = ok ? 0 : (errno != 0 ? errno : EIO);
     return ok;

@@ -104,6 +104,7 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     tell_ = options.tell;
     screenshots_.set_tell(tell_);
     sharp_fill_ = options.sharp_fill;
+    keeper_ = options.keeper;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -114,6 +115,18 @@ void SdlDisplay::choose_window_size(const SdlDisplayOptions& options) {
     // of an enormous picture, or hide its title bar.
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (!options.scale && options.window_w > 0 && options.window_h > 0) {
+        // As the player left it, within the desktop beside the frame, and never below the picture.
+        windowed_w_ = options.window_w;
+        windowed_h_ = options.window_h;
+        if (known) {
+            windowed_w_ = std::min(windowed_w_, usable.w - kFrameWidth);
+            windowed_h_ = std::min(windowed_h_, usable.h - kFrameHeight);
+        }
+        windowed_w_ = std::max(windowed_w_, Screen::kWidth);
+        windowed_h_ = std::max(windowed_h_, Screen::kHeight);
+        return;
+    }
     if (options.sharp_fill && known) {
         sharp_fill_window_size(usable.w, usable.h, windowed_w_, windowed_h_);
         return;
@@ -158,6 +171,7 @@ bool SdlDisplay::create_window(const SdlDisplayOptions& options) {
 
 SdlDisplay::~SdlDisplay() {
     if (stats_) print_stats();
+    if (window_ && !connection_lost_ && !window_gone_) keep_way();
     // With the X server gone, closing SDL's connections would make Xlib end the process; with the
     // window destroyed by another program, SDL would wait for it to unmap: both are left to the
     // end of the process.
@@ -310,4 +324,17 @@ void SdlDisplay::toggle_fullscreen() {
         SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     }
     schedule_.need_whole();
+    keep_way();
+}
+
+void SdlDisplay::keep_way() {
+    if (!keeper_) return;
+    WindowWay way{.fill = sharp_fill_, .fullscreen = fullscreen(), .w = 0, .h = 0};
+    if (way.fullscreen) {
+        way.w = windowed_w_;
+        way.h = windowed_h_;
+    } else {
+        SDL_GetWindowSize(window_, &way.w, &way.h);
+    }
+    keeper_->keep(way);
 }

@@ -40,6 +40,7 @@
 #include "display/sdl/sharp_fill_window.h"
 #include "display/tell_line.h"
 #include "display/title_source.h"
+#include "display/window_way.h"
 
 #include "platform/screen.h"
 
@@ -57,6 +58,11 @@ struct SdlDisplayOptions {
     // Sharp fill from the start, the window as large as the desktop holds (scale is then unset).
     bool sharp_fill = false;
     bool fullscreen = false;
+    // The size the player left the window at (kept by `keeper`), taken when no scale is asked
+    // for, held to the usable desktop; 0: none.
+    int window_w = 0, window_h = 0;
+    // Told the window's way when F10 or F11 changes it and when the window closes; none: nobody.
+    const WindowWayKeeper* keeper = nullptr;
     const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
     // Opened hidden, shown by begin_live: a continued game replays unseen.
     bool hidden = false;
@@ -136,6 +142,8 @@ class SdlDisplay final : public Display {
     // can be had; false when it cannot.
     bool leave_surface();
     void toggle_fullscreen();
+    // The way as it is now, handed to the keeper.
+    void keep_way();
     void set_icon(const Screen& icon, int size);
     // The title set anew when its text changed, at most once a second; a screenshot's notice at
     // once, in its place for a few seconds.
@@ -185,6 +193,7 @@ class SdlDisplay final : public Display {
     uint32_t f12_counted_at_ = 0;                  // the last F12 press that made a screenshot
     int windowed_w_ = 0, windowed_h_ = 0;          // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
+    const WindowWayKeeper* keeper_ = nullptr;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.
     ScreenshotWriter screenshots_;
     // How the last one went, told for a few seconds.

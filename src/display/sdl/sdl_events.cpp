@@ -82,6 +82,7 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t
             sharp_fill_ = !sharp_fill_;
             full_upload_ = true;
             schedule_.need_whole();
+            keep_way();
         }
         return true;
     }

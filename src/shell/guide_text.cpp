@@ -114,6 +114,10 @@ constexpr SignTexts kEnglish = {
     "END OF RECORD - Esc stops watching",
     "Screenshot saved: ",
     "Screenshot not saved: ",
+    "A saved game is waiting",
+    "wealth",
+    "place",
+    "Enter: go on with it   any other key: a new game",
 };
 
 constexpr SignTexts kFinnish = {
@@ -129,6 +133,10 @@ constexpr SignTexts kFinnish = {
     "TALLENNE PÄÄTTYI - Esc lopettaa katselun",
     "Kuvakaappaus tallennettu: ",
     "Kuvakaappausta ei tallennettu: ",
+    "Kesken jäänyt peli odottaa",
+    "varallisuus",
+    "sija",
+    "Enter: jatka sitä   muu näppäin: uusi peli",
 };
 
 }  // namespace

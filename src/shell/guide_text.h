@@ -34,6 +34,12 @@ struct SignTexts {
     const char* record_end;         // the sign at a watched record's end
     const char* screenshot_saved;   // before the path of a screenshot saved (F12)
     const char* screenshot_failed;  // before why a screenshot was not saved
+    // The offer of a saved game over the title screen: its heading, the words before its wealth
+    // and its place, and the keys.
+    const char* offer_heading;
+    const char* offer_wealth;
+    const char* offer_place;
+    const char* offer_keys;
 };
 
 const SignTexts& sign_texts(Language language);

@@ -13,6 +13,7 @@ struct SignArea {
 inline constexpr SignArea kGuideArea{16, 12, Screen::kWidth - 17, Screen::kHeight - 13};
 inline constexpr SignArea kPauseSignArea{0, 214, Screen::kWidth - 1, 254};
 inline constexpr SignArea kEndQuestionArea{0, 200, Screen::kWidth - 1, 268};
+inline constexpr SignArea kOfferArea{0, 186, Screen::kWidth - 1, 282};
 
 // The guide: what the game is, and every key of the game, of the window and of the pad.
 void draw_guide(Screen& screen, const SignTexts& texts);
@@ -24,3 +25,6 @@ void draw_record_end_sign(Screen& screen, const SignTexts& texts);
 void draw_hint(Screen& screen, const SignTexts& texts);
 // The pad's question before the game ends.
 void draw_end_question(Screen& screen, const SignTexts& texts);
+// The offer of a saved game over the title screen: its heading, what the game came to (UTF-8;
+// none when that is not known) and the keys.
+void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts);

@@ -105,6 +105,14 @@ const WindowWayKeeper* take_settings(const Options& options, TellLine tell,
 }  // namespace
 #endif
 
+bool window_offers_saved_games() {
+#ifdef PORSSIPELI_HAVE_SDL
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
@@ -137,6 +145,11 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.end_question = &end_question;
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
+        if (duties.offer) {
+            static Screen offer;
+            draw_offer_sign(offer, *duties.signs, duties.offer_facts);
+            window.offer_sign = &offer;
+        }
         if (duties.first_start) {
             draw_hint(hint, *duties.signs);
             window.fullscreen_hint = &hint;

@@ -44,7 +44,10 @@ std::string window_size(const std::string& window, const std::string& want = "")
 // Space, Space and Esc. The window's size as it opened.
 std::string play(const std::string& dir, const std::vector<std::string>& args,
                  const std::string& keys, const std::string& resize = "") {
-    Game g = start_game(dir, args);
+    // Recorded in dir, not the state folder: a game kept there would be offered at the next start.
+    std::vector<std::string> recorded = args;
+    recorded.insert(recorded.end(), {"--record", "keys.txt"});
+    Game g = start_game(dir, recorded);
     const std::string window = find_window(g);
     EXPECT_FALSE(window.empty()) << g.err();
     if (window.empty()) return "";
@@ -105,7 +108,7 @@ TEST_F(Window, ADamagedSettingsFileIsToldInOneLineAndPassedBy) {
         SCOPED_TRACE(c.what);
         const std::string dir = temp_dir("window-settings-damaged");
         write_settings_file(dir, c.text);
-        Game g = start_game(dir, {});
+        Game g = start_game(dir, {"--record", "keys.txt"});
         const std::string window = find_window(g);
         ASSERT_FALSE(window.empty()) << g.err();
         EXPECT_EQ(window_size(window), "640x480");

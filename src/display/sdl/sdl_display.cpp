@@ -97,6 +97,8 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     guide_ = options.guide;
     hint_ = options.fullscreen_hint;
     end_question_ = options.end_question;
+    offer_sign_ = options.offer_sign;
+    offer_pending_ = offer_sign_ != nullptr;
     holds_ =
         Holds(Holds::Offers{.guide = guide_ != nullptr, .end_question = end_question_ != nullptr});
     saved_words_ = options.screenshot_saved;
@@ -225,7 +227,17 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     present_if_due(screen);
 }
 
+void SdlDisplay::go_on_with_offer(const WindowTitleSource* title) {
+    title_source_ = title;
+    title_[0] = '\0';  // set anew from the new source
+    offer_taken_ = false;
+    offer_pending_ = false;
+    replaying_unseen_ = true;
+    holds_.release();
+}
+
 void SdlDisplay::begin_live(Screen&) {
+    replaying_unseen_ = false;
     SDL_ShowWindow(window_);
     // Back held, under the pause sign: the player finds the day before it runs on.
     holds_.take(HoldInput::live);
@@ -235,6 +247,11 @@ void SdlDisplay::begin_live(Screen&) {
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
+    if (offer_pending_) {
+        // The title screen stands, waiting for its first key: the offer goes over it.
+        offer_pending_ = false;
+        holds_.take(HoldInput::offer);
+    }
     wait_for_events(screen, keys);
     // Time spent waiting for a key is no debt of the tick loop.
     pacer_.reset();

@@ -75,6 +75,9 @@ struct SdlDisplayOptions {
     // without a guide F1 does nothing).
     const Screen* pause_sign = nullptr;
     const Screen* guide = nullptr;
+    // A saved game offered over the title screen, until its first key (Enter takes it, see
+    // display/holds.h); none: no offer.
+    const Screen* offer_sign = nullptr;
     // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
     const Screen* end_question = nullptr;
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
@@ -99,10 +102,14 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
+    bool closed() const override {
+        return closed_ || offer_taken_ || connection_lost_ || window_gone_;
+    }
     void begin_live(Screen& screen) override;
     void show_sign(const Screen* sign) override { run_sign_ = sign; }
     void resume_pace() override { pacer_.reset(); }
+    bool offer_taken() const override { return offer_taken_; }
+    void go_on_with_offer(const WindowTitleSource* title) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -182,6 +189,12 @@ class SdlDisplay final : public Display {
     bool window_gone_ = false;      // another program destroyed the window
     Holds holds_;
     const Screen* end_question_ = nullptr;
+    // The offer of a saved game: laid at the first wait for a key, taken by Enter; while the
+    // saved game replays, nothing is presented.
+    const Screen* offer_sign_ = nullptr;
+    bool offer_pending_ = false;
+    bool offer_taken_ = false;
+    bool replaying_unseen_ = false;
     std::array<_SDL_GameController*, 4> pads_{};
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;

@@ -67,7 +67,9 @@ void SdlDisplay::key_down(const SDL_KeyboardEvent& event, Screen& screen, KeyQue
         holds_.take(HoldInput::key_window);
         return;
     }
-    if (holds_.take(hold_input_of_key(sym), repeat) != HoldEffect::to_game) return;
+    const HoldEffect effect = holds_.take(hold_input_of_key(sym), repeat);
+    if (effect == HoldEffect::take_offer) offer_taken_ = true;
+    if (effect != HoldEffect::to_game) return;
     if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
 }
 
@@ -122,6 +124,7 @@ void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
             if (const std::optional<Key> key = pad_key(button)) keys.push(*key);
             return;
         case HoldEffect::end_game: keys.push(kKeyEsc); return;
+        case HoldEffect::take_offer: offer_taken_ = true; return;
         case HoldEffect::none: return;
     }
 }

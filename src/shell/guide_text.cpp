@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+
+#include "host/ui_language.h"
 
 namespace {
 
@@ -12,8 +15,8 @@ constexpr GuideLine kEnglishGuide[] = {
     {K::heading, "porssipeli - how to play"},
     {K::text, "A stock market in real time. Ten companies, nine computer investors and you:"},
     {K::text, "buy low, sell high. The first investor whose wealth (Omaisuus) passes"},
-    {K::text, "100,000,000 wins. At the start speed a game day passes every second; the"},
-    {K::text, "game's own screens are in Finnish."},
+    {K::text, "100,000,000 wins. At the start speed a game day passes every second. The"},
+    {K::text, "game's own screens are in Finnish; porssipeli --lang en shows them in English."},
     {K::heading, "Keys of the game"},
     {K::key, "Up / Down", "highlight the company a row higher / lower; the"},
     {K::key, "", "highlight moves with its company when rows re-sort"},
@@ -42,6 +45,7 @@ constexpr GuideLine kFinnishGuide[] = {
     {K::text, "Pörssi, joka elää koko ajan. Kymmenen yhtiötä, yhdeksän tietokonesijoittajaa"},
     {K::text, "ja sinä: osta halvalla, myy kalliilla. Ensimmäinen, jonka omaisuus ylittää"},
     {K::text, "100 000 000, voittaa. Alkunopeudella pelipäivä vaihtuu joka sekunti."},
+    {K::text, "Pelin omat ruudut englanniksi: porssipeli --lang en."},
     {K::heading, "Pelin näppäimet"},
     {K::key, "Ylös / Alas", "korostus yhtiöön riviä ylempänä / alempana;"},
     {K::key, "", "korostus seuraa yhtiötään, kun rivit järjestyvät"},
@@ -141,8 +145,9 @@ constexpr SignTexts kFinnish = {
 
 }  // namespace
 
-Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
-    for (const char* value : {lc_all, lc_messages, lang}) {
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang,
+                              const char* system) {
+    for (const char* value : {lc_all, lc_messages, lang, system}) {
         if (!value || !*value) continue;
         const bool finnish = std::strncmp(value, "fi", 2) == 0 &&
                              (value[2] == '\0' || std::strchr("_.@", value[2]) != nullptr);
@@ -152,8 +157,9 @@ Language language_from_locale(const char* lc_all, const char* lc_messages, const
 }
 
 Language user_language() {
+    const std::string system = system_ui_language();
     return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                std::getenv("LANG"));
+                                std::getenv("LANG"), system.c_str());
 }
 
 const SignTexts& sign_texts(Language language) {

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "run/saved_games.h"
 #include "shell/continue_mode.h"
+#include "shell/language_choice.h"
 #include "shell/summarize.h"
 #include "state/calendar.h"
 
@@ -38,9 +39,10 @@ RecordedGame::RecordedGame(const Options& options, GameToPlay& run)
       screen_(game_screen()),
       g_(game_state()),
       summarized_{&g_, &play_},
-      signs_(sign_texts(user_language())),
+      language_(game_language(options)),
+      signs_(window_signs(options)),
       first_start_(!options.headless && !holds_any_record(state_folder())),
-      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_) {
+      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_, language_) {
     // The record is the run's: a game played after another in the same process starts afresh.
     g_ = GameState{};
 }
@@ -112,14 +114,14 @@ SessionOptions RecordedGame::session_options() {
 void RecordedGame::play() {
     // The record's summary lines tell the list of past games what the game came to.
     record_.recorder().summarize_by(summary_source(summarized_));
-    played_ = play_in_process(screen_, session_options(), run_.seed, g_, play_, run_game);
+    played_ = play_in_process(screen_, session_options(), run_.seed, g_, play_, game_in(language_));
 }
 
 int RecordedGame::finish() {
     std::vector<Stop> problems =
         write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
     display_.reset();
-    return say_farewell(problems);
+    return say_farewell(problems, language_);
 }
 
 void RecordedGame::leave_display() {
@@ -169,7 +171,7 @@ int play_program(const Options& options) {
 
     std::optional<GameToContinue> offered = game_to_offer(options);
     RecordedGame game(options, run);
-    if (offered) game.offer(offer_facts(*offered, sign_texts(user_language())));
+    if (offered) game.offer(offer_facts(*offered, window_signs(options)));
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
     if (!offered || !game.offer_taken()) return game.finish();

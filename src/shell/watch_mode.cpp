@@ -12,6 +12,7 @@
 #include "run/play_game.h"
 #include "run/watch.h"
 #include "run/watch_record.h"
+#include "shell/language_choice.h"
 #include "shell/overlays.h"
 #include "shell/path_checks.h"
 #include "shell/play_mode.h"
@@ -43,12 +44,13 @@ struct Replayed {
     PlayedGame played;
 };
 
-void replay_for_files(const KeyScript& script, uint16_t seed, Replayed& replay) {
+void replay_for_files(const KeyScript& script, uint16_t seed, Language language, Replayed& replay) {
     HeadlessDisplay headless;
     SessionOptions options;
     options.display = &headless;
     options.script = &script;
-    replay.played = play_in_process(replay.screen, options, seed, replay.g, replay.play, run_game);
+    replay.played =
+        play_in_process(replay.screen, options, seed, replay.g, replay.play, game_in(language));
     restorecrtmode();
 }
 
@@ -60,18 +62,19 @@ int watch_program(const Options& options) {
     std::optional<WatchedRecord> watched;
     if (const std::optional<Stop> stopped = read_record(options, watched)) return report(*stopped);
     const uint16_t seed = seed_for(options, watched->whole);
+    const Language language = game_language(options);
     static Screen replay_screen;
     static GameState replay_g;
     Replayed replay{replay_screen, replay_g, {}, {}};
     const bool files = !options.dump_path.empty() || !options.screenshot_path.empty();
-    if (files) replay_for_files(watched->whole, seed, replay);
+    if (files) replay_for_files(watched->whole, seed, language, replay);
 
     static Screen screen;
     static GameState g;
     PlayState play;
-    const SignTexts& signs = sign_texts(user_language());
+    const SignTexts& signs = window_signs(options);
     Watch watch(watched->end_pass);
-    const WatchTitle title(play, watch);
+    const WatchTitle title(play, watch, language);
     std::string error;
     const WindowDuties duties{
         .title = &title, .signs = &signs, .watching = true, .tell = tell_in_play};
@@ -79,7 +82,7 @@ int watch_program(const Options& options) {
     if (!display) return report(stop(1, error));
     static Screen end_sign;
     draw_record_end_sign(end_sign, signs);
-    watch_record(screen, *display, *watched, &end_sign, watch, g, play, run_game);
+    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language));
 
     std::vector<Stop> problems;
     RunRecord none;
@@ -89,5 +92,5 @@ int watch_program(const Options& options) {
     else
         restorecrtmode();
     display.reset();
-    return say_farewell(problems);
+    return say_farewell(problems, language);
 }

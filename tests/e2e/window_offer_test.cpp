@@ -58,12 +58,14 @@ Differences differences(const std::vector<uint32_t>& shown, const std::vector<ui
     return d;
 }
 
+// A pixel inside the offer's box, blue while it is shown.
+constexpr size_t kBand = static_cast<size_t>((kOfferArea.top + 4) * 640 + 4);
+
 // The window's picture once the offer's blue band shows (or after ten seconds, as it is).
 std::vector<uint32_t> picture_with_offer(const Game& g, const std::string& file) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     std::vector<uint32_t> shown = grab(g, file);
-    const size_t band = static_cast<size_t>((kOfferArea.top + 4) * 640 + 4);
-    while ((shown.empty() || shown[band] != palette_colour(1)) && Clock::now() < deadline) {
+    while ((shown.empty() || shown[kBand] != palette_colour(1)) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         shown = grab(g, file);
     }
@@ -123,6 +125,7 @@ TEST_F(Offer, EnterGoesOnWithTheSavedGameInTheSameWindowPausedWhereItStopped) {
     ASSERT_FALSE(window.empty()) << g.err();
     const std::vector<uint32_t> shown = picture_with_offer(g, dir_ + "/offer.ppm");
     ASSERT_EQ(shown.size(), 640u * 480u);
+    EXPECT_EQ(shown[kBand], palette_colour(1)) << "the offer's blue band";
     // F12 saves the game's own screen: the title screen, the sign not in it.
     type_keys(window, "F12");
     const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));
@@ -160,7 +163,9 @@ TEST_F(Offer, AnyOtherKeyLeavesTheTitleScreenAndReachesNoGame) {
     Game g = start_game(dir_, {});
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
-    ASSERT_EQ(picture_with_offer(g, dir_ + "/offer.ppm").size(), 640u * 480u);
+    const std::vector<uint32_t> offered = picture_with_offer(g, dir_ + "/offer.ppm");
+    ASSERT_EQ(offered.size(), 640u * 480u);
+    EXPECT_EQ(offered[kBand], palette_colour(1)) << "the offer's blue band";
     // A window key leaves the offer standing; x declines it.
     type_keys(window, "F12 x");
     const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));

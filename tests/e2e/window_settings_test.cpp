@@ -90,9 +90,11 @@ TEST_F(Window, TheCommandLinesScaleWinsForItsRunAndIsNotKept) {
         EXPECT_EQ(opened, std::string(scale) == "1" ? "640x480" : "1264x948");
         EXPECT_EQ(read_file(settings_path(dir)), kept);
     }
-    // Without the option the kept size again, and the language line kept as it was.
-    EXPECT_EQ(play(dir, {}, ""), "1000x800");
-    EXPECT_NE(read_file(settings_path(dir)).find("\nlang=fi\n"), std::string::npos);
+    // Without the option the kept size again; F10 rewrites the file, the language line kept.
+    EXPECT_EQ(play(dir, {}, "F10"), "1000x800");
+    const std::string rewritten = read_file(settings_path(dir));
+    EXPECT_NE(rewritten.find("\npicture=whole\n"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("\nlang=fi\n"), std::string::npos) << rewritten;
 }
 
 TEST_F(Window, ADamagedSettingsFileIsToldInOneLineAndPassedBy) {

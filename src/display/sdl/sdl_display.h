@@ -189,8 +189,8 @@ class SdlDisplay final : public Display {
     bool window_gone_ = false;      // another program destroyed the window
     Holds holds_;
     const Screen* end_question_ = nullptr;
-    // The offer of a saved game: laid at the first wait for a key, taken by Enter; while the
-    // saved game replays, nothing is presented.
+    // The offer of a saved game: laid at the first wait for a key unless a key reached the game
+    // before it, taken by Enter; while the saved game replays, nothing is presented.
     const Screen* offer_sign_ = nullptr;
     bool offer_pending_ = false;
     bool offer_taken_ = false;

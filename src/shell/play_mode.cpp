@@ -131,18 +131,12 @@ void RecordedGame::leave_display() {
 
 namespace {
 
-// The newest game to continue, offered on a plain start in the window: none where the command
-// line asks for a run of its own (a script, a seed, a named record, outputs to write).
-std::optional<GameToContinue> game_to_offer(const Options& options) {
-    if (options.headless || !window_offers_saved_games() || !options.keys_path.empty() ||
-        options.seed || !options.record_path.empty() || options.max_days ||
-        !options.dump_path.empty() || !options.screenshot_path.empty())
-        return std::nullopt;
-    const std::string folder = state_folder();
-    if (folder.empty()) return std::nullopt;
-    std::string ignored;  // none to offer: the new game starts as ever
-    return newest_game_to_continue(folder, ignored);
-}
+// The game offered at the start: its record, and what it came to for the sign. It is not held
+// while offered, so that another window may take it up meanwhile; Enter takes it anew.
+struct OfferedGame {
+    std::string path;
+    std::string facts;
+};
 
 // What the offered game came to, as the sign shows it: its date, wealth and place.
 std::string offer_facts(const GameToContinue& game, const SignTexts& signs) {
@@ -153,6 +147,21 @@ std::string offer_facts(const GameToContinue& game, const SignTexts& signs) {
     write_date(date, summary->date);
     return std::string(date) + "   " + signs.offer_wealth + " " + std::to_string(summary->wealth) +
            "   " + signs.offer_place + " " + std::to_string(summary->place);
+}
+
+// The newest game to continue, offered on a plain start in the window: none where the command
+// line asks for a run of its own (a script, a seed, a named record, outputs to write).
+std::optional<OfferedGame> game_to_offer(const Options& options) {
+    if (options.headless || !window_offers_saved_games() || !options.keys_path.empty() ||
+        options.seed || !options.record_path.empty() || options.max_days ||
+        !options.dump_path.empty() || !options.screenshot_path.empty())
+        return std::nullopt;
+    const std::string folder = state_folder();
+    if (folder.empty()) return std::nullopt;
+    std::string ignored;  // none to offer: the new game starts as ever
+    const std::optional<GameToContinue> found = newest_game_to_continue(folder, ignored);
+    if (!found) return std::nullopt;
+    return OfferedGame{found->path, offer_facts(*found, window_signs(options))};
 }
 
 }  // namespace
@@ -169,9 +178,9 @@ int play_program(const Options& options) {
         return report(stop(2, error));
     run.seed = seed_for(options, run.script);
 
-    std::optional<GameToContinue> offered = game_to_offer(options);
+    const std::optional<OfferedGame> offered = game_to_offer(options);
     RecordedGame game(options, run);
-    if (offered) game.offer(offer_facts(*offered, window_signs(options)));
+    if (offered) game.offer(offered->facts);
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
     if (!offered || !game.offer_taken()) return game.finish();
@@ -179,8 +188,11 @@ int play_program(const Options& options) {
     std::unique_ptr<Display> window = game.hand_over_display(problems);
     for (const Stop& problem : problems) report(problem);
     GameToPlay saved;
-    saved.script = offered->record.script;
-    saved.continued = std::move(offered);
+    std::string error;
+    saved.continued = take_game_record(offered->path, RecordPlace::state_folder, error);
+    // Taken up by another window since, or gone: the window closes with the line why.
+    if (!saved.continued) return report(stop(1, error));
+    saved.script = saved.continued->record.script;
     saved.seed = seed_for(options, saved.script);
     return play_continued(options, saved, std::move(window));
 }

@@ -2,7 +2,8 @@
 // window's picture is the game's own title screen but inside the sign; Enter goes on with the
 // saved game in the same window, paused on the same day and screen as the headless replay of its
 // record, the new game's record dropped; any other key leaves the title screen as it was, and
-// that key reaches no game and no record. A start with a key script offers nothing.
+// that key reaches no game and no record. The offered game is held by nobody while offered. A
+// start with a seed or a named record offers nothing.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,11 @@ TEST_F(Offer, AnyOtherKeyLeavesTheTitleScreenAndReachesNoGame) {
     const std::vector<uint32_t> offered = picture_with_offer(g, dir_ + "/offer.ppm");
     ASSERT_EQ(offered.size(), 640u * 480u);
     EXPECT_EQ(offered[kBand], palette_colour(1)) << "the offer's blue band";
+    // Offered, the game is held by nobody: another run may take it up meanwhile.
+    Game other = start_game(dir_, {"--headless", "--continue", record_});
+    wait_for_end(other);
+    expect_clean_end(other);
+    kept_ = read_file(record_);
     // A window key leaves the offer standing; x declines it.
     type_keys(window, "F12 x");
     const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));

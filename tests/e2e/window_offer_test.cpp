@@ -200,6 +200,26 @@ TEST_F(Offer, AnyOtherKeyLeavesTheTitleScreenAndReachesNoGame) {
     EXPECT_EQ(recorded_keys(dir_ + "/state/porssipeli/" + fresh), keys);
 }
 
+TEST_F(Offer, AGameTakenUpInAnotherWindowSinceEndsTheRunWithTheLineWhy) {
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    ASSERT_EQ(picture_with_offer(g, dir_ + "/offer.ppm").size(), 640u * 480u);
+    Game other = start_game(dir_, {"--continue", record_});
+    ASSERT_FALSE(find_window(other).empty()) << other.err();
+    type_keys(window, "Return");
+    wait_for_end(g);
+    EXPECT_EQ(g.status, 1) << g.ending();
+    EXPECT_NE(g.err().find("this game is being played in another window\n"), std::string::npos)
+        << g.err();
+    EXPECT_EQ(g.out(), "");  // no farewell: no game was played
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    // The new game's record went as at any close on the title screen.
+    EXPECT_EQ(records().size(), 1u);
+}
+
 TEST_F(Offer, AStartWithASeedOrANamedRecordOffersNothing) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--seed", "3"},

@@ -108,12 +108,14 @@ class Offer : public Window {
         ASSERT_EQ(x11_window(first, "close"), 0);
         wait_for_end(first);
         expect_clean_end(first);
-        const std::vector<std::string> names = list_dir(dir_ + "/state/porssipeli");
+        const std::vector<std::string> names = records_in_folder(dir_ + "/state/porssipeli");
         ASSERT_EQ(names.size(), 1u);
         record_ = dir_ + "/state/porssipeli/" + names[0];
         kept_ = read_file(record_);
     }
-    std::vector<std::string> records() const { return list_dir(dir_ + "/state/porssipeli"); }
+    std::vector<std::string> records() const {
+        return records_in_folder(dir_ + "/state/porssipeli");
+    }
 
     std::string dir_;
     std::optional<StateHome> home_;

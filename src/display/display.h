@@ -10,6 +10,7 @@
 
 class Screen;
 class KeyQueue;
+class WindowTitleSource;
 
 class Display {
   public:
@@ -32,4 +33,12 @@ class Display {
     // The run went on unseen for a while (a watch's jump): a paced display takes up its pace
     // from now, rather than racing to make up the time.
     virtual void resume_pace() {}
+    // A saved game was offered over the title screen and the player took it: the run ends as by
+    // a close (closed() says so), and the display is handed on to the run of the saved game,
+    // which calls go_on_with_offer first. A display that offers nothing never says so.
+    virtual bool offer_taken() const { return false; }
+    // The display opens again for the run that follows, its title now from `title`: nothing is
+    // shown until begin_live, so that the replay of the saved game stays unseen in the window as
+    // it stood.
+    virtual void go_on_with_offer(const WindowTitleSource*) {}
 };

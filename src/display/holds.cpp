@@ -1,9 +1,10 @@
 #include "display/holds.h"
 
 const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
-    "key-pause",  "key-p",  "key-guide", "key-escape", "key-modifier", "key-other", "key-up",
-    "key-window", "text",   "pad-start", "pad-back",   "pad-guide",    "pad-a",     "pad-b",
-    "pad-other",  "resume", "ask-end",   "answered",   "hidden",       "shown",     "live",
+    "key-pause", "key-p",      "key-guide", "key-escape", "key-modifier", "key-other",
+    "key-up",    "key-window", "text",      "pad-start",  "pad-back",     "pad-guide",
+    "pad-a",     "pad-b",      "pad-other", "resume",     "ask-end",      "answered",
+    "hidden",    "shown",      "live",      "key-enter",  "offer",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -13,6 +14,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::key_guide:
         case HoldInput::key_escape:
         case HoldInput::key_modifier:
+        case HoldInput::key_enter:
         case HoldInput::key_other: return take_key(input, repeat);
         case HoldInput::key_up:
         case HoldInput::key_window: swallow_text_ = false; return HoldEffect::none;
@@ -29,6 +31,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::hidden:
         case HoldInput::shown:
         case HoldInput::live:
+        case HoldInput::offer:
         case HoldInput::count_: break;
     }
     return take_page(input);
@@ -38,6 +41,13 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
     swallow_text_ = false;
     const bool modifier = input == HoldInput::key_modifier;
     switch (hold_) {
+        case Hold::offer:
+            // The key that takes or declines it, and its text, go nowhere.
+            if (modifier) return HoldEffect::none;
+            hold_ = Hold::play;
+            swallow_text_ = true;
+            return input == HoldInput::key_enter && !repeat ? HoldEffect::take_offer
+                                                            : HoldEffect::none;
         case Hold::asking:
             // A key answers the pad's question with no.
             if (!modifier) hold_ = Hold::play;
@@ -81,8 +91,9 @@ HoldEffect Holds::take_text() {
         swallow_text_ = false;
         return HoldEffect::none;
     }
-    // Text alone ends a pause too; while the guide is shown it goes nowhere.
-    if (hold_ == Hold::paused) {
+    // Text alone ends a pause too (and declines an offer); while the guide is shown it goes
+    // nowhere.
+    if (hold_ == Hold::paused || hold_ == Hold::offer) {
         hold_ = Hold::play;
         return HoldEffect::none;
     }
@@ -90,6 +101,10 @@ HoldEffect Holds::take_text() {
 }
 
 HoldEffect Holds::take_pad(HoldInput input) {
+    if (hold_ == Hold::offer) {
+        hold_ = Hold::play;
+        return input == HoldInput::pad_a ? HoldEffect::take_offer : HoldEffect::none;
+    }
     if (input == HoldInput::pad_guide) {
         toggle_guide();
         return HoldEffect::none;
@@ -101,6 +116,7 @@ HoldEffect Holds::take_pad(HoldInput input) {
         case Hold::asking:
             hold_ = Hold::play;
             return input == HoldInput::pad_a ? HoldEffect::end_game : HoldEffect::none;
+        case Hold::offer:
         case Hold::paused:
             // As with a key, the button that ends the pause does nothing else.
             hold_ = Hold::play;
@@ -133,6 +149,9 @@ HoldEffect Holds::take_page(HoldInput input) {
             hold_ = Hold::paused;
             guide_over_pause_ = false;
             break;
+        case HoldInput::offer:
+            if (hold_ == Hold::play) hold_ = Hold::offer;
+            break;
         default: break;
     }
     return HoldEffect::none;
@@ -162,6 +181,7 @@ HoldSign Holds::sign() const {
         case Hold::guide: return HoldSign::guide;
         case Hold::asking: return HoldSign::question;
         case Hold::paused: return HoldSign::pause;
+        case Hold::offer: return HoldSign::offer;
         case Hold::play: break;
     }
     return HoldSign::none;

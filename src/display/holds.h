@@ -6,10 +6,13 @@
 // The rules: Pause (and P in the window) pause the game; the next key or button of the game ends
 // the pause and does nothing else, nor does the text it types; the window's own keys keep it. F1
 // (the pad's Guide) shows and hides the guide, over a pause too, which it then closes back into;
-// while it is shown every other key goes nowhere, Esc (the pad's B or Back) hides it. The pad's
-// Back asks whether to end, where there is a question: A answers yes (the game gets Esc), any other
-// button or key no. Two covers hold the game whatever the hold, and leave it as it was when they
-// go: a hidden tab, and the page's own question whether to end, whose keys the page takes itself.
+// while it is shown every other key goes nowhere, Esc (the pad's B or Back) hides it. The offer of
+// a saved game, laid over the title screen before its first key: Enter (the pad's A) takes it,
+// any other key or button declines it, and neither reaches the game; a modifier or a window key
+// leaves it standing. The pad's Back asks whether to end, where there is a question: A answers yes
+// (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
+// leave it as it was when they go: a hidden tab, and the page's own question whether to end,
+// whose keys the page takes itself.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +22,11 @@ enum class Hold : uint8_t {
     paused,  // Pause, P, the pad's Start, or play going live after a replay
     guide,   // the guide is shown over the picture
     asking,  // the pad's question whether to end the game
+    offer,   // a saved game offered over the title screen
 };
 
 // What is laid over the picture for the hold.
-enum class HoldSign : uint8_t { none, pause, guide, question };
+enum class HoldSign : uint8_t { none, pause, guide, question, offer };
 
 // An input as the holds see it.
 enum class HoldInput : uint8_t {
@@ -47,14 +51,17 @@ enum class HoldInput : uint8_t {
     hidden,     // the tab is hidden
     shown,      // and seen again
     live,       // play goes on live after a replay: held until the next key
+    key_enter,  // Enter: takes an offer, else any other key
+    offer,      // a saved game is offered: held until the next key
     count_,     // how many there are
 };
 
 // What becomes of the input.
 enum class HoldEffect : uint8_t {
-    none,      // taken by the holds, or nothing to do
-    to_game,   // the key, text or button goes to the game as it would with nothing held
-    end_game,  // the game gets Esc (the pad's question answered yes, or Back without one)
+    none,        // taken by the holds, or nothing to do
+    to_game,     // the key, text or button goes to the game as it would with nothing held
+    end_game,    // the game gets Esc (the pad's question answered yes, or Back without one)
+    take_offer,  // the offer is taken: the display ends this run for the saved game
 };
 
 // The input's names for the page, indexed by HoldInput.

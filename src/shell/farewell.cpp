@@ -62,6 +62,7 @@ bool print_farewell(std::FILE* out, int& error_number, Language language) {
         kEnglishCredit.c_str(), kEnglishLine1.c_str(), kEnglishLine2.c_str(), kEnglishLine3.c_str(),
         kEnglishLine4.c_str(),  kEnglishLine5.c_str(), kEnglishLine6.c_str()};
     for (const char* text : english ? english_texts : finnish_texts) console_print(text, out);
+    console_end_text(out);
     const bool ok = std::fflush(out) == 0 && !std::ferror(out);
     error_number = ok ? 0 : (errno != 0 ? errno : EIO);
     return ok;

@@ -121,6 +121,10 @@ constexpr SignTexts kEnglish = {
     "Screenshot not saved: ",
     "Picture: filling the window",
     "Picture: whole pixels only",
+    "A saved game is waiting",
+    "wealth",
+    "place",
+    "Enter: go on with it   any other key: a new game",
 };
 
 constexpr SignTexts kFinnish = {
@@ -139,6 +143,10 @@ constexpr SignTexts kFinnish = {
     "Kuvakaappausta ei tallennettu: ",
     "Kuva: sovitettu ikkunaan",
     "Kuva: vain kokonaisin pikselein",
+    "Kesken jäänyt peli odottaa",
+    "varallisuus",
+    "sija",
+    "Enter: jatka sitä   muu näppäin: uusi peli",
 };
 
 }  // namespace

@@ -41,6 +41,12 @@ struct SignTexts {
     // the window system takes no UTF-8.
     const char* fill_rule;     // the picture fills the window by the rule
     const char* whole_pixels;  // the picture in whole pixels alone
+    // The offer of a saved game over the title screen: its heading, the words before its wealth
+    // and its place, and the keys.
+    const char* offer_heading;
+    const char* offer_wealth;
+    const char* offer_place;
+    const char* offer_keys;
 };
 
 const SignTexts& sign_texts(Language language);

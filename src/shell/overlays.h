@@ -17,6 +17,7 @@ inline constexpr SignArea kPauseSignArea{16, 318, 344, 358};
 // box, whose key does nothing in a watch.
 inline constexpr SignArea kRecordEndArea{4, 360, 356, 398};
 inline constexpr SignArea kEndQuestionArea{0, 200, Screen::kWidth - 1, 268};
+inline constexpr SignArea kOfferArea{0, 186, Screen::kWidth - 1, 282};
 
 // The guide: what the game is, and every key of the game, of the window and of the pad.
 void draw_guide(Screen& screen, const SignTexts& texts);
@@ -28,3 +29,6 @@ void draw_record_end_sign(Screen& screen, const SignTexts& texts);
 void draw_hint(Screen& screen, const SignTexts& texts);
 // The pad's question before the game ends.
 void draw_end_question(Screen& screen, const SignTexts& texts);
+// The offer of a saved game over the title screen: its heading, what the game came to (UTF-8;
+// none when that is not known) and the keys.
+void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts);

@@ -8,7 +8,10 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "run/saved_games.h"
+#include "shell/continue_mode.h"
 #include "shell/language_choice.h"
+#include "shell/summarize.h"
+#include "state/calendar.h"
 
 namespace {
 
@@ -39,19 +42,43 @@ RecordedGame::RecordedGame(const Options& options, GameToPlay& run)
       language_(game_language(options)),
       signs_(window_signs(options)),
       first_start_(!options.headless && !holds_any_record(state_folder())),
-      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_, language_) {}
+      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_, language_) {
+    // The record is the run's: a game played after another in the same process starts afresh.
+    g_ = GameState{};
+}
+
+void RecordedGame::offer(std::string facts) {
+    offered_ = true;
+    offer_facts_ = std::move(facts);
+}
+
+void RecordedGame::hand_in_display(std::unique_ptr<Display> display) {
+    display_ = std::move(display);
+}
+
+bool RecordedGame::offer_taken() const { return display_ && display_->offer_taken(); }
+
+std::unique_ptr<Display> RecordedGame::hand_over_display(std::vector<Stop>& problems) {
+    problems = write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    return std::move(display_);
+}
 
 std::optional<Stop> RecordedGame::open() {
-    if (options_.headless) {
+    if (display_) {
+        display_->go_on_with_offer(&status_);
+    } else if (options_.headless) {
         display_ = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        const WindowDuties duties{.title = &status_,
-                                  .hidden = run_.continued.has_value(),
-                                  .signs = &signs_,
-                                  .first_start = first_start_,
-                                  .tell = tell_in_play};
+        const WindowDuties duties{
+            .title = &status_,
+            .hidden = run_.continued.has_value(),
+            .signs = &signs_,
+            .first_start = first_start_,
+            .offer = offered_,
+            .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
+            .tell = tell_in_play};
         display_ = open_window_display(options_, duties, screen_, error);
         if (!display_) {
             release_named_record(run_.named_record);
@@ -102,6 +129,43 @@ void RecordedGame::leave_display() {
     display_.reset();
 }
 
+namespace {
+
+// The game offered at the start: its record, and what it came to for the sign. It is not held
+// while offered, so that another window may take it up meanwhile; Enter takes it anew.
+struct OfferedGame {
+    std::string path;
+    std::string facts;
+};
+
+// What the offered game came to, as the sign shows it: its date, wealth and place.
+std::string offer_facts(const GameToContinue& game, const SignTexts& signs) {
+    std::optional<GameSummary> summary = parse_summary_fields(game.record.summary);
+    if (!summary) summary = replay_summary(game.record).summary;
+    if (!summary) return "";
+    char date[kDateTextSize];
+    write_date(date, summary->date);
+    return std::string(date) + "   " + signs.offer_wealth + " " + std::to_string(summary->wealth) +
+           "   " + signs.offer_place + " " + std::to_string(summary->place);
+}
+
+// The newest game to continue, offered on a plain start in the window: none where the command
+// line asks for a run of its own (a script, a seed, a named record, outputs to write).
+std::optional<OfferedGame> game_to_offer(const Options& options) {
+    if (options.headless || !window_offers_saved_games() || !options.keys_path.empty() ||
+        options.seed || !options.record_path.empty() || options.max_days ||
+        !options.dump_path.empty() || !options.screenshot_path.empty())
+        return std::nullopt;
+    const std::string folder = state_folder();
+    if (folder.empty()) return std::nullopt;
+    std::string ignored;  // none to offer: the new game starts as ever
+    const std::optional<GameToContinue> found = newest_game_to_continue(folder, ignored);
+    if (!found) return std::nullopt;
+    return OfferedGame{found->path, offer_facts(*found, window_signs(options))};
+}
+
+}  // namespace
+
 int play_program(const Options& options) {
     GameToPlay run;
     if (!options.keys_path.empty()) {
@@ -114,8 +178,21 @@ int play_program(const Options& options) {
         return report(stop(2, error));
     run.seed = seed_for(options, run.script);
 
+    const std::optional<OfferedGame> offered = game_to_offer(options);
     RecordedGame game(options, run);
+    if (offered) game.offer(offered->facts);
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
-    return game.finish();
+    if (!offered || !game.offer_taken()) return game.finish();
+    std::vector<Stop> problems;
+    std::unique_ptr<Display> window = game.hand_over_display(problems);
+    for (const Stop& problem : problems) report(problem);
+    GameToPlay saved;
+    std::string error;
+    saved.continued = take_game_record(offered->path, RecordPlace::state_folder, error);
+    // Taken up by another window since, or gone: the window closes with the line why.
+    if (!saved.continued) return report(stop(1, error));
+    saved.script = saved.continued->record.script;
+    saved.seed = seed_for(options, saved.script);
+    return play_continued(options, saved, std::move(window));
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "host/record_file.h"
@@ -46,7 +48,17 @@ class RecordedGame {
     // start is the record emptied, so a run that cannot start leaves an old record as it was.
     // Empty when the game can start.
     std::optional<Stop> open();
+    // Before open: a saved game offered over the title screen, with what it came to (UTF-8,
+    // empty when not known).
+    void offer(std::string facts);
+    // Before open: the window of the run before, which offered this game; it is not opened anew.
+    void hand_in_display(std::unique_ptr<Display> display);
     void play();
+    // After play: the offer was taken. The run's files are written (the record at the title screen
+    // dropped, as a close there drops it), and the window is handed on, still open; what could not
+    // be written is in problems.
+    bool offer_taken() const;
+    std::unique_ptr<Display> hand_over_display(std::vector<Stop>& problems);
     // The run's files first, then the console: a console that cannot be written (a closed
     // stdout, a broken pipe) loses nothing else. The window closes between the two: whatever its
     // closing meets, the files are written. The exit status.
@@ -76,8 +88,12 @@ class RecordedGame {
     RunRecord record_;
     const GameStatus status_;
     std::unique_ptr<Display> display_;
+    bool offered_ = false;
+    std::string offer_facts_;
     PlayedGame played_;
 };
 
-// A new game: the key script read, the --record file claimed, then played. The exit status.
+// A new game: the key script read, the --record file claimed, then played; on a plain start in
+// the window the newest saved game is offered over its title screen and, taken, played on in
+// the same window as --continue plays it. The exit status.
 int play_program(const Options& options);

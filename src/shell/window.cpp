@@ -1,5 +1,7 @@
 #include "shell/window.h"
 
+#include <utility>
+
 #include "platform/graphics.h"
 #include "screen/icon.h"
 #include "shell/game_date.h"
@@ -8,6 +10,7 @@
 
 #ifdef PORSSIPELI_HAVE_SDL
 #include "display/sdl/sdl_display.h"
+#include "host/settings_file.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "display/web/web_display.h"
@@ -32,6 +35,88 @@ void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) c
     format_watch_title(out, size, status, facts.utf8);
 }
 
+#ifdef PORSSIPELI_HAVE_SDL
+namespace {
+
+// Keeps the window's way in the settings file, but for what the command line chose for the run,
+// which keeps the file's own. A file that is not ours is never written over.
+class SettingsKeeper final : public WindowWayKeeper {
+  public:
+    SettingsKeeper(std::string path, const Settings& read, bool own_picture, bool own_fullscreen,
+                   TellLine tell)
+        : path_(std::move(path)),
+          read_(read),
+          written_(read),
+          own_picture_(own_picture),
+          own_fullscreen_(own_fullscreen),
+          tell_(tell) {}
+
+    void keep(const WindowWay& way) const override {
+        Settings settings = read_;
+        if (own_picture_) {
+            settings.fill = way.fill;
+            settings.window = WindowSize{way.w, way.h};
+        }
+        if (own_fullscreen_) settings.fullscreen = way.fullscreen;
+        if (settings == written_ || path_.empty()) return;
+        std::string why;
+        if (write_settings(path_, settings, why)) {
+            written_ = settings;
+        } else if (!told_) {
+            tell_line(tell_, "settings not kept: " + why);
+            told_ = true;
+        }
+    }
+
+  private:
+    const std::string path_;
+    const Settings read_;
+    mutable Settings written_;
+    const bool own_picture_, own_fullscreen_;
+    const TellLine tell_;
+    mutable bool told_ = false;
+};
+
+// The window's way from the settings file where the command line leaves it open; the keeper of
+// what the player changes, or null when the file is not ours.
+const WindowWayKeeper* take_settings(const Options& options, TellLine tell,
+                                     SdlDisplayOptions& window) {
+    const bool picture_asked = options.scale || options.sharp_fill;
+    const std::string path = settings_file();
+    Settings settings;
+    std::string why;
+    if (read_settings(path, settings, why) == SettingsRead::damaged) {
+        tell_line(tell, why);
+        return nullptr;
+    }
+    if (!picture_asked) {
+        if (settings.fill) {
+            window.sharp_fill = *settings.fill;
+            window.whole_pixels = !*settings.fill;
+        }
+        if (settings.window) {
+            window.window_w = settings.window->w;
+            window.window_h = settings.window->h;
+        }
+    }
+    if (!options.fullscreen) window.fullscreen = settings.fullscreen.value_or(false);
+    static std::unique_ptr<SettingsKeeper> keeper;
+    keeper =
+        std::make_unique<SettingsKeeper>(path, settings, !picture_asked, !options.fullscreen, tell);
+    return keeper.get();
+}
+
+}  // namespace
+#endif
+
+bool window_offers_saved_games() {
+#ifdef PORSSIPELI_HAVE_SDL
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
@@ -47,6 +132,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.tell = duties.tell;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
+    window.keeper = take_settings(options, duties.tell, window);
     if (duties.signs) {
         // The signs live as long as the window.
         static Screen guide, pause_sign, end_question, hint;
@@ -66,6 +152,11 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.screenshot_failed = duties.signs->screenshot_failed;
         window.fill_rule_words = duties.signs->fill_rule;
         window.whole_pixels_words = duties.signs->whole_pixels;
+        if (duties.offer) {
+            static Screen offer;
+            draw_offer_sign(offer, *duties.signs, duties.offer_facts);
+            window.offer_sign = &offer;
+        }
         if (duties.first_start) {
             draw_hint(hint, *duties.signs);
             window.fullscreen_hint = &hint;

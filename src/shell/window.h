@@ -58,6 +58,9 @@ struct WindowDuties {
     bool first_start = false;
     // A record watched: the guide tells the watch's keys.
     bool watching = false;
+    // A saved game offered over the title screen, with what it came to (UTF-8, or null).
+    bool offer = false;
+    const char* offer_facts = nullptr;
     // The writer of the window's lines for the player (a screenshot saved, a scale that does not
     // fit): the shell's own, so that they come as its other lines do.
     TellLine tell = nullptr;
@@ -71,3 +74,5 @@ inline constexpr int kWindowIconSize = 64;
 // in error when no window can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error);
+// Whether this build's window can offer a saved game at the start (the page keeps its own).
+bool window_offers_saved_games();

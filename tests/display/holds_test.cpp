@@ -23,6 +23,7 @@ Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
         case Hold::paused: h.take(I::key_pause); break;
         case Hold::guide: h.take(I::key_guide); break;
         case Hold::asking: h.take(I::pad_back); break;
+        case Hold::offer: h.take(I::offer); break;
     }
     h.take(I::key_up);
     EXPECT_EQ(h.hold(), hold);
@@ -44,7 +45,8 @@ std::string name_of(const Case& c) {
 }
 
 TEST(Holds, EachInputUnderEachHold) {
-    constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking;
+    constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking,
+                   O = Hold::offer;
     const Case cases[] = {
         // Play: the game's keys go to it; Pause, P, F1, Start and Back hold it.
         {P, I::key_other, false, P, E::to_game, false},
@@ -66,6 +68,29 @@ TEST(Holds, EachInputUnderEachHold) {
         {P, I::pad_other, false, P, E::to_game, false},
         {P, I::resume, false, P, E::none, false},
         {P, I::live, false, Z, E::none, false},
+        {P, I::key_enter, false, P, E::to_game, false},
+        {P, I::key_enter, true, P, E::to_game, false},
+        {P, I::offer, false, O, E::none, false},
+        // The offer of a saved game: Enter or A takes it, any other key, text or button declines
+        // it, and none of them reaches the game; a modifier, a window key or a key let go leaves
+        // it standing.
+        {O, I::key_enter, false, P, E::take_offer, true},
+        {O, I::key_enter, true, P, E::none, true},
+        {O, I::key_other, false, P, E::none, true},
+        {O, I::key_escape, false, P, E::none, true},
+        {O, I::key_p, false, P, E::none, true},
+        {O, I::key_pause, false, P, E::none, true},
+        {O, I::key_guide, false, P, E::none, true},
+        {O, I::key_modifier, false, O, E::none, false},
+        {O, I::key_window, false, O, E::none, false},
+        {O, I::key_up, false, O, E::none, false},
+        {O, I::text, false, P, E::none, false},
+        {O, I::pad_a, false, P, E::take_offer, false},
+        {O, I::pad_b, false, P, E::none, false},
+        {O, I::pad_start, false, P, E::none, false},
+        {O, I::pad_back, false, P, E::none, false},
+        {O, I::pad_guide, false, P, E::none, false},
+        {O, I::offer, false, O, E::none, false},
         // Paused: the key, text or button that ends it does nothing else; a modifier and the
         // window's own keys end nothing; F1 shows the guide over it.
         {Z, I::key_other, false, P, E::none, true},
@@ -84,6 +109,8 @@ TEST(Holds, EachInputUnderEachHold) {
         {Z, I::pad_back, false, P, E::none, false},
         {Z, I::pad_guide, false, G, E::none, false},
         {Z, I::resume, false, P, E::none, false},
+        {Z, I::key_enter, false, P, E::none, true},
+        {Z, I::offer, false, Z, E::none, false},
         // The guide: every key goes nowhere; Esc, F1, B, Back and Guide hide it.
         {G, I::key_other, false, G, E::none, true},
         {G, I::key_pause, false, G, E::none, true},
@@ -110,6 +137,9 @@ TEST(Holds, EachInputUnderEachHold) {
         {A, I::key_pause, false, P, E::none, true},
         {A, I::key_modifier, false, A, E::none, true},
         {A, I::live, false, Z, E::none, false},
+        {A, I::key_enter, false, P, E::none, true},
+        {G, I::key_enter, false, G, E::none, true},
+        {G, I::offer, false, G, E::none, false},
     };
     for (const Case& c : cases) {
         Holds h = holds_in(c.from);
@@ -219,7 +249,8 @@ TEST(Holds, EachHoldShowsItsSignAndAReleaseEndsEveryHoldButTheCovers) {
     } signs[] = {{Hold::play, HoldSign::none},
                  {Hold::paused, HoldSign::pause},
                  {Hold::guide, HoldSign::guide},
-                 {Hold::asking, HoldSign::question}};
+                 {Hold::asking, HoldSign::question},
+                 {Hold::offer, HoldSign::offer}};
     for (const auto& s : signs) {
         Holds h = holds_in(s.hold);
         EXPECT_EQ(h.sign(), s.sign) << static_cast<int>(s.hold);

@@ -114,7 +114,10 @@ TEST_F(Window, ScaleIsHeldToTheAreaThatTheWindowManagerLeavesBesideADock) {
     const auto run = [](const Case& c) {
         SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
         const std::string dir = temp_dir("window-work-area-game");
-        Game g = start_game(dir, c.args);
+        // Recorded beside it: a game kept in the state folder would be offered at the next start.
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--record", "keys.txt"});
+        Game g = start_game(dir, args);
         const std::string window = find_window(g);
         ASSERT_FALSE(window.empty()) << g.err();
         const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);

@@ -97,6 +97,8 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     guide_ = options.guide;
     hint_ = options.fullscreen_hint;
     end_question_ = options.end_question;
+    offer_sign_ = options.offer_sign;
+    offer_pending_ = offer_sign_ != nullptr;
     holds_ =
         Holds(Holds::Offers{.guide = guide_ != nullptr, .end_question = end_question_ != nullptr});
     saved_words_ = options.screenshot_saved;
@@ -105,8 +107,10 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     screenshots_.set_tell(tell_);
     fill_rule_words_ = options.fill_rule_words;
     whole_pixels_words_ = options.whole_pixels_words;
-    // A scale asked for is whole pixels; otherwise the picture fills the window by the rule.
-    sharp_fill_ = options.sharp_fill || !options.scale;
+    // A scale asked for, or whole pixels kept from an earlier run, is whole pixels; otherwise the
+    // picture fills the window by the rule.
+    sharp_fill_ = options.sharp_fill || (!options.scale && !options.whole_pixels);
+    keeper_ = options.keeper;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -117,6 +121,18 @@ void SdlDisplay::choose_window_size(const SdlDisplayOptions& options) {
     // of an enormous picture, or hide its title bar.
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (!options.scale && options.window_w > 0 && options.window_h > 0) {
+        // As the player left it, within the desktop beside the frame, and never below the picture.
+        windowed_w_ = options.window_w;
+        windowed_h_ = options.window_h;
+        if (known) {
+            windowed_w_ = std::min(windowed_w_, usable.w - kFrameWidth);
+            windowed_h_ = std::min(windowed_h_, usable.h - kFrameHeight);
+        }
+        windowed_w_ = std::max(windowed_w_, Screen::kWidth);
+        windowed_h_ = std::max(windowed_h_, Screen::kHeight);
+        return;
+    }
     if (options.sharp_fill && known) {
         sharp_fill_window_size(usable.w, usable.h, windowed_w_, windowed_h_);
         return;
@@ -161,6 +177,7 @@ bool SdlDisplay::create_window(const SdlDisplayOptions& options) {
 
 SdlDisplay::~SdlDisplay() {
     if (stats_) print_stats();
+    if (window_ && !connection_lost_ && !window_gone_) keep_way();
     // With the X server gone, closing SDL's connections would make Xlib end the process; with the
     // window destroyed by another program, SDL would wait for it to unmap: both are left to the
     // end of the process.
@@ -214,7 +231,17 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     present_if_due(screen);
 }
 
+void SdlDisplay::go_on_with_offer(const WindowTitleSource* title) {
+    title_source_ = title;
+    title_[0] = '\0';  // set anew from the new source
+    offer_taken_ = false;
+    offer_pending_ = false;
+    replaying_unseen_ = true;
+    holds_.release();
+}
+
 void SdlDisplay::begin_live(Screen&) {
+    replaying_unseen_ = false;
     SDL_ShowWindow(window_);
     // Back held, under the pause sign: the player finds the day before it runs on.
     holds_.take(HoldInput::live);
@@ -224,6 +251,11 @@ void SdlDisplay::begin_live(Screen&) {
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
+    if (offer_pending_) {
+        // The title screen stands, waiting for its first key: the offer goes over it.
+        offer_pending_ = false;
+        holds_.take(HoldInput::offer);
+    }
     wait_for_events(screen, keys);
     // Time spent waiting for a key is no debt of the tick loop.
     pacer_.reset();
@@ -321,4 +353,17 @@ void SdlDisplay::toggle_fullscreen() {
         SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     }
     schedule_.need_whole();
+    keep_way();
+}
+
+void SdlDisplay::keep_way() {
+    if (!keeper_) return;
+    WindowWay way{.fill = sharp_fill_, .fullscreen = fullscreen(), .w = 0, .h = 0};
+    if (way.fullscreen) {
+        way.w = windowed_w_;
+        way.h = windowed_h_;
+    } else {
+        SDL_GetWindowSize(window_, &way.w, &way.h);
+    }
+    keeper_->keep(way);
 }

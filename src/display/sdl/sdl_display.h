@@ -42,6 +42,7 @@
 #include "display/sdl/sharp_fill_window.h"
 #include "display/tell_line.h"
 #include "display/title_source.h"
+#include "display/window_way.h"
 
 #include "platform/screen.h"
 
@@ -60,7 +61,15 @@ struct SdlDisplayOptions {
     std::optional<int> scale;
     // The fill rule with the window as large as the desktop holds (scale is then unset).
     bool sharp_fill = false;
+    // Whole pixels without a scale: the way kept from an earlier run (F10). Without it, or a scale,
+    // the picture fills the window by the rule.
+    bool whole_pixels = false;
     bool fullscreen = false;
+    // The size the player left the window at (kept by `keeper`), taken when no scale is asked
+    // for, held to the usable desktop; 0: none.
+    int window_w = 0, window_h = 0;
+    // Told the window's way when F10 or F11 changes it and when the window closes; none: nobody.
+    const WindowWayKeeper* keeper = nullptr;
     const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
     // Opened hidden, shown by begin_live: a continued game replays unseen.
     bool hidden = false;
@@ -73,6 +82,9 @@ struct SdlDisplayOptions {
     // without a guide F1 does nothing).
     const Screen* pause_sign = nullptr;
     const Screen* guide = nullptr;
+    // A saved game offered over the title screen, until its first key (Enter takes it, see
+    // display/holds.h); none: no offer.
+    const Screen* offer_sign = nullptr;
     // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
     const Screen* end_question = nullptr;
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
@@ -100,10 +112,14 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
+    bool closed() const override {
+        return closed_ || offer_taken_ || connection_lost_ || window_gone_;
+    }
     void begin_live(Screen& screen) override;
     void show_sign(const Screen* sign) override { run_sign_ = sign; }
     void resume_pace() override { pacer_.reset(); }
+    bool offer_taken() const override { return offer_taken_; }
+    void go_on_with_offer(const WindowTitleSource* title) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -150,6 +166,8 @@ class SdlDisplay final : public Display {
     // can be had; false when it cannot.
     bool leave_surface();
     void toggle_fullscreen();
+    // The way as it is now, handed to the keeper.
+    void keep_way();
     void set_icon(const Screen& icon, int size);
     // The title set anew when its text changed, at most once a second; a screenshot's notice at
     // once, in its place for a few seconds.
@@ -190,6 +208,12 @@ class SdlDisplay final : public Display {
     bool window_gone_ = false;      // another program destroyed the window
     Holds holds_;
     const Screen* end_question_ = nullptr;
+    // The offer of a saved game: laid at the first wait for a key unless a key reached the game
+    // before it, taken by Enter; while the saved game replays, nothing is presented.
+    const Screen* offer_sign_ = nullptr;
+    bool offer_pending_ = false;
+    bool offer_taken_ = false;
+    bool replaying_unseen_ = false;
     std::array<_SDL_GameController*, 4> pads_{};
     HeldRepeat pad_repeat_;          // the held d-pad button (or stick way)
     int stick_x_ = 0, stick_y_ = 0;  // the left stick's ways: -1, 0 or 1
@@ -206,6 +230,7 @@ class SdlDisplay final : public Display {
     uint32_t f12_counted_at_ = 0;                  // the last F12 press that made a screenshot
     int windowed_w_ = 0, windowed_h_ = 0;          // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
+    const WindowWayKeeper* keeper_ = nullptr;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.
     ScreenshotWriter screenshots_;
     // How the last one went, told for a few seconds.

@@ -69,8 +69,10 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
         case SDL_CONTROLLERAXISMOTION: pad_stick(event.caxis.axis, event.caxis.value, keys); return;
         case SDL_KEYUP: holds_.take(HoldInput::key_up); return;
         case SDL_TEXTINPUT:
-            if (holds_.take(HoldInput::text) == HoldEffect::to_game)
+            if (holds_.take(HoldInput::text) == HoldEffect::to_game) {
                 push_text(event.text.text, keys);
+                offer_pending_ = false;
+            }
             return;
         case SDL_KEYDOWN: key_down(event.key, screen, keys); return;
         default: return;
@@ -106,8 +108,13 @@ void SdlDisplay::key_down(const SDL_KeyboardEvent& event, Screen& screen, KeyQue
         return;
     }
     if (repeat && repeat_overtaken(event)) return;
-    if (holds_.take(hold_input_of_key(sym), repeat) != HoldEffect::to_game) return;
-    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+    const HoldEffect effect = holds_.take(hold_input_of_key(sym), repeat);
+    if (effect == HoldEffect::take_offer) offer_taken_ = true;
+    if (effect != HoldEffect::to_game) return;
+    if (const std::optional<Key> key = key_of(sym, mod)) {
+        keys.push(*key);
+        offer_pending_ = false;  // the title screen is the game's already
+    }
 }
 
 bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at,
@@ -122,6 +129,7 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t
             full_upload_ = true;
             schedule_.need_whole();
             show_notice(sharp_fill_ ? fill_rule_words_ : whole_pixels_words_, "");
+            keep_way();
         }
         return true;
     }
@@ -214,9 +222,13 @@ void SdlDisplay::repeat_pad(KeyQueue& keys) {
 void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
     switch (holds_.take(hold_input_of_button(button))) {
         case HoldEffect::to_game:
-            if (const std::optional<Key> key = pad_key(button)) keys.push(*key);
+            if (const std::optional<Key> key = pad_key(button)) {
+                keys.push(*key);
+                offer_pending_ = false;
+            }
             return;
         case HoldEffect::end_game: keys.push(kKeyEsc); return;
+        case HoldEffect::take_offer: offer_taken_ = true; return;
         case HoldEffect::none: return;
     }
 }

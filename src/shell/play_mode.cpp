@@ -1,5 +1,6 @@
 #include "shell/play_mode.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "display/headless_display.h"
@@ -20,6 +21,9 @@ GameState& game_state() {
     static GameState g;
     return g;
 }
+
+// The game whose display is open, for its ending at a lost display.
+RecordedGame* game_on_display = nullptr;
 
 }  // namespace
 
@@ -49,9 +53,12 @@ std::optional<Stop> RecordedGame::open() {
                                   .hidden = run_.continued.has_value(),
                                   .signs = &signs_,
                                   .first_start = first_start_,
-                                  .tell = tell_in_play};
+                                  .tell = tell_in_play,
+                                  .end_run = end_at_lost_display};
+        game_on_display = this;
         display_ = open_window_display(options_, duties, screen_, error);
         if (!display_) {
+            game_on_display = nullptr;
             release_named_record(run_.named_record);
             return stop(1, error);
         }
@@ -64,6 +71,7 @@ std::optional<Stop> RecordedGame::open() {
     if (!record_.open(options_.record_path, std::move(run_.named_record), run_.continued, recorded,
                       error, exit_status))
         return stop(exit_status, error);
+    record_opened_ = true;
     if (!record_.warning().empty()) report(stop(0, record_.warning()));
     return std::nullopt;
 }
@@ -89,15 +97,35 @@ void RecordedGame::play() {
 }
 
 int RecordedGame::finish() {
-    std::vector<Stop> problems =
-        write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    problems_ = write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    files_written_ = true;
     display_.reset();
-    return say_farewell(problems);
+    game_on_display = nullptr;
+    return say_farewell(problems_);
 }
 
 void RecordedGame::leave_display() {
     restorecrtmode();
+    files_written_ = true;
     display_.reset();
+    game_on_display = nullptr;
+}
+
+void RecordedGame::end_at_lost_display() {
+    RecordedGame* game = game_on_display;
+    game_on_display = nullptr;
+    if (game && !game->files_written_) {
+        game->files_written_ = true;
+        restorecrtmode();
+        std::string error;
+        if (!game->record_opened_)
+            release_named_record(game->run_.named_record);
+        else if (!game->record_.close(
+                     {.won = game->play_.won(), .reached_play = game->play_.in_play()}, error))
+            game->problems_.push_back(stop(1, error));
+    }
+    std::vector<Stop> none;
+    std::exit(say_farewell(game ? game->problems_ : none));
 }
 
 int play_program(const Options& options) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "display/display.h"
 #include "host/record_file.h"
@@ -60,6 +61,9 @@ class RecordedGame {
 
   private:
     SessionOptions session_options();
+    // The display was lost where the run cannot end by itself: the record closed as the game
+    // stands (or the claimed file given up before it opened), the farewell, and the process ends.
+    [[noreturn]] static void end_at_lost_display();
 
     const Options& options_;
     GameToPlay& run_;
@@ -75,6 +79,10 @@ class RecordedGame {
     const GameStatus status_;
     std::unique_ptr<Display> display_;
     PlayedGame played_;
+    // How far the run has come, for its ending at a lost display.
+    bool record_opened_ = false;
+    bool files_written_ = false;
+    std::vector<Stop> problems_;
 };
 
 // A new game: the key script read, the --record file claimed, then played. The exit status.

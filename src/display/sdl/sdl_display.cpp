@@ -267,6 +267,7 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
+    held_now();
     while (holds_.held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
     holds_.release();
     pacer_.reset();

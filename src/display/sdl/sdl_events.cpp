@@ -48,6 +48,7 @@ void SdlDisplay::window_event(const SDL_WindowEvent& event) {
             closed_ = true;
             closing_x11_window();
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: held_now(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: read_refresh_period(); [[fallthrough]];
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // On another display or at another size the surface may no longer be in the window's

@@ -23,41 +23,42 @@ int32_t portfolio_value(const GameState& g) {
 // What the daily market step reaches of the rest of the game.
 class DayHooks final : public MarketHooks {
   public:
-    explicit DayHooks(GameState& g) : g_(g) {}
-    void offer_question(int16_t k) override { ::offer_question(g_, k); }
+    DayHooks(GameState& g, Language language) : g_(g), language_(language) {}
+    void offer_question(int16_t k) override { ::offer_question(g_, k, language_); }
     void plot_chart_point(int16_t k, int16_t day, int16_t& chart_scale) override {
-        ::plot_chart_point(g_, k, day, chart_scale);
+        ::plot_chart_point(g_, k, day, chart_scale, language_);
     }
 
   private:
     GameState& g_;
+    Language language_;
 };
 
 }  // namespace
 
-bool start_day(GameState& g, PlayState& play) {
+bool start_day(GameState& g, PlayState& play, Language language) {
     if (!begin_day()) return false;
     // The question cycle, before anything else of the day: the banner of a pending question, or
     // else the search for an owed one.
     if (question_pending(g.question_state))
         draw_question_banner(g, play.day);
     else if (g.questions_owed != 0)
-        seek_owed_question(g);
-    DayHooks hooks(g);
+        seek_owed_question(g, language);
+    DayHooks hooks(g, language);
     const int16_t winner = market_day(g, play.day, play.chart_scale, hooks);
     if (winner >= 0) {
         play.winner = winner;
-        winner_screen(g, winner);  // the game ends once it is closed
+        winner_screen(g, winner, language);  // the game ends once it is closed
         return false;
     }
     draw_date(g, play.day, play.year);
     return true;
 }
 
-bool play_tick(GameState& g, PlayState& play) {
+bool play_tick(GameState& g, PlayState& play, Language language) {
     begin_pass();
     g.portfolio_value = portfolio_value(g);
-    draw_header(g);
+    draw_header(g, language);
     const int16_t key = read_key();
     if (key == key_number(kKeyEsc)) return false;
 
@@ -83,13 +84,13 @@ bool play_tick(GameState& g, PlayState& play) {
     return true;
 }
 
-void game_loop(GameState& g, PlayState& play) {
+void game_loop(GameState& g, PlayState& play, Language language) {
     for (;;) {
-        draw_chart_frame(g, ChartFrame::clear);  // every year starts with an empty chart
+        draw_chart_frame(g, ChartFrame::clear, language);  // every year starts with an empty chart
         for (play.day = 0; play.day < kDaysPerYear; ++play.day) {
-            if (!start_day(g, play)) return;
+            if (!start_day(g, play, language)) return;
             for (play.tick = 0; play.tick < g.ticks_per_day; ++play.tick)
-                if (!play_tick(g, play)) return;
+                if (!play_tick(g, play, language)) return;
         }
         play.year = static_cast<int16_t>(play.year + 1);
     }

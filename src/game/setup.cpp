@@ -62,8 +62,8 @@ void set_up_companies(GameState& g) {
     }
 }
 
-void make_names(GameState& g) {
-    make_industry_names(g);
+void make_names(GameState& g, Language language) {
+    make_industry_names(g, language);
     make_company_names(g);
     make_investor_names(g);  // investor 0's name is the player's
 }
@@ -74,24 +74,24 @@ void set_industry_trends(GameState& g) {
 
 }  // namespace
 
-void world_setup(GameState& g, PlayState& play) {
+void world_setup(GameState& g, PlayState& play, Language language) {
     play.cursor = 0;
     play.chart_scale = 50;
 
     give_investors_cash(g);
     set_up_companies(g);
-    make_names(g);
+    make_names(g, language);
 
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     measure_layout(g);
 
     // The title and help screens draw no random numbers. A run that ends on them stops here:
     // no trends, no main screen, and the year stays 0.
-    title_screens(g);
+    title_screens(g, language);
     if (quit_requested()) return;
 
     set_industry_trends(g);
-    draw_fixed_labels(g);
+    draw_fixed_labels(g, language);
     draw_clock_face(g);
     play.year = 2000;
 }

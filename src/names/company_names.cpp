@@ -111,3 +111,27 @@ void make_company_name(std::array<char, kCompanyNameSize>& name) {
 void make_company_names(GameState& g) {
     for (auto& name : g.company_name) make_company_name(name);
 }
+
+size_t company_table_rows(CompanyTable table) {
+    switch (table) {
+        case CompanyTable::whole_names: return std::size(company_whole_names);
+        case CompanyTable::genitives: return std::size(company_genitives);
+        case CompanyTable::nouns: return std::size(company_nouns);
+        case CompanyTable::adjectives: return std::size(company_adjectives);
+        case CompanyTable::connectors: return std::size(company_connectors);
+        case CompanyTable::legal_forms: return std::size(company_legal_forms);
+    }
+    return 0;
+}
+
+const char* company_table_word(CompanyTable table, size_t row) {
+    switch (table) {
+        case CompanyTable::whole_names: return company_whole_names[row].c_str();
+        case CompanyTable::genitives: return company_genitives[row].c_str();
+        case CompanyTable::nouns: return company_nouns[row].c_str();
+        case CompanyTable::adjectives: return company_adjectives[row].c_str();
+        case CompanyTable::connectors: return company_connectors[row].word.c_str();
+        case CompanyTable::legal_forms: return company_legal_forms[row].word.c_str();
+    }
+    return "";
+}

@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr Cp437<2> kMonthLetters[12] = {"T", "H", "M", "H", "T", "K", "H", "E", "S", "L", "M", "J"};
+using Letter = Cp437<2>;
+constexpr Letter kMonthLetters[12] = {"T", "H", "M", "H", "T", "K", "H", "E", "S", "L", "M", "J"};
+constexpr Letter kEnglishMonthLetters[12] = {"J", "F", "M", "A", "M", "J",
+                                             "J", "A", "S", "O", "N", "D"};
 
 // Where a row s lands in the squeeze: its distance from the bottom edge halved, rounded up.
 int squeezed_row(int s) { return s - (s - kChartBottom) / 2; }
@@ -22,7 +25,8 @@ int scan_stop(int top) {
 
 }  // namespace
 
-void draw_chart_frame(const GameState& g, ChartFrame frame) {
+void draw_chart_frame(const GameState& g, ChartFrame frame, Language language) {
+    const Letter(&letters)[12] = in_language(language, kMonthLetters, kEnglishMonthLetters);
     setcolor(LIGHTBLUE);
     if (frame == ChartFrame::clear) {
         setfillstyle(SOLID_FILL, BLACK);
@@ -34,19 +38,20 @@ void draw_chart_frame(const GameState& g, ChartFrame frame) {
     for (int i = 0; i < 12; ++i) {
         const int x = kChartLeft + kMonthStep * i;
         if (i != 0) line(x, kChartBottom - 1, x, g.chart_top + 1);
-        draw_text(static_cast<int16_t>(x + kMonthLetterX), letter_y, kMonthLetters[i].c_str());
+        draw_text(static_cast<int16_t>(x + kMonthLetterX), letter_y, letters[i].c_str());
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
 }
 
-void plot_chart_point(GameState& g, int16_t k, int16_t day, int16_t& chart_scale) {
+void plot_chart_point(GameState& g, int16_t k, int16_t day, int16_t& chart_scale,
+                      Language language) {
     const auto i = static_cast<size_t>(k);
     const int32_t price = g.company_price[i];
     const int32_t height = kChartBottom - g.chart_top;
     const bool above = price / chart_scale > height;
     const bool can_double = chart_scale <= kMaxChartScale / 2;
     if (above && can_double) {
-        chart_halve(g, day);
+        chart_halve(g, day, language);
         chart_scale = static_cast<int16_t>(chart_scale * 2);
     }
     int32_t y = kChartBottom - price / chart_scale;
@@ -59,7 +64,7 @@ void plot_chart_point(GameState& g, int16_t k, int16_t day, int16_t& chart_scale
     g.chart_last_y[i] = y;
 }
 
-void chart_halve(GameState& g, int16_t day) {
+void chart_halve(GameState& g, int16_t day, Language language) {
     const int top = g.chart_top;
     const int stop = scan_stop(top);
     for (int x = kChartLeft; x <= kChartLeft + day; ++x) {
@@ -75,5 +80,5 @@ void chart_halve(GameState& g, int16_t day) {
     setfillstyle(SOLID_FILL, BLACK);
     bar(kChartLeft, top + 1, kChartRight, squeezed_row(stop));
     for (int32_t& y : g.chart_last_y) y = wrap_add(wrap_sub(y, kChartBottom) / 2, kChartBottom);
-    draw_chart_frame(g, ChartFrame::keep);
+    draw_chart_frame(g, ChartFrame::keep, language);
 }

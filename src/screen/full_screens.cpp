@@ -1,5 +1,7 @@
 #include "screen/full_screens.h"
 
+#include <iterator>
+
 #include "platform/platform.h"
 #include "screen/text.h"
 
@@ -66,8 +68,83 @@ constexpr Line player_lost_lines[] = {
     {120, 260, "Njähhähää!"},
 };
 
-constexpr Cp437 winner_title{"Voittaja on"};
-constexpr Cp437 winner_prompt{"Paina 'q'"};
+// The winner box's heading and its prompt, around the winner's name.
+constexpr Line winner_lines[] = {
+    {40, 100, "Voittaja on"},
+    {150, 370, "Paina 'q'"},
+};
+
+// The same screens in English, line for line at the same places. The help keeps its own mistakes
+// (the "+" that is said to speed the game up).
+constexpr Line english_title_lines[] = {
+    {40, 100, "Hi there! You are a famous stock market shark"},
+    {120, 180, "You want to show off to your investor pals by buying a yuppie"},
+    {120, 190, "Merc that costs a hundred mill and is annoyingly posh. Sadly your"},
+    {120, 200, "investor pals have also thought of pumping up their self-esteem"},
+    {120, 210, "with that very Merc, since they too are so ugly they get no women."},
+    {120, 220, "So rake in a hundred mill before them and you get to show off!"},
+    {130, 240, "And the system requirements are a 600Mhz Pentti, a 4D card, a"},
+    {130, 250, "saundblaster compatible mouse, a C64 tape drive, for the player"},
+    {130, 260, "a bottle of near-beer bought on a loyalty card, a racing wheel, a"},
+    {130, 270, "modem link to the stock exchange via porn sites, and pedals."},
+    {150, 350, "Yank a button"},
+};
+
+constexpr Line english_help_lines[] = {
+    {40, 100, "Instructions:"},
+    {100, 130, "If the game bores you because it's tasteless, press esc."},
+    {100, 140, "Arrow down and up moves that there cursor."},
+    {100, 150, "From the down button it goes down and from the up button somewheres else."},
+    {100, 160, "Then with them side arrow buttons you can buy and sell shares"},
+    {100, 170, "If it's too hard, press esc, and you don't gotta play no more."},
+    {130, 200, "Instructions for dummies:"},
+    {130, 220, "It pays to buy shares when they go up and to sell"},
+    {130, 230, "when they don't go up. It pays to buy and sell fast, so"},
+    {130, 240, "long-term investments often don't pay. The cheapest"},
+    {130, 250, "shares make good profits if they go up a lot. If you"},
+    {130, 260, "can't do it, you're bad. When you own over half of a firm,"},
+    {130, 270, "you get to decide some of its affairs by pressing K or E."},
+    {130, 280, "If you answer right, the price may go up. If you answer wrong"},
+    {130, 290, "the price takes a dive. The clock is there 'cause I tried if I"},
+    {130, 300, "could make one, and there are no 31sts in the months, 'cause"},
+    {130, 310, "the last day of a month is always so stupid anyway."},
+    {130, 320, "The Pause button makes a pause, or on my machine it did anyway."},
+    {130, 330, "The game speeds up from '+' and slows down from '-'ses. Speed's right"},
+    {130, 340, "when a day goes by in a second, so a bit faster than really. Well"},
+    {130, 350, "maybe up in Lapland and Savo it can go by faster, 'cause there"},
+    {130, 360, "they got them polar nights or whatever them northern lights were."},
+    {170, 380, "Shove a button"},
+};
+
+constexpr Line english_player_won_lines[] = {
+    {100, 200, "Congratz and all (bet it's annoying"},
+    {100, 210, "it wasn't real dosh..."},
+    {100, 220, "and you muttonhead oughta get that"},
+    {100, 230, "you don't get no Merc out of no"},
+    {100, 240, "computer. Bet it's tough again to go"},
+    {100, 250, "to some idiot job or to school"},
+    {100, 260, "tomorrow. You'll never amount to"},
+    {100, 270, "nothing anyway. The others just rake in"},
+    {100, 280, "the cash and take holidays and in your"},
+    {100, 290, "dreams you get some bit-Merc."},
+    {100, 300, "Not going well.)"},
+};
+
+constexpr Line english_player_lost_lines[] = {
+    {120, 250, "Bet it's annoying you didn't win"},
+    {120, 260, "Nyah-hah-haa!"},
+};
+
+constexpr Line english_winner_lines[] = {
+    {40, 100, "The winner is"},
+    {150, 370, "Press 'q'"},
+};
+
+static_assert(std::size(english_title_lines) == std::size(title_lines) &&
+              std::size(english_help_lines) == std::size(help_lines) &&
+              std::size(english_player_won_lines) == std::size(player_won_lines) &&
+              std::size(english_player_lost_lines) == std::size(player_lost_lines) &&
+              std::size(english_winner_lines) == std::size(winner_lines));
 
 // A red box with a light-red frame two pixels inside its edge, from (20, 80) to (right, 400);
 // leaves the colour at white for the texts.
@@ -79,12 +156,30 @@ void draw_box(int right) {
     setcolor(WHITE);
 }
 
-template <size_t N>
-void draw_lines(const Line (&lines)[N]) {
-    for (const Line& line : lines) draw_text(line);
+void draw_lines(const FixedLines& lines) {
+    for (size_t i = 0; i < lines.count; ++i) draw_text(lines.lines[i]);
 }
 
+constexpr int kTitleBoxRight = 540;
+constexpr int kWinnerBoxRight = 340;
+
 }  // namespace
+
+FixedLines full_screen_lines(FullScreen screen, Language language) {
+    const auto lines = [language](const auto& finnish, const auto& english, int box_right) {
+        return FixedLines{in_language(language, finnish, english), std::size(finnish), box_right};
+    };
+    switch (screen) {
+        case FullScreen::title: return lines(title_lines, english_title_lines, kTitleBoxRight);
+        case FullScreen::help: return lines(help_lines, english_help_lines, kTitleBoxRight);
+        case FullScreen::winner: return lines(winner_lines, english_winner_lines, kWinnerBoxRight);
+        case FullScreen::player_won:
+            return lines(player_won_lines, english_player_won_lines, kWinnerBoxRight);
+        case FullScreen::player_lost:
+            return lines(player_lost_lines, english_player_lost_lines, kWinnerBoxRight);
+    }
+    return {};
+}
 
 void wait_for_any_key() {
     // A closed run reads Esc, which ends the wait like any key.
@@ -92,32 +187,32 @@ void wait_for_any_key() {
     }
 }
 
-void title_screens(const GameState& g) {
-    draw_box(540);
-    draw_text(title_lines[0]);
+void title_screens(const GameState& g, Language language) {
+    const FixedLines title = full_screen_lines(FullScreen::title, language);
+    draw_box(title.box_right);
+    draw_text(title.lines[0]);
     draw_text(80, 120, g.investor_name[0].data());
-    for (size_t i = 1; i < sizeof title_lines / sizeof title_lines[0]; ++i)
-        draw_text(title_lines[i]);
+    for (size_t i = 1; i < title.count; ++i) draw_text(title.lines[i]);
     wait_for_any_key();
     if (quit_requested()) return;  // the screen stays as the run ended on it
     clearviewport();
 
-    draw_box(540);
-    draw_lines(help_lines);
+    const FixedLines help = full_screen_lines(FullScreen::help, language);
+    draw_box(help.box_right);
+    draw_lines(help);
     wait_for_any_key();
     if (quit_requested()) return;
     clearviewport();
 }
 
-void winner_screen(const GameState& g, int16_t q) {
-    draw_box(340);
-    draw_text(40, 100, winner_title.c_str());
+void winner_screen(const GameState& g, int16_t q, Language language) {
+    const FixedLines frame = full_screen_lines(FullScreen::winner, language);
+    draw_box(frame.box_right);
+    draw_text(frame.lines[0]);
     draw_text(80, 150, g.investor_name[static_cast<size_t>(q)].data());
-    if (q == 0)
-        draw_lines(player_won_lines);
-    else
-        draw_lines(player_lost_lines);
-    draw_text(150, 370, winner_prompt.c_str());
+    draw_lines(
+        full_screen_lines(q == 0 ? FullScreen::player_won : FullScreen::player_lost, language));
+    draw_text(frame.lines[1]);
 
     // Only "q" closes the box; an extended key is dropped whole, so its scan code never counts.
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 #include "market/holdings.h"
 #include "market/rankings.h"
@@ -13,19 +14,29 @@
 
 namespace {
 
-constexpr Cp437 kCashLabel{"Rahat:"};
-constexpr Cp437 kPortfolioLabel{"Salkun arvo:"};
-constexpr Cp437 kTotalLabel{"Omaisuus:"};
+using Label = Cp437<24>;
+
+// The words of the main screen in one language.
+struct Words {
+    Label cash, portfolio, total;
+    Label name_title, industry_title, price_title, holdings_title;
+    Label topten_title;
+};
+
+constexpr Words kFinnishWords{
+    "Rahat:",   "Salkun arvo:", "Omaisuus:", "Osakkeen nimi",
+    "Toimiala", "Kurssi",       "Omistus",   "TOPTEN SIJOITTAJAT",
+};
+constexpr Words kEnglishWords{
+    "Cash:",    "Portfolio:", "Wealth:", "Company name",
+    "Industry", "Price",      "Owned",   "TOP TEN INVESTORS",
+};
+
 constexpr Cp437 kSlash{"/"};
 
-// The column titles of the company table, in the order they are drawn, and the top ten's title.
-constexpr PlacedText<16> kColumnTitles[] = {
-    {kNameColumn.text_x, kTableTop, "Osakkeen nimi"},
-    {kIndustryColumn.text_x, kTableTop, "Toimiala"},
-    {kPriceColumn.text_x, kTableTop, "Kurssi"},
-    {kHoldingsColumn.text_x, kTableTop, "Omistus"},
-};
-constexpr Cp437 kToptenTitle{"TOPTEN SIJOITTAJAT"};
+const Words& words(Language language) {
+    return in_language(language, kFinnishWords, kEnglishWords);
+}
 
 // A number in decimal, with a leading "-" when negative.
 struct Decimal {
@@ -45,10 +56,25 @@ void draw_header_field(const Column& field, int16_t rh, const char* label, int32
 
 }  // namespace
 
-void draw_fixed_labels(const GameState& g) {
+PanelWords panel_words(Language language) {
+    const Words& w = words(language);
+    return {w.cash.c_str(),
+            w.portfolio.c_str(),
+            w.total.c_str(),
+            {w.name_title.c_str(), w.industry_title.c_str(), w.price_title.c_str(),
+             w.holdings_title.c_str()},
+            w.topten_title.c_str()};
+}
+
+void draw_fixed_labels(const GameState& g, Language language) {
+    const PanelWords w = panel_words(language);
     setcolor(WHITE);
-    for (const auto& title : kColumnTitles) draw_text(title);
-    draw_text(g.topten_x, g.topten_y, kToptenTitle.c_str());
+    // The column titles in the order they are drawn: name, industry, price, holdings.
+    constexpr int kTitleX[] = {kNameColumn.text_x, kIndustryColumn.text_x, kPriceColumn.text_x,
+                               kHoldingsColumn.text_x};
+    for (size_t i = 0; i < std::size(kTitleX); ++i)
+        draw_text(static_cast<int16_t>(kTitleX[i]), kTableTop, w.column_titles[i]);
+    draw_text(g.topten_x, g.topten_y, w.topten_title);
 }
 
 void draw_question_banner(const GameState& g, int16_t day) {
@@ -61,7 +87,7 @@ void draw_question_banner(const GameState& g, int16_t day) {
               asker ? g.question_line1.data() : g.question_line2.data());
 }
 
-void draw_header(GameState& g) {
+void draw_header(GameState& g, Language language) {
     if (question_pending(g.question_state)) return;  // the question banner holds the row
     const bool force = g.question_state == kQuestionAnswered;
     g.question_state = kQuestionNone;
@@ -72,18 +98,19 @@ void draw_header(GameState& g) {
     const bool new_total = total != g.shown_total || force;
     if (!new_cash && !new_portfolio && !new_total) return;
     const int16_t rh = g.row_height;
+    const Words& w = words(language);
     setfillstyle(SOLID_FILL, BLUE);
     setcolor(WHITE);
     if (new_cash) {
-        draw_header_field(kCashField, rh, kCashLabel.c_str(), cash);
+        draw_header_field(kCashField, rh, w.cash.c_str(), cash);
         g.shown_cash = cash;
     }
     if (new_portfolio) {
-        draw_header_field(kPortfolioField, rh, kPortfolioLabel.c_str(), g.portfolio_value);
+        draw_header_field(kPortfolioField, rh, w.portfolio.c_str(), g.portfolio_value);
         g.shown_portfolio = g.portfolio_value;
     }
     if (new_total) {
-        draw_header_field(kTotalField, rh, kTotalLabel.c_str(), total);
+        draw_header_field(kTotalField, rh, w.total.c_str(), total);
         g.shown_total = total;
     }
 }

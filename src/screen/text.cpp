@@ -45,3 +45,9 @@ void draw_text(int16_t x, int16_t y, const char* text) {
     make_plain(text, copy);
     outtextxy(x, y, copy);
 }
+
+int drawn_width(const char* text) {
+    char copy[kCopySize];
+    make_plain(text, copy);
+    return textwidth(copy);
+}

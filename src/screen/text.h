@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 
 void draw_text(int16_t x, int16_t y, const char* text);
+// How wide draw_text draws the text in the font selected: the dots never reach past its letters.
+int drawn_width(const char* text);
 
 // A fixed text of the game and where it is drawn.
 template <size_t N>

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-enum class Language { english, finnish };
+#include "state/language.h"
 
 // The language of the messages: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
 // empty decides, as for any program; Finnish when it names Finnish ("fi", "fi_FI.UTF-8", ...).

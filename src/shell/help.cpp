@@ -22,8 +22,8 @@ namespace {
 #endif
 
 constexpr const char* kHelp =
-    "porssipeli: a real-time stock-market game in Finnish. Buy low, sell high, and\n"
-    "be the first investor whose wealth passes 100,000,000.\n"
+    "porssipeli: a real-time stock-market game in Finnish (or English: --lang en).\n"
+    "Buy low, sell high, and be the first investor whose wealth passes 100,000,000.\n"
     "\n"
     "Usage: porssipeli [OPTION...]                   a new game in a window\n"
     "       porssipeli --continue [FILE] [OPTION...] the last unfinished game\n"
@@ -49,9 +49,11 @@ constexpr const char* kHelp =
     "                     played, its date, your wealth and place, the winner\n"
     "  --remove N         with --games: remove game N of that list\n"
     "  --watch FILE       watch the record FILE (or game N, with --game N) in the\n"
-    "                     window, never recorded; with only --dump-state,\n"
+    "                     window, never recorded; with only --lang, --dump-state,\n"
     "                     --screenshot, --scale, --fullscreen\n"
     "  --max-days N       end the game after N whole game days, N 0 or more\n"
+    "  --lang fi|en       the game's own text in Finnish (without it) or English;\n"
+    "                     the window's words follow it too (without it, the locale)\n"
     "  --dump-state FILE  at the end, write the whole game state to FILE as JSON\n"
     "  --screenshot FILE  at the end, write the screen to FILE as a PNG picture\n"
     "  --scale N          a window N times 640x480, N 1..64 (without it, the\n"

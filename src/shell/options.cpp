@@ -35,10 +35,24 @@ constexpr Number number(std::string_view word = {}, bool Options::*word_flag = n
             word_flag};
 }
 
+// An option that takes one of a few words: what the words are, for the error, and how a word is
+// stored (false for a word that is none of them).
+struct Choice {
+    std::string_view words;
+    bool (*store)(Options&, std::string_view);
+};
+
+constexpr Choice kLanguages{"fi or en", [](Options& o, std::string_view word) {
+                                if (word != "fi" && word != "en") return false;
+                                o.language = word == "en" ? Language::english : Language::finnish;
+                                return true;
+                            }};
+
 // Where an option's value goes, which also says what it takes: a flag (bool) nothing, a file name
-// (string) or a number one value, and an optional file name (optional string) a value or none.
+// (string), a number or a word one value, and an optional file name (optional string) a value or
+// none.
 using Field = std::variant<bool Options::*, std::string Options::*,
-                           std::optional<std::string> Options::*, Number>;
+                           std::optional<std::string> Options::*, Number, Choice>;
 
 struct Row {
     std::string_view name;
@@ -58,6 +72,7 @@ const std::array kRows = {
     Row{"--remove", number<&Options::remove_game, 0, kEndless>()},
     Row{"--watch", &Options::watch_path},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
+    Row{"--lang", kLanguages},
     Row{"--dump-state", &Options::dump_path},
 #ifdef PORSSIPELI_HAVE_PNG
     // The web build has no PNG writer: its page saves the canvas instead.
@@ -77,8 +92,8 @@ Takes takes(const Row& row) {
 }
 
 bool is_file_name(const Row& row) {
-    return !std::holds_alternative<bool Options::*>(row.field) &&
-           !std::holds_alternative<Number>(row.field);
+    return std::holds_alternative<std::string Options::*>(row.field) ||
+           std::holds_alternative<std::optional<std::string> Options::*>(row.field);
 }
 
 const Row* find_row(std::string_view name) {
@@ -279,6 +294,12 @@ std::string store_values(const Scan& scan, Options& o) {
             o.*(*file) = std::string(g.value);
         if (const auto* file = std::get_if<std::optional<std::string> Options::*>(&field))
             o.*(*file) = std::string(g.value);
+        if (const auto* choice = std::get_if<Choice>(&field)) {
+            // "--lang must be fi or en, not 'de'"
+            if (!choice->store(o, g.value))
+                return name_of(kRows[r]) + " must be " + std::string(choice->words) + ", not " +
+                       quote_token(g.value);
+        }
         if (const auto* number = std::get_if<Number>(&field)) {
             if (!number->word.empty() && g.value == number->word) {
                 o.*(number->word_flag) = true;

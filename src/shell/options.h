@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "state/language.h"
+
 struct Options {
     std::optional<uint16_t> seed;
     bool headless = false;
@@ -27,6 +29,9 @@ struct Options {
     std::optional<int> scale;
     bool sharp_fill = false;  // --scale fill: the picture fills the window, sharp at its edges
     bool fullscreen = false;
+    // --lang fi|en: the language of the game's own text, and of the window's words; none given,
+    // the game is Finnish and the window's words follow the locale.
+    std::optional<Language> language;
 };
 
 struct OptionsResult {

@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "run/saved_games.h"
+#include "shell/language_choice.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ RecordedGame::RecordedGame(const Options& options, GameToPlay& run)
       screen_(game_screen()),
       g_(game_state()),
       summarized_{&g_, &play_},
-      signs_(sign_texts(user_language())),
+      language_(game_language(options)),
+      signs_(window_signs(options)),
       first_start_(!options.headless && !holds_any_record(state_folder())),
-      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_) {}
+      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_, language_) {}
 
 std::optional<Stop> RecordedGame::open() {
     if (options_.headless) {
@@ -93,7 +95,7 @@ SessionOptions RecordedGame::session_options() {
 void RecordedGame::play() {
     // The record's summary lines tell the list of past games what the game came to.
     record_.recorder().summarize_by(summary_source(summarized_));
-    played_ = play_in_process(screen_, session_options(), run_.seed, g_, play_, run_game);
+    played_ = play_in_process(screen_, session_options(), run_.seed, g_, play_, game_in(language_));
 }
 
 int RecordedGame::finish() {
@@ -101,7 +103,7 @@ int RecordedGame::finish() {
     files_written_ = true;
     display_.reset();
     game_on_display = nullptr;
-    return say_farewell(problems_);
+    return say_farewell(problems_, language_);
 }
 
 void RecordedGame::leave_display() {
@@ -125,7 +127,8 @@ void RecordedGame::end_at_lost_display() {
             game->problems_.push_back(stop(1, error));
     }
     std::vector<Stop> none;
-    std::exit(say_farewell(game ? game->problems_ : none));
+    std::exit(game ? say_farewell(game->problems_, game->language_)
+                   : say_farewell(none, Language::finnish));
 }
 
 int play_program(const Options& options) {

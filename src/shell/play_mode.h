@@ -72,6 +72,8 @@ class RecordedGame {
     PlayState play_;
     // What the record's summaries are made of; it outlives the record.
     const SummarizedGame summarized_;
+    // The game's text in the language chosen on the command line.
+    const Language language_;
     const SignTexts& signs_;
     // A player whose state folder holds no game yet is shown where help is.
     const bool first_start_;

@@ -50,11 +50,11 @@ std::vector<Stop> write_run_files(const Options& options, uint16_t seed, const S
     return problems;
 }
 
-int say_farewell(std::vector<Stop>& problems) {
+int say_farewell(std::vector<Stop>& problems, Language language) {
     console_restore();
     console_gotoxy(1, 1);
     int farewell_error = 0;
-    if (!print_farewell(stdout, farewell_error))
+    if (!print_farewell(stdout, farewell_error, language))
         problems.push_back(
             stop(1, std::string("cannot write the farewell: ") + std::strerror(farewell_error)));
     int status = 0;

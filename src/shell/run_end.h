@@ -9,6 +9,7 @@
 #include "run/run_record.h"
 #include "shell/options.h"
 #include "state/game_state.h"
+#include "state/language.h"
 #include "state/play_state.h"
 
 // How the shell tells what went wrong. A step that ends the run hands back a Stop: the exit
@@ -32,4 +33,4 @@ std::vector<Stop> write_run_files(const Options& options, uint16_t seed, const S
                                   const PlayedGame& played, RunRecord& record);
 
 // The farewell on the console, then what went wrong: the exit status.
-int say_farewell(std::vector<Stop>& problems);
+int say_farewell(std::vector<Stop>& problems, Language language);

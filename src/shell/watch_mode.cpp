@@ -13,6 +13,7 @@
 #include "run/play_game.h"
 #include "run/watch.h"
 #include "run/watch_record.h"
+#include "shell/language_choice.h"
 #include "shell/overlays.h"
 #include "shell/path_checks.h"
 #include "shell/play_mode.h"
@@ -44,12 +45,13 @@ struct Replayed {
     PlayedGame played;
 };
 
-void replay_for_files(const KeyScript& script, uint16_t seed, Replayed& replay) {
+void replay_for_files(const KeyScript& script, uint16_t seed, Language language, Replayed& replay) {
     HeadlessDisplay headless;
     SessionOptions options;
     options.display = &headless;
     options.script = &script;
-    replay.played = play_in_process(replay.screen, options, seed, replay.g, replay.play, run_game);
+    replay.played =
+        play_in_process(replay.screen, options, seed, replay.g, replay.play, game_in(language));
     restorecrtmode();
 }
 
@@ -58,6 +60,7 @@ void replay_for_files(const KeyScript& script, uint16_t seed, Replayed& replay) 
 struct WatchEnding {
     const Options* options = nullptr;
     uint16_t seed = 0;
+    Language language = Language::finnish;
     Replayed* replay = nullptr;
     bool files_written = true;
     std::vector<Stop>* problems = nullptr;  // those of the files written
@@ -82,7 +85,7 @@ std::vector<Stop> write_watch_files(const Options& options, uint16_t seed, Repla
     } else {
         restorecrtmode();
     }
-    std::exit(say_farewell(problems));
+    std::exit(say_farewell(problems, watch_ending.language));
 }
 
 }  // namespace
@@ -93,30 +96,31 @@ int watch_program(const Options& options) {
     std::optional<WatchedRecord> watched;
     if (const std::optional<Stop> stopped = read_record(options, watched)) return report(*stopped);
     const uint16_t seed = seed_for(options, watched->whole);
+    const Language language = game_language(options);
     static Screen replay_screen;
     static GameState replay_g;
     Replayed replay{replay_screen, replay_g, {}, {}};
     const bool files = !options.dump_path.empty() || !options.screenshot_path.empty();
-    if (files) replay_for_files(watched->whole, seed, replay);
+    if (files) replay_for_files(watched->whole, seed, language, replay);
 
     static Screen screen;
     static GameState g;
     PlayState play;
-    const SignTexts& signs = sign_texts(user_language());
+    const SignTexts& signs = window_signs(options);
     Watch watch(watched->end_pass);
-    const WatchTitle title(play, watch);
+    const WatchTitle title(play, watch, language);
     std::string error;
     const WindowDuties duties{.title = &title,
                               .signs = &signs,
                               .watching = true,
                               .tell = tell_in_play,
                               .end_run = end_watch_at_lost_display};
-    watch_ending = {&options, seed, &replay, !files};
+    watch_ending = {&options, seed, language, &replay, !files};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
     draw_record_end_sign(end_sign, signs);
-    watch_record(screen, *display, *watched, &end_sign, watch, g, play, run_game);
+    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language));
 
     std::vector<Stop> problems;
     if (files)
@@ -126,5 +130,5 @@ int watch_program(const Options& options) {
     watch_ending.files_written = true;
     watch_ending.problems = &problems;
     display.reset();
-    return say_farewell(problems);
+    return say_farewell(problems, language);
 }

@@ -18,7 +18,8 @@ void GameStatus::write_title(char* out, size_t size, const WindowFacts& facts) c
     const GameDay shown = day_on_screen(play_);
     const PlayStatus status{play_.in_play(), g_.ticks_per_day,
                             shown.day,       shown.year,
-                            play_.won(),     record_ && record_->continuation_lost()};
+                            play_.won(),     record_ && record_->continuation_lost(),
+                            language_};
     format_window_title(out, size, status, facts.paused, facts.passes_per_second, facts.utf8,
                         hint_);
 }
@@ -27,7 +28,7 @@ void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) c
     const GameDay shown = day_on_screen(play_);
     const WatchStatus status{
         play_.in_play(), shown.day, shown.year, watch_.speed(), watch_.paused() || facts.paused,
-        watch_.at_end()};
+        watch_.at_end(), language_};
     format_watch_title(out, size, status, facts.utf8);
 }
 

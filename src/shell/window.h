@@ -18,12 +18,12 @@
 
 // The window's title from the speed and the date of the game in play, read from its record when
 // the window asks, and a warning once the game's key record can no longer be written. On a first
-// start it ends with where help is.
+// start it ends with where help is. Its words are those of the language.
 class GameStatus final : public WindowTitleSource {
   public:
     GameStatus(const GameState& g, const PlayState& play, const char* hint = nullptr,
-               const RunRecord* record = nullptr)
-        : g_(g), play_(play), hint_(hint), record_(record) {}
+               const RunRecord* record = nullptr, Language language = Language::finnish)
+        : g_(g), play_(play), hint_(hint), record_(record), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
 
   private:
@@ -31,18 +31,21 @@ class GameStatus final : public WindowTitleSource {
     const PlayState& play_;
     const char* hint_;
     const RunRecord* record_;
+    Language language_;
 };
 
 // The window's title while a record is watched: the watching speed and the date of the watched
 // game, read when the window asks.
 class WatchTitle final : public WindowTitleSource {
   public:
-    WatchTitle(const PlayState& play, const Watch& watch) : play_(play), watch_(watch) {}
+    WatchTitle(const PlayState& play, const Watch& watch, Language language = Language::finnish)
+        : play_(play), watch_(watch), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
 
   private:
     const PlayState& play_;
     const Watch& watch_;
+    Language language_;
 };
 
 // What the window does beside the picture: its title, and whether it waits hidden until a

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "display/title_source.h"
+#include "state/language.h"
 
 struct PlayStatus {
     bool in_play = false;  // false before play begins (the title and help screens)
@@ -16,6 +17,8 @@ struct PlayStatus {
     int year = 0;
     bool won = false;      // the winner box is up: no speed to show
     bool unsaved = false;  // the record of the game stopped being written
+    // The title's words: Finnish ("tauko", "pv/s") unless English is chosen ("paused", "days/s").
+    Language language = Language::finnish;
 };
 
 // Writes the title into out (at most size bytes with its end) without allocating. The speed is
@@ -30,9 +33,10 @@ struct WatchStatus {
     bool in_play = false;  // past the title and help screens: a date to show
     int day = 0;
     int year = 0;
-    unsigned speed = 1;   // the watching speed, times the game's own pace
-    bool paused = false;  // by the watch's Space or the window's pause
-    bool ended = false;   // held at the record's end
+    unsigned speed = 1;                     // the watching speed, times the game's own pace
+    bool paused = false;                    // by the watch's Space or the window's pause
+    bool ended = false;                     // held at the record's end
+    Language language = Language::finnish;  // as in PlayStatus
 };
 
 // "porssipeli – katselu 4x – 12.3.2001": the watching speed and the date, "– tauko" before the

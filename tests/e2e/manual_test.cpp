@@ -3,6 +3,7 @@
 // a change of wording never matters, only an option that a source lacks or names beyond the list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -11,10 +12,10 @@
 
 namespace {
 
-const char* const kOptions[] = {"--seed",     "--headless",   "--keys",       "--record",
-                                "--continue", "--watch",      "--game",       "--games",
-                                "--remove",   "--max-days",   "--dump-state", "--screenshot",
-                                "--scale",    "--fullscreen", "--help",       "--version"};
+const char* const kOptions[] = {
+    "--seed",       "--headless", "--keys",       "--record",   "--continue", "--watch",
+    "--game",       "--games",    "--remove",     "--max-days", "--lang",     "--dump-state",
+    "--screenshot", "--scale",    "--fullscreen", "--help",     "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
     static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");
@@ -124,7 +125,7 @@ TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
         {"the README", part(readme, "    porssipeli --watch (FILE", "\n")},
         {"automation.md", part(automation, "    porssipeli --watch (FILE", "\n")},
     };
-    const std::set<std::string> taken = {"--watch",      "--game",  "--dump-state",
+    const std::set<std::string> taken = {"--watch",      "--game",  "--lang",      "--dump-state",
                                          "--screenshot", "--scale", "--fullscreen"};
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --watch synopsis";
@@ -147,6 +148,34 @@ TEST(Help, TellsEveryWindowKeyAndThePad) {
     const std::string pad = part(help.out, "A gamepad", "\n\n");
     for (const char* button : {"d-pad", "shoulders", "A and B", "Y ", "Start", "Back", "Guide"})
         EXPECT_NE(pad.find(button), std::string::npos) << button << " in:\n" << pad;
+}
+
+// Every environment variable that the program reads on this system is in the manual's
+// ENVIRONMENT section: the names are taken from the sources' getenv calls, so a new one that
+// the manual lacks fails here. Names read only by the Windows build are that build's README's.
+TEST(Environment, TheManualNamesEveryVariableTheProgramReads) {
+    static const std::regex read_call(
+        R"re((?:SDL_getenv|std::getenv|getenv)\("([A-Z_][A-Z0-9_]*)"\))re");
+    std::set<std::string> names;
+    const std::filesystem::path src = std::filesystem::path(PORSSIPELI_SOURCE_DIR) / "src";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+        const std::string file = entry.path().filename().string();
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        if (file.find("_windows.") != std::string::npos) continue;
+        const std::string text = read_file(entry.path().string());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), read_call);
+             it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1].str());
+    }
+    ASSERT_GE(names.size(), 5u) << "the sources' getenv calls were not found under " << src;
+    const std::string environment = section(manual_page(), ".SH ENVIRONMENT", ".SH ");
+    ASSERT_FALSE(environment.empty());
+    for (const std::string& name : names)
+        EXPECT_TRUE(std::regex_search(environment, std::regex("\\b" + name + "\\b")))
+            << "the manual's ENVIRONMENT section does not name " << name;
+    // Read by SDL for the game's pads, and the way to map an unknown one.
+    EXPECT_NE(environment.find("SDL_GAMECONTROLLERCONFIG"), std::string::npos);
 }
 
 }  // namespace

@@ -375,6 +375,42 @@ TEST_F(Window, AFirstStartShowsWhereHelpIs) {
     unsetenv("LANG");
 }
 
+// --lang decides the window's words over the locale: the first start's hint and the title bar in
+// the language chosen, and the farewell with them.
+TEST_F(Window, LangChoosesTheWindowsWordsOverTheLocale) {
+    const std::string suite_state = std::getenv("XDG_STATE_HOME");
+    const struct {
+        const char* locale;
+        const char* lang;
+        const char* playing;
+        const char* farewell;
+    } cases[] = {
+        {"fi_FI.UTF-8", "en", "porssipeli - 1.0 days/s - [0-9.]+2000 - F1: help", "Game by: "},
+        {"C.UTF-8", "fi", "porssipeli - 1,0 pv/s - [0-9.]+2000 - F1: ohje", "Pelin teki: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const std::string dir = temp_dir(std::string("window-lang-") + c.lang);
+        setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+        setenv("LANG", c.locale, 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        Game g = start_game(dir, {"--seed", "20", "--lang", c.lang});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        type_keys(window, "space space");
+        const std::regex playing(c.playing);
+        EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+        type_keys(window, "Escape");
+        wait_for_end(g);
+        ASSERT_TRUE(g.status.has_value()) << g.ending() << "\n" << g.err();
+        EXPECT_EQ(*g.status, 0) << g.err();
+        EXPECT_EQ(g.out().find(c.farewell), 0u) << g.out();
+    }
+    setenv("XDG_STATE_HOME", suite_state.c_str(), 1);
+    unsetenv("LANG");
+}
+
 TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
     const std::string dir = temp_dir("window-title");
     // Thirty "-" make the day 450 passes long: 7.7 game days a second.

@@ -200,6 +200,31 @@ TEST_F(Window, AClosedOrSignalledWatchEndsWithTheReplaysFiles) {
     }
 }
 
+// A watch in English: the title bar in English words, and the files those of the headless
+// replay in English, the English farewell after them.
+TEST_F(Window, AWatchInEnglishIsTheEnglishReplay) {
+    const std::string dir = temp_dir("window-watch-english");
+    write_file(dir + "/game.keys", kRecordWithEsc);
+    Game g = start_game(dir, {"--watch", "game.keys", "--lang", "en", "--dump-state", "dump.json"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    EXPECT_TRUE(title_comes_to(window, "porssipeli - watching 1x")) << title_of(window);
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    ASSERT_TRUE(g.status.has_value()) << g.ending() << "\n" << g.err();
+    EXPECT_EQ(*g.status, 0) << g.err();
+    EXPECT_EQ(g.out().find("Game by: "), 0u) << g.out();
+    Game same = start_game(
+        dir, {"--headless", "--keys", "game.keys", "--lang", "en", "--dump-state", "same.json"});
+    wait_for_end(same);
+    ASSERT_TRUE(same.status.has_value());
+    EXPECT_EQ(*same.status, 0) << same.err();
+    EXPECT_EQ(read_file(dir + "/dump.json"), read_file(dir + "/same.json"));
+    // The English words, not the Finnish ones.
+    const nlohmann::json finnish = nlohmann::json::parse(headless_replay(dir, "game.keys").dump);
+    EXPECT_NE(read_json(dir + "/dump.json")["industry_name"], finnish["industry_name"]);
+}
+
 // --watch --game N watches game N of the state folder's list as --watch FILE watches its file,
 // the record left as it was; a number that names no game is refused before any window opens.
 TEST_F(Window, GameNOfTheListIsWatchedAsItsFileIs) {

@@ -455,3 +455,31 @@ TEST(Options, HelpAndVersionEndWithStatusZero) {
 }
 
 }  // namespace
+
+// --lang takes fi or en, in either form of the value, with a game, --continue or --watch; none
+// given is no language at all, so that the window's words follow the locale.
+TEST(Options, LangTakesFiOrEnWithEveryGame) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<Language> want;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--lang", "fi"}, Language::finnish},
+        {{"--lang", "en"}, Language::english},
+        {{"--lang=en", "--headless"}, Language::english},
+        {{"--continue", "--lang", "en"}, Language::english},
+        {{"--continue", "r.keys", "--lang", "fi"}, Language::finnish},
+        {{"--watch", "r.keys", "--lang", "en"}, Language::english},
+    };
+    for (const auto& c : cases) {
+        const OptionsResult r = parse(c.args);
+        ASSERT_FALSE(r.exit_status) << r.message;
+        EXPECT_EQ(r.options.language, c.want) << c.args.size();
+    }
+    for (const char* bad : {"de", "EN", "Fi", "en_US", "e"}) {
+        const OptionsResult r = parse({"--lang", bad});
+        EXPECT_EQ(r.exit_status, 2) << bad;
+        EXPECT_EQ(r.message, std::string("porssipeli: --lang must be fi or en, not '") + bad +
+                                 "' (try --help)");
+    }
+}

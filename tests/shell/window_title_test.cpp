@@ -149,3 +149,31 @@ TEST(WindowTitle, AWatchShowsItsSpeedThePauseOrTheEndAndTheDate) {
 }
 
 }  // namespace
+
+// In English the same titles in English words: the speed with a decimal point, the pause, the
+// warning, the watch and its end.
+TEST(WindowTitle, InEnglishTheSameTitlesInEnglishWords) {
+    PlayStatus play{true, 3450, 71, 2001};
+    play.language = Language::english;
+    EXPECT_EQ(title(play), "porssipeli – 1.0 days/s – 12.3.2001");
+    EXPECT_EQ(title(play, true), "porssipeli – paused");
+    play.unsaved = true;
+    EXPECT_EQ(title(play, false, kWindowTitleSize, false),
+              "porssipeli - 1.0 days/s - 12.3.2001 - not saved");
+    const struct {
+        WatchStatus status;
+        const char* want;
+    } watches[] = {
+        {{true, 71, 2001, 4, false, false, Language::english},
+         "porssipeli – watching 4x – 12.3.2001"},
+        {{true, 0, 2000, 4, true, false, Language::english},
+         "porssipeli – watching 4x – paused – 1.1.2000"},
+        {{true, 5, 2003, 2, true, true, Language::english},
+         "porssipeli – watching 2x – end – 6.1.2003"},
+    };
+    for (const auto& w : watches) {
+        char out[kWindowTitleSize];
+        format_watch_title(out, sizeof out, w.status, true);
+        EXPECT_STREQ(out, w.want);
+    }
+}

@@ -30,6 +30,9 @@ struct ContinuedRecord {
     bool past_title = false;
     bool scripted_only = false;
     std::string summary;  // the fields of its last summary line, if it has one
+    // Read from UTF-16 (the game writes UTF-8): watched and listed, but not continued in place,
+    // where the new lines would be written in UTF-8 at places of the UTF-8 text.
+    bool utf16 = false;
     bool worth_continuing() const { return past_title && !scripted_only; }
 };
 
@@ -61,3 +64,5 @@ struct GameToContinue {
 
 // The line of a record another run holds.
 std::string held_elsewhere(const std::string& path);
+// Why a record read from UTF-16 is not continued (its new lines would be UTF-8).
+std::string utf16_refusal(const std::string& path);

@@ -47,7 +47,8 @@ Survey survey(const std::string& folder, int64_t now, Take take) {
             if (game.record.ok || !game.record.past_title) remove_record(saved.path);
             continue;
         }
-        if (take == Take::newest && !found.newest) found.newest = std::move(game);
+        if (take == Take::newest && !found.newest && !game.record.utf16)
+            found.newest = std::move(game);
     }
     return found;
 }
@@ -108,6 +109,10 @@ std::optional<GameToContinue> take_game_record(const std::string& path, RecordPl
     game.record = read_record_to_continue(game.file, path);
     if (!game.record.ok) {
         error = game.record.error;
+        return std::nullopt;
+    }
+    if (game.record.utf16) {
+        error = utf16_refusal(path);
         return std::nullopt;
     }
     return game;

@@ -60,6 +60,12 @@ void PrintTo(const Golden& g, std::ostream* os);
 // The record a window leaves of a game of a few keys, closed in the middle of its second day.
 extern const char* const kClosedMidDayRecord;
 
+// The home every run of the test program has (HOME and the XDG folders point into it from before
+// the first test): a fresh folder of the program's own, never the user's, so that no run reads or
+// writes the user's games, settings or pictures. Tests that need a state folder of their own
+// still set one (StateHome).
+const std::string& own_home();
+
 // While it lives, the games started keep their records in a state folder of the test's.
 class StateHome {
   public:

@@ -38,7 +38,7 @@ int64_t last_mark(const std::string& path) {
 }
 
 // A game begun from a key script becomes a game to continue once it has taken a live key.
-void take_a_live_key(const Game& g) {
+void take_a_live_key(Game& g) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the script has run out

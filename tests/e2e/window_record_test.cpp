@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -120,6 +121,63 @@ TEST_F(Window, AKillInTheUnseenReplayOrInPlayLeavesTheRecordWhole) {
     const int64_t mark = last_mark(record);
     EXPECT_GT(mark, 150000 + 3450 / 4) << read_file(record);
     EXPECT_EQ(continue_headless(dir, record), std::make_pair(0, mark + 1));
+}
+
+// The speed in a window's title ("porssipeli - 1,0 pv/s - 2.1.2000 ..."): the part that ends
+// in "/s", in whatever language the title is; empty when there is none.
+std::string title_speed(const std::string& window) {
+    const std::string title = command_output("xdotool getwindowname " + window);
+    const size_t end = title.find("/s");
+    const size_t begin = title.rfind(" - ", end);
+    return end == std::string::npos || begin == std::string::npos
+               ? ""
+               : title.substr(begin + 3, end + 2 - begin - 3);
+}
+
+// The title's speed, once it is other than `other` (within the time given); empty if never.
+std::string speed_other_than(const std::string& window, const std::string& other) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        const std::string speed = title_speed(window);
+        if (!speed.empty() && speed != other) return speed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return "";
+}
+
+// Trades typed in the window are in its record as soon as the game has made them: killed 0.05 s
+// after three buys, the record holds them. The game shows that it has read them by the speed
+// that keys typed after them change in its title (by a tenth of a day
+// a second, three steps slower) (its keys are read in the order typed). A
+// few games, so that a record written only at its once-a-second flush cannot pass by chance.
+TEST_F(Window, TradesTypedJustBeforeAKillAreAllInTheRecord) {
+    const std::string dir = temp_dir("window-trades-kill");
+    const StateHome home(dir + "/state");
+    for (int trial = 0; trial < 4 && !HasFailure(); ++trial) {
+        SCOPED_TRACE(trial);
+        const std::string folder = dir + "/state/porssipeli";
+        std::filesystem::remove_all(folder);
+        Game g = start_game(dir, {"--seed", std::to_string(4300 + trial)});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        type_keys(window, "space space");
+        const std::string before = speed_other_than(window, "");
+        ASSERT_FALSE(before.empty()) << "never in play";
+        type_keys(window, "Right Right Right plus plus plus");
+        ASSERT_FALSE(speed_other_than(window, before).empty()) << "the speed never changed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(g.pid, SIGKILL);
+        wait_for_end(g);
+        EXPECT_EQ(g.end_signal, SIGKILL) << g.ending();
+        const std::vector<std::string> records = list_dir(folder);
+        ASSERT_EQ(records.size(), 1u);
+        const std::string record = folder + "/" + records[0];
+        // The buys and the first speed step at least: a later step may not have been read.
+        std::vector<std::string> keys = recorded_keys(record);
+        const std::vector<std::string> made = {"space", "space", "right", "right", "right", "plus"};
+        while (keys.size() > made.size() && keys.back() == "plus") keys.pop_back();
+        EXPECT_EQ(keys, made) << read_file(record);
+    }
 }
 
 // A game won live after a continue, closed at its winner box, is finished, and its record

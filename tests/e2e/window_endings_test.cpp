@@ -201,6 +201,19 @@ void type_keys_on(const XServer& server, const std::string& window, const std::s
               0);
 }
 
+// Waits (a while at most) for the window's title to say that the game is paused.
+bool title_says_paused(const XServer& server, const std::string& window) {
+    const std::string name = "DISPLAY=" + server.display() + " xdotool getwindowname " + window;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        const std::string title = command_output(name);
+        if (title.find("tauko") != std::string::npos || title.find("paused") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 constexpr const char* kLostLine =
     "porssipeli: the connection to the display was lost; the game ends\n";
 
@@ -275,13 +288,14 @@ TEST_F(Window, ALostDisplayEndsEveryState) {
         const char* name;
         std::vector<std::string> args;
         const char* keys;  // typed before the display goes
+        bool held;         // and the title then says the game is paused
     } cases[] = {
-        {"title", {"--seed", "36"}, ""},
-        {"guide", {"--seed", "36"}, "F1"},
-        {"pause", {"--seed", "36"}, "space space Pause"},
-        {"continued, held", {"--continue", "rec.txt"}, ""},
-        {"watch", {"--watch", "rec.txt"}, ""},
-        {"watch paused", {"--watch", "rec.txt"}, "space"},
+        {"title", {"--seed", "36"}, "", false},
+        {"guide", {"--seed", "36"}, "F1", false},
+        {"pause", {"--seed", "36"}, "space space Pause", true},
+        {"continued, held", {"--continue", "rec.txt"}, "", true},
+        {"watch", {"--watch", "rec.txt"}, "", false},
+        {"watch paused", {"--watch", "rec.txt"}, "space", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +309,7 @@ TEST_F(Window, ALostDisplayEndsEveryState) {
         const std::string id = window_on(server, g);
         ASSERT_FALSE(id.empty()) << g.err();
         type_keys_on(server, id, c.keys);
+        EXPECT_TRUE(!c.held || title_says_paused(server, id)) << g.err();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         server.stop();
         wait_for_end(g, std::chrono::seconds(30));

@@ -37,10 +37,13 @@ int on_lost_io(Display*) {
 
 // Xlib's own handler of a refused request ends the process at once, the run's files unwritten; a
 // request the server refuses costs the game nothing, so it is said once and the game goes on. A
-// request that names our own window as unknown means that another program destroyed it (the
-// flag is set) or that the game closed it: nothing is said.
+// request that names our own window as unknown (as a window, or as a drawable: a picture sent to
+// it) means that another program destroyed it (the flag is set) or that the game closed it:
+// nothing is said.
 int on_refused_request(Display*, XErrorEvent* event) {
-    if (watched_window && event->error_code == BadWindow && event->resourceid == watched_window) {
+    // A picture sent to the window as it went comes back as an unknown drawable.
+    const bool unknown = event->error_code == BadWindow || event->error_code == BadDrawable;
+    if (watched_window && unknown && event->resourceid == watched_window) {
         if (window_gone) *window_gone = true;
         return 0;
     }

@@ -53,6 +53,7 @@ ContinuedRecord read_record_to_continue(RecordFile& file, const std::string& nam
     std::string why;
     if (!file.read([&](std::string_view piece) { return parser.feed(piece); }, why)) {
         ContinuedRecord record;
+        record.unreadable = true;
         record.error = printable(name) + ": cannot read the record: " + why;
         return record;
     }

@@ -18,6 +18,7 @@
 struct ContinuedRecord {
     bool ok = false;
     std::string error;         // "FILE:LINE: what is wrong" (or "FILE: why") when not ok
+    bool unreadable = false;   // not ok as the file could not be read (not for what it holds)
     KeyScript script;          // the seed and the keys to replay
     uint64_t resume_pass = 0;  // where play goes live at the earliest (the Esc's, the mark's)
     uint64_t whole_bytes = 0;  // the record's whole lines; a part line after them goes
@@ -60,6 +61,8 @@ struct GameToContinue {
     bool in_state_folder = false;
     RecordFile file;
     ContinuedRecord record;
+    // A line to tell before play, when the newest game was passed by: another window plays it.
+    std::string notice;
 };
 
 // The line of a record another run holds.

@@ -4,8 +4,9 @@
 
 void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
                   const Screen* end_sign, Watch& watch, GameState& g, PlayState& play,
-                  const GameSteps& game) {
+                  const GameSteps& game, std::optional<uint64_t> max_days) {
     SessionOptions options;
+    options.max_days = max_days;
     options.display = &display;
     options.script = &record.shown;
     options.watch = &watch;

@@ -165,6 +165,13 @@ std::vector<std::string> list_dir(const std::string& dir) {
     return names;
 }
 
+std::vector<std::string> records_in_folder(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : list_dir(dir))
+        if (fs::path(name).extension() == ".keys") names.push_back(name);
+    return names;
+}
+
 nlohmann::json read_json(const std::string& path) { return nlohmann::json::parse(read_file(path)); }
 
 uint32_t palette_colour(uint8_t index) { return index < 16 ? kPalette[index] : 0xFFFFFFFFu; }

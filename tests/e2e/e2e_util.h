@@ -39,6 +39,9 @@ void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 // The files in a directory, names only.
 std::vector<std::string> list_dir(const std::string& dir);
+// The games' records (*.keys) in a state folder, names only: not the folder's own files beside
+// them (its numbers, their hold, the summary cache).
+std::vector<std::string> records_in_folder(const std::string& dir);
 
 nlohmann::json read_json(const std::string& path);
 // The colour of a palette index as 0xRRGGBB; 0xFFFFFFFF for an index outside the palette.

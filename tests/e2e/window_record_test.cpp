@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -169,7 +170,7 @@ TEST_F(Window, TradesTypedJustBeforeAKillAreAllInTheRecord) {
         kill(g.pid, SIGKILL);
         wait_for_end(g);
         EXPECT_EQ(g.end_signal, SIGKILL) << g.ending();
-        const std::vector<std::string> records = list_dir(folder);
+        const std::vector<std::string> records = records_in_folder(folder);
         ASSERT_EQ(records.size(), 1u);
         const std::string record = folder + "/" + records[0];
         // The buys and the first speed step at least: a later step may not have been read.
@@ -218,11 +219,11 @@ TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     const std::string folder = dir + "/state/porssipeli";
-    ASSERT_EQ(list_dir(folder).size(), 1u);
+    ASSERT_EQ(records_in_folder(folder).size(), 1u);
     Game on_title = start_game(dir, {"--headless", "--continue"});
     wait_for_end(on_title);
     EXPECT_EQ(on_title.status, 2) << on_title.err();
-    ASSERT_EQ(list_dir(folder).size(), 1u);
+    ASSERT_EQ(records_in_folder(folder).size(), 1u);
     type_keys(window, "space space");
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a mark: a game to continue
     Game in_play = start_game(dir, {"--headless", "--continue"});
@@ -233,7 +234,7 @@ TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
-    EXPECT_EQ(list_dir(folder).size(), 1u);
+    EXPECT_EQ(records_in_folder(folder).size(), 1u);
 }
 
 // A state folder open to others, or one that cannot be made, costs the game only its
@@ -258,7 +259,7 @@ TEST_F(Window, AStateFolderThatFailsCostsOnlyTheContinuation) {
         EXPECT_NE(err.find("this game cannot be continued later: "), std::string::npos) << err;
         if (open_folder) {
             EXPECT_NE(err.find("chmod 700 " + state + "/porssipeli"), std::string::npos) << err;
-            EXPECT_TRUE(list_dir(state + "/porssipeli").empty());
+            EXPECT_TRUE(records_in_folder(state + "/porssipeli").empty());
         }
     }
 }
@@ -275,7 +276,7 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
     ASSERT_EQ(x11_window(watched, "close"), 0);
     wait_for_end(watched);
     expect_clean_end(watched);
-    EXPECT_TRUE(list_dir(dir + "/state/porssipeli").empty());
+    EXPECT_TRUE(records_in_folder(dir + "/state/porssipeli").empty());
 
     Game taken = start_game(dir, {"--keys", "start.keys"});
     const std::string window = find_window(taken);
@@ -285,7 +286,7 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
     ASSERT_EQ(x11_window(taken, "close"), 0);
     wait_for_end(taken);
     expect_clean_end(taken);
-    ASSERT_EQ(list_dir(dir + "/state/porssipeli").size(), 1u);
+    ASSERT_EQ(records_in_folder(dir + "/state/porssipeli").size(), 1u);
     Game continued = start_game(dir, {"--headless", "--continue"});
     wait_for_end(continued);
     expect_clean_end(continued);
@@ -455,6 +456,30 @@ TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
     dump.erase("end");
     golden.erase("end");
     EXPECT_EQ(dump, golden);
+}
+
+// A --record file that stops being written is told when it fails, while the game plays on, in
+// one line that is not told again at the end; the run ends with status 1.
+TEST_F(Window, AFailingRecordIsToldWhenItFails) {
+    const std::string dir = temp_dir("window-record-full");
+    const StateHome home(dir + "/state");
+    Game g = start_game(dir, {"--seed", "3", "--record", "/dev/full"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space Down");
+    const std::string line = "porssipeli: cannot write the key record /dev/full: ";
+    // The record reaches its file once a second: the failure is told within a few.
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+    while (g.err().find(line) == std::string::npos && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(g.err().find(line), std::string::npos) << g.err();
+    EXPECT_EQ(kill(g.pid, 0), 0) << "the game plays on";
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    EXPECT_EQ(g.status, 1) << g.ending();
+    const std::string err = g.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind(line, 0), 0u) << err;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ void (*end_run)() = nullptr;
 bool* lost_flag = nullptr;
 int waits_on_server = 0;
 
-// The window being watched for its destruction by another program, and its flag; closing, the
-// window's own refused requests are nobody's concern.
+// The window being watched for its destruction by another program, and its flag; closing, no
+// refused request is said.
 unsigned long watched_window = 0;
 bool* window_gone = nullptr;
 bool window_closing = false;
@@ -37,17 +37,15 @@ int on_lost_io(Display*) {
 
 // Xlib's own handler of a refused request ends the process at once, the run's files unwritten; a
 // request the server refuses costs the game nothing, so it is said once and the game goes on. A
-// request that names our own window as unknown (as a window, or as a drawable: a picture sent to
-// it) means that another program destroyed it (the flag is set) or that the game closed it:
-// nothing is said.
+// request that names our own window as unknown (as a window, or as a drawable to draw on) means
+// that another program destroyed it (the flag is set) or that the game closed it; and while it
+// closes, what SDL still sends for it may come back refused: nothing is said of either.
 int on_refused_request(Display*, XErrorEvent* event) {
-    // A picture sent to the window as it went comes back as an unknown drawable.
     const bool unknown = event->error_code == BadWindow || event->error_code == BadDrawable;
     if (watched_window && unknown && event->resourceid == watched_window) {
         if (window_gone) *window_gone = true;
         return 0;
     }
-    // What SDL sends as it closes the window may come back refused: the game is over anyway.
     if (window_closing) return 0;
     static bool said = false;
     if (!said)
@@ -153,7 +151,7 @@ void closing_x11_window() { window_closing = true; }
 
 void forget_x11_window() {
     window_gone = nullptr;
-    window_closing = true;
+    window_closing = watched_window != 0;
 }
 
 #else

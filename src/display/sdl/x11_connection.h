@@ -52,5 +52,6 @@ bool x11_window_destroyed(const SDL_Event& event);
 void check_x11_window(SDL_Window* window);
 // The run is ending: a refused request is said no more.
 void closing_x11_window();
-// The window is being closed: a request refused for it as unknown from now on sets no flag.
+// The window is being closed: a request refused for it as unknown from now on sets no flag, and
+// no request refused from now on is said (what SDL sends as it closes the window belongs to it).
 void forget_x11_window();

@@ -55,6 +55,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         if (duties.watching) {
             texts.guide = texts.watch_guide;
             texts.guide_lines = texts.watch_guide_lines;
+            texts.guide_end = texts.watch_guide_end;
         }
         draw_guide(guide, texts);
         draw_pause_sign(pause_sign, *duties.signs);
@@ -64,6 +65,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.end_question = &end_question;
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
+        window.fill_rule_words = duties.signs->fill_rule;
+        window.whole_pixels_words = duties.signs->whole_pixels;
         if (duties.first_start) {
             draw_hint(hint, *duties.signs);
             window.fullscreen_hint = &hint;

@@ -12,6 +12,14 @@ class Screen;
 class KeyQueue;
 class WindowTitleSource;
 
+// Who is told at once when the game comes to be held (a pause, the guide) or the window loses
+// the player's attention (its focus): the run writes where the game stands, for the player may
+// leave it there.
+struct HeldHook {
+    void* owner = nullptr;
+    void (*held)(void* owner) = nullptr;
+};
+
 class Display {
   public:
     virtual ~Display() = default;
@@ -41,4 +49,16 @@ class Display {
     // shown until begin_live, so that the replay of the saved game stays unseen in the window as
     // it stood.
     virtual void go_on_with_offer(const WindowTitleSource*) {}
+    // The hook told of holds from now on; none (no owner): nobody.
+    void tell_when_held(HeldHook hook) { held_hook_ = hook; }
+    const void* held_hook_owner() const { return held_hook_.owner; }
+
+  protected:
+    // The game is held now, or the player looks away.
+    void held_now() const {
+        if (held_hook_.held) held_hook_.held(held_hook_.owner);
+    }
+
+  private:
+    HeldHook held_hook_;
 };

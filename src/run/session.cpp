@@ -182,9 +182,14 @@ Session::Session(Screen& screen, SessionOptions options) : screen_(screen), opti
                 [](void* s) { return static_cast<Session*>(s)->quit_requested(); }});
     set_key_source({this, [](void* s) { return static_cast<Session*>(s)->key_waiting(); },
                     [](void* s) { return static_cast<Session*>(s)->next_key(); }});
+    if (options_.display && options_.recorder)
+        options_.display->tell_when_held(
+            {this, [](void* s) { static_cast<Session*>(s)->held_now(); }});
 }
 
 Session::~Session() {
+    if (options_.display && options_.display->held_hook_owner() == this)
+        options_.display->tell_when_held({});
     if (runner_owner() == this) set_runner({});
     if (key_source_owner() == this) set_key_source({});
 }
@@ -251,6 +256,11 @@ void Session::begin_pass() {
 void Session::hand_record_on() {
     if (options_.clock && options_.recorder)
         options_.recorder->flush_if_due(options_.clock->now_ns());
+}
+
+void Session::held_now() {
+    // A replay's keys are in the record already.
+    if (!replaying()) options_.recorder->flush_at_hold();
 }
 
 bool Session::begin_day() {

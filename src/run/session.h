@@ -85,6 +85,8 @@ class Session final {
     enum class From { script, live };
     Key deliver(Key key, uint64_t pass, From from);
     void hand_record_on();
+    // The display holds the game, or the player looks away: the record is written at once.
+    void held_now();
     void end(EndReason reason);
 
     Screen& screen_;

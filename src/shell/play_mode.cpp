@@ -1,5 +1,6 @@
 #include "shell/play_mode.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "display/headless_display.h"
@@ -24,6 +25,9 @@ GameState& game_state() {
     static GameState g;
     return g;
 }
+
+// The game whose display is open, for its ending at a lost display.
+RecordedGame* game_on_display = nullptr;
 
 }  // namespace
 
@@ -54,12 +58,16 @@ void RecordedGame::offer(std::string facts) {
 
 void RecordedGame::hand_in_display(std::unique_ptr<Display> display) {
     display_ = std::move(display);
+    // A display lost from now on ends this game's run.
+    game_on_display = this;
 }
 
 bool RecordedGame::offer_taken() const { return display_ && display_->offer_taken(); }
 
 std::unique_ptr<Display> RecordedGame::hand_over_display(std::vector<Stop>& problems) {
     problems = write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    files_written_ = true;
+    game_on_display = nullptr;
     return std::move(display_);
 }
 
@@ -78,9 +86,12 @@ std::optional<Stop> RecordedGame::open() {
             .first_start = first_start_,
             .offer = offered_,
             .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
-            .tell = tell_in_play};
+            .tell = tell_in_play,
+            .end_run = end_at_lost_display};
+        game_on_display = this;
         display_ = open_window_display(options_, duties, screen_, error);
         if (!display_) {
+            game_on_display = nullptr;
             release_named_record(run_.named_record);
             return stop(1, error);
         }
@@ -93,6 +104,7 @@ std::optional<Stop> RecordedGame::open() {
     if (!record_.open(options_.record_path, std::move(run_.named_record), run_.continued, recorded,
                       error, exit_status))
         return stop(exit_status, error);
+    record_opened_ = true;
     if (!record_.warning().empty()) report(stop(0, record_.warning()));
     return std::nullopt;
 }
@@ -118,15 +130,36 @@ void RecordedGame::play() {
 }
 
 int RecordedGame::finish() {
-    std::vector<Stop> problems =
-        write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    problems_ = write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    files_written_ = true;
     display_.reset();
-    return say_farewell(problems, language_);
+    game_on_display = nullptr;
+    return say_farewell(problems_, language_);
 }
 
 void RecordedGame::leave_display() {
     restorecrtmode();
+    files_written_ = true;
     display_.reset();
+    game_on_display = nullptr;
+}
+
+void RecordedGame::end_at_lost_display() {
+    RecordedGame* game = game_on_display;
+    game_on_display = nullptr;
+    if (game && !game->files_written_) {
+        game->files_written_ = true;
+        restorecrtmode();
+        std::string error;
+        if (!game->record_opened_)
+            release_named_record(game->run_.named_record);
+        else if (!game->record_.close(
+                     {.won = game->play_.won(), .reached_play = game->play_.in_play()}, error))
+            game->problems_.push_back(stop(1, error));
+    }
+    std::vector<Stop> none;
+    std::exit(game ? say_farewell(game->problems_, game->language_)
+                   : say_farewell(none, Language::finnish));
 }
 
 namespace {

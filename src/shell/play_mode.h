@@ -72,6 +72,9 @@ class RecordedGame {
 
   private:
     SessionOptions session_options();
+    // The display was lost where the run cannot end by itself: the record closed as the game
+    // stands (or the claimed file given up before it opened), the farewell, and the process ends.
+    [[noreturn]] static void end_at_lost_display();
 
     const Options& options_;
     GameToPlay& run_;
@@ -91,6 +94,10 @@ class RecordedGame {
     bool offered_ = false;
     std::string offer_facts_;
     PlayedGame played_;
+    // How far the run has come, for its ending at a lost display.
+    bool record_opened_ = false;
+    bool files_written_ = false;
+    std::vector<Stop> problems_;
 };
 
 // A new game: the key script read, the --record file claimed, then played; on a plain start in

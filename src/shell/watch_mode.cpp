@@ -1,5 +1,6 @@
 #include "shell/watch_mode.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,39 @@ void replay_for_files(const KeyScript& script, uint16_t seed, Language language,
     restorecrtmode();
 }
 
+// What the watch's ending at a lost display writes: the run's files, where asked for and not
+// written yet.
+struct WatchEnding {
+    const Options* options = nullptr;
+    uint16_t seed = 0;
+    Language language = Language::finnish;
+    Replayed* replay = nullptr;
+    bool files_written = true;
+    std::vector<Stop>* problems = nullptr;  // those of the files written
+};
+WatchEnding watch_ending;
+
+std::vector<Stop> write_watch_files(const Options& options, uint16_t seed, Replayed& replay) {
+    RunRecord none;
+    return write_run_files(options, seed, replay.screen, replay.g, replay.play, replay.played,
+                           none);
+}
+
+// The display was lost where the watch cannot end by itself: its files, the farewell, the end.
+[[noreturn]] void end_watch_at_lost_display() {
+    std::vector<Stop> problems;
+    if (!watch_ending.files_written) {
+        watch_ending.files_written = true;
+        problems =
+            write_watch_files(*watch_ending.options, watch_ending.seed, *watch_ending.replay);
+    } else if (watch_ending.problems) {
+        problems = *watch_ending.problems;
+    } else {
+        restorecrtmode();
+    }
+    std::exit(say_farewell(problems, watch_ending.language));
+}
+
 }  // namespace
 
 // The run's files are those of the record played first as --headless --keys plays it, so that
@@ -78,8 +112,12 @@ int watch_program(const Options& options) {
     Watch watch(watch_end_pass(*watched, options.max_days));
     const WatchTitle title(play, watch, language);
     std::string error;
-    const WindowDuties duties{
-        .title = &title, .signs = &signs, .watching = true, .tell = tell_in_play};
+    const WindowDuties duties{.title = &title,
+                              .signs = &signs,
+                              .watching = true,
+                              .tell = tell_in_play,
+                              .end_run = end_watch_at_lost_display};
+    watch_ending = {&options, seed, language, &replay, !files};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
@@ -88,12 +126,12 @@ int watch_program(const Options& options) {
                  options.max_days);
 
     std::vector<Stop> problems;
-    RunRecord none;
     if (files)
-        problems = write_run_files(options, seed, replay.screen, replay.g, replay.play,
-                                   replay.played, none);
+        problems = write_watch_files(options, seed, replay);
     else
         restorecrtmode();
+    watch_ending.files_written = true;
+    watch_ending.problems = &problems;
     display.reset();
     return say_farewell(problems, language);
 }

@@ -130,6 +130,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.title = duties.title;
     window.hidden = duties.hidden;
     window.tell = duties.tell;
+    window.end_run = duties.end_run;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
     window.keeper = take_settings(options, duties.tell, window);

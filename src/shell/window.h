@@ -64,6 +64,9 @@ struct WindowDuties {
     // The writer of the window's lines for the player (a screenshot saved, a scale that does not
     // fit): the shell's own, so that they come as its other lines do.
     TellLine tell = nullptr;
+    // The run's ending when the display is lost where the run cannot end by itself (inside one of
+    // the window's waits for the display): it writes what the run leaves and ends the process.
+    void (*end_run)() = nullptr;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.

@@ -12,6 +12,7 @@
 
 #include "display/headless_display.h"
 #include "display/pacing.h"
+#include "host/record_file.h"
 #include "platform/keyboard.h"
 #include "platform/run_control.h"
 #include "platform/screen.h"
@@ -150,6 +151,7 @@ class FakeWindow final : public Display {
     void on_pass(Screen&, KeyQueue& keys) override {
         ++passes_seen;
         if (passes_seen == type_at_seen_pass) keys.push(typed);
+        if (passes_seen == hold_at_seen_pass) held_now();
     }
     void wait_for_input(Screen&, KeyQueue&) override {}
     bool has_live_keys() const override { return true; }
@@ -161,6 +163,7 @@ class FakeWindow final : public Display {
 
     int passes_seen = 0;
     int type_at_seen_pass = -1;
+    int hold_at_seen_pass = -1;  // paused there, or the focus lost
     Key typed{false, 'x'};
     int live_at_pass = -1;
     int lives = 0;
@@ -316,6 +319,49 @@ TEST(Session, AWindowsRunHandsTheRecordOnOnceASecondByTheClockItIsGiven) {
         }
         ASSERT_TRUE(recorder.close());
         EXPECT_EQ(read_text(path), whole);
+    }
+    std::remove(path.c_str());
+}
+
+// The window holds the game (a pause, the guide) or loses its focus: the record's lines and a
+// mark of the pass reach the file at once, not at the next second of the clock, which a hold
+// never comes to.
+TEST(Session, AHoldWritesTheRecordAndAMarkAtOnce) {
+    const std::string path = ::testing::TempDir() + "session_hold_record.txt";
+    struct Case {
+        int hold_at_seen_pass;
+        const char* record;  // after 8 passes, the clock standing still
+    };
+    const Case cases[] = {
+        {-1, "seed 4\n0 space\n0 space\n# at 0\n"},
+        {6, "seed 4\n0 space\n0 space\n# at 0\n3 right\n# at 5\n"},
+        {2, "seed 4\n0 space\n0 space\n# at 0\n# at 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold_at_seen_pass);
+        RecordFile file;
+        std::string why;
+        ASSERT_TRUE(file.open_for_record(path, why)) << why;
+        KeyRecorder recorder;
+        ASSERT_TRUE(recorder.start(std::move(file), 4, RecordStyle{true, false}));
+        {
+            Screen screen;
+            FakeWindow window;
+            window.hold_at_seen_pass = c.hold_at_seen_pass;
+            const KeyScript script = script_of({{0, kKeySpace}, {0, kKeySpace}, {3, kKeyRight}});
+            SetClock clock;
+            SessionOptions o;
+            o.display = &window;
+            o.script = &script;
+            o.recorder = &recorder;
+            o.clock = &clock;
+            Session session(screen, o);
+            EXPECT_EQ(getch(), ' ');
+            EXPECT_EQ(getch(), ' ');
+            poll_passes(8);
+            EXPECT_EQ(read_text(path), c.record);
+        }
+        recorder.close();
     }
     std::remove(path.c_str());
 }

@@ -59,6 +59,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
 #endif
+    tell_x11_lines_by(options.tell);
+    end_run_at_lost_x11_by(options.end_run);
     keep_x11_errors_harmless_from_the_start();
     std::string why;
     if (!init_video(why)) {
@@ -160,6 +162,7 @@ bool SdlDisplay::create_window(const SdlDisplayOptions& options) {
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    hidden_ = options.hidden;
     window_ = SDL_CreateWindow(title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
                                windowed_h_, flags);
     if (!window_) return false;
@@ -185,6 +188,8 @@ SdlDisplay::~SdlDisplay() {
     forget_x11_window();
     if (connection_lost_ || window_gone_) return;
     keep_x11_errors_harmless();
+    // SDL waits for the window to unmap as it destroys it.
+    const X11ServerWait wait;
     for (SDL_GameController* pad : pads_)
         if (pad) SDL_GameControllerClose(pad);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -240,9 +245,25 @@ void SdlDisplay::go_on_with_offer(const WindowTitleSource* title) {
     holds_.release();
 }
 
+void SdlDisplay::look_at_connection() const {
+    // The clock read at every 256th call: a replay asks once a pass.
+    if (++looks_ % 256 != 0) return;
+    const uint64_t now = SDL_GetTicks64();
+    if (now - looked_ms_ < 100) return;
+    looked_ms_ = now;
+    check_x11_connection(window_);
+}
+
 void SdlDisplay::begin_live(Screen&) {
+    hidden_ = false;
     replaying_unseen_ = false;
-    SDL_ShowWindow(window_);
+    // SDL waits for the window to be mapped: a display lost by now is not asked to map it.
+    check_x11_connection(window_);
+    if (connection_lost_) return;
+    {
+        const X11ServerWait wait;
+        SDL_ShowWindow(window_);
+    }
     // Back held, under the pause sign: the player finds the day before it runs on.
     holds_.take(HoldInput::live);
     full_upload_ = true;
@@ -285,6 +306,7 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
+    held_now();
     while (holds_.held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
     holds_.release();
     pacer_.reset();

@@ -99,6 +99,9 @@ struct SdlDisplayOptions {
     const char* whole_pixels_words = "picture: whole pixels only";
     // The writer of the window's lines for the player; none: stderr.
     TellLine tell = nullptr;
+    // The run's ending when the display is lost where the run cannot come back to end itself
+    // (display/sdl/x11_connection.h): it writes what the run leaves and never returns.
+    void (*end_run)() = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -113,6 +116,7 @@ class SdlDisplay final : public Display {
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
     bool closed() const override {
+        if (hidden_ || replaying_unseen_) look_at_connection();
         return closed_ || offer_taken_ || connection_lost_ || window_gone_;
     }
     void begin_live(Screen& screen) override;
@@ -128,6 +132,9 @@ class SdlDisplay final : public Display {
     void choose_window_size(const SdlDisplayOptions& options);
     bool create_window(const SdlDisplayOptions& options);
 
+    // Hidden while a continued game replays, the window sees no events: its connection is asked
+    // about now and then (about every 100 ms), so that a lost display ends the replay too.
+    void look_at_connection() const;
     void pump(Screen& screen, KeyQueue& keys);
     // Sleeps until an event comes (or a while, for signals) and takes it with the rest.
     void wait_for_events(Screen& screen, KeyQueue& keys);
@@ -206,6 +213,9 @@ class SdlDisplay final : public Display {
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool window_gone_ = false;      // another program destroyed the window
+    bool hidden_ = false;           // opened hidden, until begin_live shows it
+    mutable uint32_t looks_ = 0;    // closed() asked while hidden
+    mutable uint64_t looked_ms_ = 0;
     Holds holds_;
     const Screen* end_question_ = nullptr;
     // The offer of a saved game: laid at the first wait for a key unless a key reached the game

@@ -44,7 +44,10 @@ bool repeat_overtaken(const SDL_KeyboardEvent& event) {
 
 void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) {
     switch (event.type) {
-        case SDL_QUIT: closed_ = true; return;
+        case SDL_QUIT:
+            closed_ = true;
+            closing_x11_window();
+            return;
         case SDL_SYSWMEVENT:
             // Destroyed by another program: the run ends as by a close.
             if (x11_window_destroyed(event)) window_gone_ = true;
@@ -81,7 +84,11 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
 
 void SdlDisplay::window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            closing_x11_window();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: held_now(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: read_refresh_period(); [[fallthrough]];
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // On another display or at another size the surface may no longer be in the window's

@@ -9,6 +9,7 @@ const char* end_reason_name(EndReason reason) {
         case EndReason::max_days: return "max-days";
         case EndReason::keys_exhausted: return "keys-exhausted";
         case EndReason::closed: return "closed";
+        case EndReason::language: return "language";
         case EndReason::none: break;
     }
     return "none";
@@ -65,13 +66,17 @@ class Session::LiveFeed : public Session::Feed {
         // ends here replays through that pass to this screen.
         if (s_.options_.recorder && s_.passes_ > 0) s_.options_.recorder->reached(s_.passes_);
         s_.options_.display->wait_for_input(s_.screen_, s_.live_);
+        s_.check_language_switch(s_.passes_, true);
         s_.hand_record_on();
         return std::nullopt;
     }
 
     void begin_pass() override {
         if (s_.options_.recorder) s_.options_.recorder->reached(s_.current_pass());
-        if (s_.options_.display) s_.options_.display->on_pass(s_.screen_, s_.live_);
+        if (s_.options_.display) {
+            s_.options_.display->on_pass(s_.screen_, s_.live_);
+            s_.check_language_switch(s_.current_pass(), false);
+        }
         s_.hand_record_on();
     }
 };
@@ -90,25 +95,33 @@ class Session::ReplayFeed final : public Session::LiveFeed {
 
     std::optional<Key> take_key(uint64_t pass) override {
         if (replaying_) {
-            s_.end(EndReason::keys_exhausted);
-            return std::nullopt;
+            if (!s_.options_.live_at_read || s_.replay_left() ||
+                s_.passes_ < s_.options_.resume_pass) {
+                s_.end(EndReason::keys_exhausted);
+                return std::nullopt;
+            }
+            go_live();
         }
         return LiveFeed::take_key(pass);
     }
 
     void begin_pass() override {
         if (replaying_) {
-            if (s_.script_left() || s_.current_pass() < s_.options_.resume_pass) return;
-            replaying_ = false;
-            if (s_.options_.display) s_.options_.display->begin_live(s_.screen_);
+            if (s_.replay_left() || s_.current_pass() < s_.options_.resume_pass) return;
+            go_live();
         }
         LiveFeed::begin_pass();
     }
 
     bool replaying() const override { return replaying_; }
-    bool records_script() const override { return false; }
+    bool records_script() const override { return !replaying_; }
 
   private:
+    void go_live() {
+        replaying_ = false;
+        if (s_.options_.display) s_.options_.display->begin_live(s_.screen_);
+    }
+
     bool replaying_ = true;
 };
 
@@ -171,6 +184,8 @@ class Session::WatchFeed final : public Session::Feed {
 };
 
 Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
+    // Room for the keys of a long game, so that play seldom allocates.
+    read_.reserve(4096);
     if (options_.watch)
         feed_ = std::make_unique<WatchFeed>(*this, *options_.watch);
     else if (options_.replay)
@@ -203,6 +218,18 @@ bool Session::quit_requested() {
     return quit_;
 }
 
+bool Session::replay_left() const {
+    if (!options_.replay_events) return script_left();
+    return options_.script && next_event_ < *options_.replay_events;
+}
+
+void Session::check_language_switch(uint64_t pass, bool at_read) {
+    if (quit_ || !options_.display || !options_.display->take_language_switch()) return;
+    switch_pass_ = pass;
+    switch_at_read_ = at_read;
+    end(EndReason::language);
+}
+
 bool Session::script_left() const {
     return options_.script && next_event_ < options_.script->events.size();
 }
@@ -218,6 +245,7 @@ bool Session::key_waiting() {
 }
 
 Key Session::deliver(Key key, uint64_t pass, From from) {
+    read_.push_back({pass, key});
     if (options_.recorder && (from == From::live || feed_->records_script()))
         options_.recorder->write(pass, key, from == From::live);
     return key;

@@ -1,9 +1,34 @@
 #include "shell/language_choice.h"
 
+#include <string>
+
 #include "game/run_game.h"
+#include "host/language_file.h"
+#include "shell/run_end.h"
+
+namespace {
+
+std::optional<Language> chosen(const Options& options) {
+    if (options.language || options.headless) return options.language;
+    const std::optional<std::string> kept = read_kept_language(config_folder());
+    if (kept == "en") return Language::english;
+    if (kept == "fi") return Language::finnish;
+    return std::nullopt;
+}
+
+}  // namespace
 
 Language game_language(const Options& options) {
-    return options.language.value_or(Language::finnish);
+    return chosen(options).value_or(Language::finnish);
+}
+
+void remember_language(Language language) {
+    static bool told = false;
+    std::string why;
+    if (keep_language(config_folder(), language == Language::english ? "en" : "fi", why) || told)
+        return;
+    told = true;
+    tell_in_play("the language chosen is not kept: " + why);
 }
 
 GameSteps game_in(Language language) {
@@ -11,5 +36,5 @@ GameSteps game_in(Language language) {
 }
 
 const SignTexts& window_signs(const Options& options) {
-    return sign_texts(options.language.value_or(user_language()));
+    return sign_texts(chosen(options).value_or(user_language()));
 }

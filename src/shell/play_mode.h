@@ -60,6 +60,9 @@ class RecordedGame {
 
   private:
     SessionOptions session_options();
+    // The game goes on in the other language (F9): the keys read so far replayed unseen in it up
+    // to the pass where it was asked for, a key script still running going on from where it was.
+    void switch_language();
 
     const Options& options_;
     GameToPlay& run_;
@@ -68,15 +71,19 @@ class RecordedGame {
     PlayState play_;
     // What the record's summaries are made of; it outlives the record.
     const SummarizedGame summarized_;
-    // The game's text in the language chosen on the command line.
-    const Language language_;
-    const SignTexts& signs_;
+    // The game's text in the language chosen on the command line, or by F9 since.
+    Language language_;
+    const SignTexts* signs_;
     // A player whose state folder holds no game yet is shown where help is.
     const bool first_start_;
     RunRecord record_;
-    const GameStatus status_;
+    GameStatus status_;
+    WindowDuties duties_;
     std::unique_ptr<Display> display_;
     PlayedGame played_;
+    // After F9: the keys replayed and the rest of the key script, and where play goes live.
+    KeyScript switched_;
+    SessionOptions switched_options_;
 };
 
 // A new game: the key script read, the --record file claimed, then played. The exit status.

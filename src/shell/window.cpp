@@ -32,6 +32,40 @@ void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) c
     format_watch_title(out, size, status, facts.utf8);
 }
 
+namespace {
+
+// The signs live as long as the window, drawn again in place when its words change.
+struct SignScreens {
+    Screen guide, pause_sign, end_question, hint;
+};
+
+[[maybe_unused]] const SignScreens& draw_signs(const WindowDuties& duties) {
+    static SignScreens screens;
+    SignTexts texts = *duties.signs;
+    if (duties.watching) {
+        texts.guide = texts.watch_guide;
+        texts.guide_lines = texts.watch_guide_lines;
+    }
+    draw_guide(screens.guide, texts);
+    draw_pause_sign(screens.pause_sign, *duties.signs);
+    draw_end_question(screens.end_question, *duties.signs);
+    if (duties.first_start) draw_hint(screens.hint, *duties.signs);
+    return screens;
+}
+
+}  // namespace
+
+void retell_window(Display& display, const WindowDuties& duties) {
+#ifdef PORSSIPELI_HAVE_SDL
+    if (!duties.signs) return;
+    draw_signs(duties);
+    display.retell(duties.signs->screenshot_saved, duties.signs->screenshot_failed);
+#else
+    (void)display;
+    (void)duties;
+#endif
+}
+
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error) {
 #ifdef PORSSIPELI_HAVE_SDL
@@ -48,25 +82,13 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
     if (duties.signs) {
-        // The signs live as long as the window.
-        static Screen guide, pause_sign, end_question, hint;
-        SignTexts texts = *duties.signs;
-        if (duties.watching) {
-            texts.guide = texts.watch_guide;
-            texts.guide_lines = texts.watch_guide_lines;
-        }
-        draw_guide(guide, texts);
-        draw_pause_sign(pause_sign, *duties.signs);
-        draw_end_question(end_question, *duties.signs);
-        window.guide = &guide;
-        window.pause_sign = &pause_sign;
-        window.end_question = &end_question;
+        const SignScreens& signs = draw_signs(duties);
+        window.guide = &signs.guide;
+        window.pause_sign = &signs.pause_sign;
+        window.end_question = &signs.end_question;
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
-        if (duties.first_start) {
-            draw_hint(hint, *duties.signs);
-            window.fullscreen_hint = &hint;
-        }
+        if (duties.first_start) window.fullscreen_hint = &signs.hint;
     }
     return SdlDisplay::open(window, error);
 #elif defined(__EMSCRIPTEN__)

@@ -25,6 +25,7 @@ class GameStatus final : public WindowTitleSource {
                const RunRecord* record = nullptr, Language language = Language::finnish)
         : g_(g), play_(play), hint_(hint), record_(record), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+    void set_language(Language language) { language_ = language; }
 
   private:
     const GameState& g_;
@@ -41,6 +42,7 @@ class WatchTitle final : public WindowTitleSource {
     WatchTitle(const PlayState& play, const Watch& watch, Language language = Language::finnish)
         : play_(play), watch_(watch), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+    void set_language(Language language) { language_ = language; }
 
   private:
     const PlayState& play_;
@@ -71,3 +73,12 @@ inline constexpr int kWindowIconSize = 64;
 // in error when no window can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error);
+
+// The window's signs drawn again in their screens in other words (F9's other language), the
+// display told: its guide, pause sign and question, and its screenshot's notice.
+void retell_window(Display& display, const WindowDuties& duties);
+
+// The other of the two languages.
+constexpr Language other_language(Language language) {
+    return language == Language::english ? Language::finnish : Language::english;
+}

@@ -213,11 +213,24 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
 
 void SdlDisplay::begin_live(Screen&) {
     SDL_ShowWindow(window_);
+    // Keys pressed while the replay ran go nowhere.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_CONTROLLERBUTTONDOWN);
     // Back held, under the pause sign: the player finds the day before it runs on.
     holds_.take(HoldInput::live);
     full_upload_ = true;
     schedule_.need_whole();
     pacer_.reset();
+}
+
+void SdlDisplay::retell(const char* screenshot_saved, const char* screenshot_failed) {
+    saved_words_ = screenshot_saved;
+    failed_words_ = screenshot_failed;
+    // The signs' screens were drawn again: the overlay is composed anew.
+    overlay_ = nullptr;
+    full_upload_ = true;
+    schedule_.need_whole();
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
@@ -246,7 +259,9 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
-    while (holds_.held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
+    // F9 ends the hold too: the run goes on in the other language, held again where it arrives.
+    while (holds_.held() && !closed() && !quit_signal_received() && !language_asked_)
+        wait_for_events(screen, keys);
     holds_.release();
     pacer_.reset();
 }

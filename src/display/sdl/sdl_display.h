@@ -2,7 +2,7 @@
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
-// filling the window, sharp_fill_window.h), F12 saves a screenshot in the pictures folder and
+// filling the window, sharp_fill_window.h), F9 asks the run for the game in the other language, F12 saves a screenshot in the pictures folder and
 // names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold
 // the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
 // guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -97,6 +98,8 @@ class SdlDisplay final : public Display {
     void begin_live(Screen& screen) override;
     void show_sign(const Screen* sign) override { run_sign_ = sign; }
     void resume_pace() override { pacer_.reset(); }
+    bool take_language_switch() override { return std::exchange(language_asked_, false); }
+    void retell(const char* screenshot_saved, const char* screenshot_failed) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -166,6 +169,7 @@ class SdlDisplay final : public Display {
     bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
     bool sharp_fill_ = false;    // F10: sharp fill rather than whole pixels
+    bool language_asked_ = false;  // F9 pressed, not yet taken by the run
     SharpFillWindow sharp_;
     bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)
 

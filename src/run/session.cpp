@@ -145,17 +145,18 @@ class Session::WatchFeed final : public Session::Feed {
     }
 
     void begin_pass() override {
+        watch_.pass_began(s_.current_pass());
         ran_unseen_ = ran_unseen_ || watch_.unseen();
         Display* display = s_.options_.display;
         if (!display || !watch_.shows_pass()) return;
         if (ran_unseen_) display->resume_pace();
         ran_unseen_ = false;
         display->on_pass(s_.screen_, s_.live_);
-        take_watch_keys();
+        take_watch_keys(*display);
         // Paused, the picture stands; a jump runs on unseen, still paused where it arrives.
         while (watch_.paused() && !watch_.unseen() && !s_.quit_requested()) {
             display->wait_for_input(s_.screen_, s_.live_);
-            take_watch_keys();
+            take_watch_keys(*display);
         }
     }
 
@@ -164,7 +165,12 @@ class Session::WatchFeed final : public Session::Feed {
     bool ends_game() const override { return watch_.ends_game(); }
 
   private:
-    void take_watch_keys() {
+    void take_watch_keys(Display& display) {
+        // F9: the watch goes on in the other language from this pass; later keys go nowhere.
+        if (display.take_language_switch()) {
+            watch_.switch_language(s_.current_pass());
+            s_.live_.clear();
+        }
         while (!s_.live_.empty()) watch_.press(s_.live_.pop(), s_.days_run_);
     }
 

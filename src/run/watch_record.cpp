@@ -4,7 +4,8 @@
 
 void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
                   const Screen* end_sign, Watch& watch, GameState& g, PlayState& play,
-                  const GameSteps& game) {
+                  const GameSteps& game, const std::function<GameSteps()>& other_language) {
+    GameSteps steps = game;
     SessionOptions options;
     options.display = &display;
     options.script = &record.shown;
@@ -14,10 +15,14 @@ void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
         g = GameState{};
         play = PlayState{};
         watch.restarted();
-        const PlayedGame played = play_in_process(screen, options, record.seed, g, play, game);
+        const PlayedGame played = play_in_process(screen, options, record.seed, g, play, steps);
         if (!watch.ends_game() && !display.closed() && !quit_signal_received()) {
             KeyQueue keys;
             hold_at_end(watch, display, screen, keys, end_sign, played.days_run);
+        }
+        if (watch.language_due()) {
+            watch.language_switched();
+            if (other_language) steps = other_language();
         }
         if (!watch.restart_due()) return;
     }

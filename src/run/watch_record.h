@@ -3,12 +3,15 @@
 // by itself before its record did too (a winner's box closed by the record's own key).
 #pragma once
 
+#include <functional>
+
 #include "display/display.h"
 #include "run/play_game.h"
 #include "run/watch.h"
 
 // Plays the record on g and play until the watch stops (Esc), the window is closed or a signal
-// comes. The graphics stay open on screen.
+// comes; after F9 the game's steps are other_language's (the steps in the other language, the
+// window told). The graphics stay open on screen.
 void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
                   const Screen* end_sign, Watch& watch, GameState& g, PlayState& play,
-                  const GameSteps& game);
+                  const GameSteps& game, const std::function<GameSteps()>& other_language = {});

@@ -62,7 +62,7 @@ int watch_program(const Options& options) {
     std::optional<WatchedRecord> watched;
     if (const std::optional<Stop> stopped = read_record(options, watched)) return report(*stopped);
     const uint16_t seed = seed_for(options, watched->whole);
-    const Language language = game_language(options);
+    Language language = game_language(options);
     static Screen replay_screen;
     static GameState replay_g;
     Replayed replay{replay_screen, replay_g, {}, {}};
@@ -72,17 +72,27 @@ int watch_program(const Options& options) {
     static Screen screen;
     static GameState g;
     PlayState play;
-    const SignTexts& signs = window_signs(options);
+    const SignTexts* signs = &window_signs(options);
     Watch watch(watched->end_pass);
-    const WatchTitle title(play, watch, language);
+    WatchTitle title(play, watch, language);
     std::string error;
-    const WindowDuties duties{
-        .title = &title, .signs = &signs, .watching = true, .tell = tell_in_play};
+    WindowDuties duties{.title = &title, .signs = signs, .watching = true, .tell = tell_in_play};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
-    draw_record_end_sign(end_sign, signs);
-    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language));
+    draw_record_end_sign(end_sign, *signs);
+    // F9: the watch goes on in the other language, its window's words too.
+    const auto other = [&] {
+        language = other_language(language);
+        remember_language(language);
+        signs = &sign_texts(language);
+        duties.signs = signs;
+        title.set_language(language);
+        draw_record_end_sign(end_sign, *signs);
+        retell_window(*display, duties);
+        return game_in(language);
+    };
+    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language), other);
 
     std::vector<Stop> problems;
     RunRecord none;

@@ -3,7 +3,8 @@
 // and goes on; "+" halves and "-" doubles the watching speed, from the game's own pace up to 64
 // times it (slower and faster, as the game's own "+" and "-"); Right runs on unseen to the next
 // day's start; Left plays the game again from its start, unseen, to the previous day's start; Esc
-// stops; F9 plays it again in the other language up to where it was. At the record's end the last screen stays under the end sign until Esc (or Left).
+// stops; F9 plays it again in the other language up to where it was. At the record's end the last
+// screen stays under the end sign until Esc (or Left).
 //
 // The Watch is the policy alone, the day count handed in; the session runs it pass by pass, and
 // watch_record() plays the game anew for each Left.

@@ -100,16 +100,17 @@ void RecordedGame::switch_language() {
     retell_window(*display_, duties_);
 
     // The replay, then what is left of the script the last run read from.
-    const KeyScript* was = switched_options_.script ? switched_options_.script
-                           : session_options().script;
+    const KeyScript* was =
+        switched_options_.script ? switched_options_.script : session_options().script;
     KeyScript next;
     next.seed = run_.seed;
     next.events = std::move(played_.keys_read);
     const size_t replayed = next.events.size();
     if (was)
-        next.events.insert(next.events.end(),
-                           was->events.begin() + static_cast<std::ptrdiff_t>(played_.script_events_read),
-                           was->events.end());
+        next.events.insert(
+            next.events.end(),
+            was->events.begin() + static_cast<std::ptrdiff_t>(played_.script_events_read),
+            was->events.end());
     switched_ = std::move(next);
 
     SessionOptions options = session_options();

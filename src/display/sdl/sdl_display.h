@@ -2,15 +2,15 @@
 // scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
 // into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
 // Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
-// filling the window, sharp_fill_window.h), F9 asks the run for the game in the other language, F12 saves a screenshot in the pictures folder and
-// names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold
-// the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
-// guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
-// API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
-// "k" and "e", Y "q", the other buttons Space; Start pauses, Back asks and ends the game as Esc
-// does, the pad's own Guide button is F1. The title bar shows the speed and
-// the date, or the pause, refreshed at most once a second; the mouse pointer hides while keys are
-// used and in fullscreen. Only this header names SDL types, and only as declarations.
+// filling the window, sharp_fill_window.h), F9 asks the run for the game in the other language, F12
+// saves a screenshot in the pictures folder and names it for a few seconds (screenshots.h,
+// display/notice.h), Pause and P hold the game until the next key, with a sign over the dimmed
+// picture; F1 shows and hides the guide over the picture and holds the game while it is shown. A
+// gamepad (SDL's game controller API) plays with the keys' own codes: the d-pad is the arrows, the
+// shoulders "+" and "-", A and B "k" and "e", Y "q", the other buttons Space; Start pauses, Back
+// asks and ends the game as Esc does, the pad's own Guide button is F1. The title bar shows the
+// speed and the date, or the pause, refreshed at most once a second; the mouse pointer hides while
+// keys are used and in fullscreen. Only this header names SDL types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -167,8 +167,8 @@ class SdlDisplay final : public Display {
     uint64_t title_changed_ns_ = 0;
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
-    std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
-    bool sharp_fill_ = false;    // F10: sharp fill rather than whole pixels
+    std::vector<uint32_t> rgb_;    // the screen through the palette, as last uploaded
+    bool sharp_fill_ = false;      // F10: sharp fill rather than whole pixels
     bool language_asked_ = false;  // F9 pressed, not yet taken by the run
     SharpFillWindow sharp_;
     bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)

@@ -31,8 +31,16 @@ void remember_language(Language language) {
     tell_in_play("the language chosen is not kept: " + why);
 }
 
+namespace {
+
+void run_game_in_english(GameState& g, PlayState& play) { run_game_in(g, play, Language::english); }
+
+}  // namespace
+
+// Plain functions, not a capturing lambda: the page's build leaves the standard library out of
+// its stack unwinding for sleeps, and a lambda's call through std::function would be cut there.
 GameSteps game_in(Language language) {
-    return [language](GameState& g, PlayState& play) { run_game_in(g, play, language); };
+    return language == Language::english ? run_game_in_english : run_game;
 }
 
 const SignTexts& window_signs(const Options& options) {

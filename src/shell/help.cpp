@@ -81,6 +81,8 @@ constexpr const char* kHelp =
     "  F1                 the guide over the picture, in English or Finnish (as\n"
     "                     the locale is); the game waits while it is shown\n"
     "  P, Pause           hold the game; the next key goes on and does nothing else\n"
+    "  F9                 the game in the other language (Finnish or English) on the\n"
+    "                     same pass, paused; kept for the next start (--lang wins)\n"
     "  F10                the picture in whole pixels or filling the window\n"
     "  F11, Alt+Enter     fullscreen on and off\n"
     "  F12                save a screenshot porssipeli-NNN.png (see below)\n"

@@ -32,8 +32,9 @@ class Display {
     // The run went on unseen for a while (a watch's jump): a paced display takes up its pace
     // from now, rather than racing to make up the time.
     virtual void resume_pace() {}
-    // Whether the player asked for the game in the other language (F9) since the last call; the
-    // asking is taken with the answer.
+    // Whether the player can ask for the game in the other language (F9), and whether they did
+    // since the last call (the asking is taken with the answer).
+    virtual bool switches_language() const { return false; }
     virtual bool take_language_switch() { return false; }
     // The window's own words anew (its signs were drawn again in their screens, the screenshot's
     // notice in other words): a display shows them from now on.

@@ -190,8 +190,7 @@ class Session::WatchFeed final : public Session::Feed {
 };
 
 Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
-    // Room for the keys of a long game, so that play seldom allocates.
-    read_.reserve(4096);
+    if (options_.display && options_.display->switches_language()) live_read_.reserve(4096);
     if (options_.watch)
         feed_ = std::make_unique<WatchFeed>(*this, *options_.watch);
     else if (options_.replay)
@@ -224,6 +223,15 @@ bool Session::quit_requested() {
     return quit_;
 }
 
+std::vector<KeyEvent> Session::keys_read() const {
+    std::vector<KeyEvent> keys;
+    if (options_.script)
+        keys.assign(options_.script->events.begin(),
+                    options_.script->events.begin() + static_cast<std::ptrdiff_t>(next_event_));
+    keys.insert(keys.end(), live_read_.begin(), live_read_.end());
+    return keys;
+}
+
 bool Session::replay_left() const {
     if (!options_.replay_events) return script_left();
     return options_.script && next_event_ < *options_.replay_events;
@@ -251,7 +259,8 @@ bool Session::key_waiting() {
 }
 
 Key Session::deliver(Key key, uint64_t pass, From from) {
-    read_.push_back({pass, key});
+    if (from == From::live && options_.display && options_.display->switches_language())
+        live_read_.push_back({pass, key});
     if (options_.recorder && (from == From::live || feed_->records_script()))
         options_.recorder->write(pass, key, from == From::live);
     return key;

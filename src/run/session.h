@@ -72,8 +72,9 @@ class Session final {
     // live), and how many of the script's events were read.
     bool replaying() const;
     size_t script_events_read() const { return next_event_; }
-    // Every key the game read so far, at its pass, as a record holds them.
-    const std::vector<KeyEvent>& keys_read() const { return read_; }
+    // Every key the game read so far, at its pass, as a record holds them: the script's read, then
+    // the live keys (which come only once the script has run out). Made when asked, off play.
+    std::vector<KeyEvent> keys_read() const;
     // Where the player asked for the other language (EndReason::language): the pass, and whether
     // at a blocking read of it rather than at its start.
     uint64_t switch_pass() const { return switch_pass_; }
@@ -112,7 +113,9 @@ class Session final {
     uint64_t last_script_pass_ = UINT64_MAX;
     uint64_t passes_ = 0;
     uint64_t days_run_ = 0;
-    std::vector<KeyEvent> read_;
+    // The live keys read, kept for F9's replay where the display offers it: few, typed by a
+    // player; room for them is made before play so that it seldom allocates.
+    std::vector<KeyEvent> live_read_;
     uint64_t switch_pass_ = 0;
     bool switch_at_read_ = false;
     bool polled_ = false;

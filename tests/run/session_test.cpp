@@ -158,6 +158,7 @@ class FakeWindow final : public Display {
         if (f9_at_wait) f9 = true;
         if (close_at_wait) closing = true;
     }
+    bool switches_language() const override { return true; }
     bool take_language_switch() override { return std::exchange(f9, false); }
     bool has_live_keys() const override { return true; }
     bool closed() const override { return closing; }
@@ -345,25 +346,29 @@ TEST(Session, F9EndsTheRunAtItsPassWithTheKeysReadAndNothingRecorded) {
     {
         Screen screen;
         FakeWindow window;
-        window.f9_at_seen_pass = 4;  // in pass 3
+        window.type_at_seen_pass = 3;  // a live key in pass 2
+        window.f9_at_seen_pass = 4;    // F9 in pass 3
         const KeyScript script = script_of({{0, kKeySpace}, {1, kKeyDown}});
         SessionOptions o;
         o.display = &window;
         o.script = &script;
         o.recorder = &recorder;
         Session session(screen, o);
-        EXPECT_EQ(poll_passes(3), (std::vector<int>{' ', key_number(kKeyDown), -1}));
+        EXPECT_EQ(poll_passes(3), (std::vector<int>{' ', key_number(kKeyDown), 'x'}));
         EXPECT_EQ(poll_passes(1), std::vector<int>{kKeyEsc.code});
         EXPECT_TRUE(quit_requested());
         EXPECT_EQ(session.end_reason(), EndReason::language);
         EXPECT_EQ(session.switch_pass(), 3u);
         EXPECT_FALSE(session.switch_at_read());
-        ASSERT_EQ(session.keys_read().size(), 2u);
-        EXPECT_EQ(session.keys_read()[1].pass, 1u);
-        EXPECT_EQ(session.keys_read()[1].key, kKeyDown);
+        const std::vector<KeyEvent> read = session.keys_read();
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[1].pass, 1u);
+        EXPECT_EQ(read[1].key, kKeyDown);
+        EXPECT_EQ(read[2].pass, 2u);
+        EXPECT_EQ(read[2].key, window.typed);
     }
     ASSERT_TRUE(recorder.close());
-    EXPECT_EQ(read_text(path).find("esc"), std::string::npos) << read_text(path);
+    EXPECT_EQ(read_text(path), "seed 5\n0 space\n1 down\n2 120\n");
     {
         Screen screen;
         FakeWindow window;

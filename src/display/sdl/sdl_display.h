@@ -98,6 +98,7 @@ class SdlDisplay final : public Display {
     void begin_live(Screen& screen) override;
     void show_sign(const Screen* sign) override { run_sign_ = sign; }
     void resume_pace() override { pacer_.reset(); }
+    bool switches_language() const override { return true; }
     bool take_language_switch() override { return std::exchange(language_asked_, false); }
     void retell(const char* screenshot_saved, const char* screenshot_failed) override;
 

@@ -8,12 +8,17 @@
 
 namespace {
 
+// The page keeps the player's choice itself and hands it on as --lang.
 std::optional<Language> chosen(const Options& options) {
+#ifdef __EMSCRIPTEN__
+    return options.language;
+#else
     if (options.language || options.headless) return options.language;
     const std::optional<std::string> kept = read_kept_language(config_folder());
     if (kept == "en") return Language::english;
     if (kept == "fi") return Language::finnish;
     return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -23,12 +28,16 @@ Language game_language(const Options& options) {
 }
 
 void remember_language(Language language) {
+#ifdef __EMSCRIPTEN__
+    (void)language;
+#else
     static bool told = false;
     std::string why;
     if (keep_language(config_folder(), language == Language::english ? "en" : "fi", why) || told)
         return;
     told = true;
     tell_in_play("the language chosen is not kept: " + why);
+#endif
 }
 
 namespace {

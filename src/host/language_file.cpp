@@ -1,7 +1,5 @@
 #include "host/language_file.h"
 
-#include <cstdlib>
-
 #include "host/bounded_read.h"
 #include "host/private_folder.h"
 #include "host/state_folder.h"
@@ -15,31 +13,16 @@ constexpr char kSeparator = '/';
 #endif
 constexpr const char* kElsewhere = "set XDG_CONFIG_HOME to a folder of your own";
 
-bool absolute(const char* path) {
-#ifdef _WIN32
-    return path && path[0] && path[1] == ':';
-#else
-    return path && path[0] == '/';
-#endif
-}
+bool absolute(const char* path) { return path && path[0] == '/'; }
 
 std::string file_of(const std::string& folder) { return folder + kSeparator + "language"; }
 
 }  // namespace
 
 std::string config_folder_for(const char* xdg_config_home, const char* home) {
-    if (absolute(xdg_config_home)) return std::string(xdg_config_home) + kSeparator + "porssipeli";
-    if (absolute(home))
-        return std::string(home) + kSeparator + ".config" + kSeparator + "porssipeli";
+    if (absolute(xdg_config_home)) return std::string(xdg_config_home) + "/porssipeli";
+    if (absolute(home)) return std::string(home) + "/.config/porssipeli";
     return "";
-}
-
-std::string config_folder() {
-#ifdef _WIN32
-    return config_folder_for(std::getenv("APPDATA"), nullptr);
-#else
-    return config_folder_for(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-#endif
 }
 
 std::optional<std::string> read_kept_language(const std::string& folder) {

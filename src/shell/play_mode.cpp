@@ -95,7 +95,7 @@ void RecordedGame::switch_language() {
     language_ = other_language(language_);
     remember_language(language_);
     signs_ = &sign_texts(language_);
-    status_.set_language(language_);
+    status_.set_language(language_, signs_->hint);
     duties_.signs = signs_;
     retell_window(*display_, duties_);
 

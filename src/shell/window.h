@@ -25,7 +25,11 @@ class GameStatus final : public WindowTitleSource {
                const RunRecord* record = nullptr, Language language = Language::finnish)
         : g_(g), play_(play), hint_(hint), record_(record), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
-    void set_language(Language language) { language_ = language; }
+    // The title's words in another language, and its hint (if it shows one) in it.
+    void set_language(Language language, const char* hint) {
+        language_ = language;
+        if (hint_) hint_ = hint;
+    }
 
   private:
     const GameState& g_;

@@ -111,9 +111,12 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 web-test: web tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
-# The game for Windows: build-windows/porssipeli-VERSION-win64.zip, cross-built with Debian's
-# mingw-w64 (posix flavour). SDL2, zlib and libpng are built once from Debian's source packages into
-# build-windows/deps; the font table, the icon's PNGs and the icon packer come from the native build.
+# The game for Windows: build-windows/porssipeli-VERSION-win64.zip, the installer
+# porssipeli-VERSION-win64-setup.exe (Debian's NSIS) and SHA256SUMS, cross-built with Debian's
+# mingw-w64 (posix flavour). SDL2, zlib and libpng are built from the newest of Debian's source
+# packages into build-windows/deps, again when a version changes (WINDOWS_DEPS_OFFLINE=1 builds the
+# sources already fetched); the font table, the icon's PNGs and the icon packer come from the
+# native build.
 WINDOWS_DEPS = $(CURDIR)/build-windows/deps
 windows: deps-windows build
 	cmake --build build -j $(JOBS) --target icons icopack hand_table

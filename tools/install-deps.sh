@@ -21,7 +21,7 @@ set_web=(emscripten chromium)
 set_fuzz=(clang-14 libclang-rt-14-dev)
 # The Windows build and its tests: mingw-w64's posix flavour (std::thread), wine, and dpkg-source
 # for the libraries' source packages.
-set_windows=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev)
+set_windows=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev nsis zip)
 
 list=false
 if [ "${1:-}" = --list ]; then

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <clocale>
 
+#include "host/quoting.h"
+
 namespace {
 
 Charset g_charset = Charset::ascii;
@@ -47,4 +49,7 @@ void hold_standard_descriptors() {
 void console_read_locale() {
     if (std::setlocale(LC_CTYPE, "")) g_charset = charset_of_codeset(nl_langinfo(CODESET));
     std::setlocale(LC_CTYPE, "C");
+    // The messages' letters by the farewell's rule: UTF-8 to pipes and files, and to a terminal
+    // of a UTF-8 locale.
+    set_quoting_letters(!is_terminal(stderr) || g_charset == Charset::utf8);
 }

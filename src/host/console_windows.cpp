@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/console.h"
+#include "host/quoting.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ void hold_standard_descriptors() {
 }
 
 void console_read_locale() {
+    // A message's letters are shown: the console is set to UTF-8 here, and files, pipes and the
+    // message box take UTF-8 too.
+    set_quoting_letters(true);
     // The console shows UTF-8 and takes the terminal's escapes for clearing the screen.
     bool console = false;
     for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {

@@ -14,6 +14,7 @@ ContinuedRecord record_to_continue(KeyScriptResult parsed, const std::string& na
     for (const KeyEvent& event : parsed.script.events) record.past_title |= event.pass > 0;
     record.scripted_only = parsed.scripted && !parsed.live;
     record.summary = std::move(parsed.last_summary);
+    record.utf16 = parsed.utf16;
     if (!parsed.ok) {
         record.error = parsed.error;
         return record;
@@ -52,6 +53,7 @@ ContinuedRecord read_record_to_continue(RecordFile& file, const std::string& nam
     std::string why;
     if (!file.read([&](std::string_view piece) { return parser.feed(piece); }, why)) {
         ContinuedRecord record;
+        record.unreadable = true;
         record.error = printable(name) + ": cannot read the record: " + why;
         return record;
     }
@@ -68,6 +70,12 @@ std::string replay_refusal(const ContinuedRecord& record, const std::string& nam
     if (end.won) return shown + ": this game was won on " + end.date + ": nothing to continue";
     return shown + ":" + std::to_string(record.lines) +
            ": the record ends here, before play began: nothing to continue";
+}
+
+std::string utf16_refusal(const std::string& path) {
+    return printable(path) +
+           ": a record in UTF-16 is read but not continued: the game goes on writing its record "
+           "in UTF-8 (save the file as UTF-8, then continue it)";
 }
 
 std::string held_elsewhere(const std::string& path) {

@@ -18,6 +18,7 @@
 struct ContinuedRecord {
     bool ok = false;
     std::string error;         // "FILE:LINE: what is wrong" (or "FILE: why") when not ok
+    bool unreadable = false;   // not ok as the file could not be read (not for what it holds)
     KeyScript script;          // the seed and the keys to replay
     uint64_t resume_pass = 0;  // where play goes live at the earliest (the Esc's, the mark's)
     uint64_t whole_bytes = 0;  // the record's whole lines; a part line after them goes
@@ -30,6 +31,9 @@ struct ContinuedRecord {
     bool past_title = false;
     bool scripted_only = false;
     std::string summary;  // the fields of its last summary line, if it has one
+    // Read from UTF-16 (the game writes UTF-8): watched and listed, but not continued in place,
+    // where the new lines would be written in UTF-8 at places of the UTF-8 text.
+    bool utf16 = false;
     bool worth_continuing() const { return past_title && !scripted_only; }
 };
 
@@ -57,7 +61,11 @@ struct GameToContinue {
     bool in_state_folder = false;
     RecordFile file;
     ContinuedRecord record;
+    // A line to tell before play, when the newest game was passed by: another window plays it.
+    std::string notice;
 };
 
 // The line of a record another run holds.
 std::string held_elsewhere(const std::string& path);
+// Why a record read from UTF-16 is not continued (its new lines would be UTF-8).
+std::string utf16_refusal(const std::string& path);

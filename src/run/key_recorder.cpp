@@ -80,6 +80,9 @@ void KeyRecorder::write(uint64_t pass, Key key, bool live) {
     char line[48];
     const int n = std::snprintf(line, sizeof line, "%" PRIu64 " %s\n", pass, key_text(key).c_str());
     add_line(line, static_cast<size_t>(n));
+    // The player's key is in the file before the game acts on it: a kill right after a trade
+    // loses no trade. The periodic flush keeps its time: the marks still come once a second.
+    if (live) flush();
 }
 
 void KeyRecorder::add_mark() {

@@ -1,11 +1,14 @@
 // The key record (--record): every key the game reads, as a key script ("seed N", then one
 // "PASS KEY" line per key) that replays the game exactly. Lines gather in a buffer of the
 // recorder's own and reach the file whole: when the buffer fills, when the run hands them on (at
-// most once a second, the one I/O of the play loop) and at the end; so a record that stops early
-// (a full disk, a kill) ends on a whole line and still replays up to there.
+// most once a second), with each live key (a key the player typed goes at once, with what waited
+// before it, in one write and no sync: a trade is in the file before the game shows it) and at
+// the end; so a record that stops early (a full disk, a kill) ends on a whole line and still
+// replays up to there. Keys from a script, and headless runs, go as the run hands them on.
 //
 // A record of live play carries progress marks ("# at PASS", the last pass played) at each flush
-// in which the game went on, so that a crash costs at most the last second of play, each followed
+// in which the game went on, so that a crash costs at most the last second of play (never a key
+// the player typed), each followed
 // by a summary line of the game as it stands (game_summary.h) where the run gives one. A game gone
 // on in its old record never cuts what the record holds before the new lines are safe: its final
 // Esc is overwritten in place by a comment of the same length (its pass kept by a mark), the file
@@ -53,7 +56,8 @@ class KeyRecorder {
     bool is_open() const { return file_.is_open(); }
     // The path of the record's file, kept once it is closed.
     const std::string& path() const { return file_.path(); }
-    // One key line; a live key is one the player typed. Allocates nothing.
+    // One key line; a live key is one the player typed, handed to the file at once. Allocates
+    // nothing.
     void write(uint64_t pass, Key key, bool live = false);
     // A summary line after every progress mark from here on.
     void summarize_by(SummarySource source) { summary_source_ = source; }

@@ -1,5 +1,6 @@
 #include "run/keyscript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -68,6 +69,77 @@ KeyScriptParser::KeyScriptParser(std::string_view file_name, Kind kind)
 
 bool KeyScriptParser::feed(std::string_view chunk) {
     if (!result_.error.empty()) return false;
+    if (encoding_ == Encoding::unknown) {
+        // The first two bytes tell: FF FE or FE FF is UTF-16's byte-order mark.
+        const size_t take = std::min(chunk.size(), 2 - undecoded_.size());
+        undecoded_.append(chunk.substr(0, take));
+        chunk.remove_prefix(take);
+        if (undecoded_.size() < 2) return true;  // (finish() takes a text of one byte)
+        const std::string head = std::move(undecoded_);
+        undecoded_.clear();
+        if (head == "\xFF\xFE" || head == "\xFE\xFF") {
+            encoding_ = head[0] == '\xFF' ? Encoding::utf16le : Encoding::utf16be;
+            result_.utf16 = true;
+        } else {
+            encoding_ = Encoding::utf8;
+            if (!feed_utf8(head)) return false;
+        }
+    }
+    return encoding_ == Encoding::utf8 ? feed_utf8(chunk) : feed_utf16(chunk);
+}
+
+bool KeyScriptParser::feed_utf16(std::string_view chunk) {
+    decoded_.clear();
+    const auto unit_at = [this](unsigned char a, unsigned char b) {
+        return static_cast<uint32_t>(encoding_ == Encoding::utf16le ? (b << 8) | a : (a << 8) | b);
+    };
+    const auto put = [this](uint32_t code) {
+        if (code < 0x80) {
+            decoded_ += static_cast<char>(code);
+        } else if (code < 0x800) {
+            decoded_ += static_cast<char>(0xC0 | (code >> 6));
+            decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            decoded_ += static_cast<char>(0xE0 | (code >> 12));
+            decoded_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            decoded_ += static_cast<char>(0xF0 | (code >> 18));
+            decoded_ += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            decoded_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            decoded_ += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    };
+    // undecoded_ holds a half unit, or a high surrogate's two bytes waiting for the low one.
+    std::string_view rest = chunk;
+    while (!rest.empty()) {
+        undecoded_ += rest[0];
+        rest.remove_prefix(1);
+        if (undecoded_.size() % 2 != 0) continue;
+        const auto byte = [this](size_t i) { return static_cast<unsigned char>(undecoded_[i]); };
+        const uint32_t first = unit_at(byte(0), byte(1));
+        if (undecoded_.size() == 2 && first >= 0xD800 && first <= 0xDBFF) continue;
+        if (undecoded_.size() == 4) {
+            const uint32_t second = unit_at(byte(2), byte(3));
+            if (second >= 0xDC00 && second <= 0xDFFF) {
+                put(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+                undecoded_.clear();
+                continue;
+            }
+            put(0xFFFD);  // a high surrogate alone; the unit after it is read on its own
+            undecoded_.erase(0, 2);
+            if (second >= 0xD800 && second <= 0xDBFF) continue;
+            put(second >= 0xDC00 && second <= 0xDFFF ? 0xFFFD : second);
+            undecoded_.clear();
+            continue;
+        }
+        put(first >= 0xDC00 && first <= 0xDFFF ? 0xFFFD : first);
+        undecoded_.clear();
+    }
+    return feed_utf8(decoded_);
+}
+
+bool KeyScriptParser::feed_utf8(std::string_view chunk) {
     bool too_long = false;
     if (chunk.size() > kMaxKeyScriptBytes - bytes_) {
         chunk = chunk.substr(0, kMaxKeyScriptBytes - bytes_);
@@ -102,6 +174,16 @@ bool KeyScriptParser::feed(std::string_view chunk) {
 }
 
 KeyScriptResult KeyScriptParser::finish() {
+    // A text of one byte, or a UTF-16 text that ends in half a character.
+    if (result_.error.empty() && encoding_ == Encoding::unknown && !undecoded_.empty()) {
+        encoding_ = Encoding::utf8;
+        const std::string head = std::move(undecoded_);
+        undecoded_.clear();
+        feed_utf8(head);
+    } else if (result_.error.empty() && !undecoded_.empty()) {
+        feed_utf8("\xEF\xBF\xBD");  // U+FFFD, as for any broken character
+        undecoded_.clear();
+    }
     if (result_.error.empty() && !partial_.empty() && kind_ == kScript) line(partial_);
     if (kind_ == kRecord) {
         result_.lines = line_number_;

@@ -55,6 +55,9 @@ struct KeyScriptResult {
     bool scripted = false;
     bool live = false;
     std::string last_summary;  // the fields of the last summary line, empty when there is none
+    // The text began with a UTF-16 byte-order mark (what Windows PowerShell 5.1's > writes): it
+    // was read as the same text in UTF-8, and the places above are places in that text.
+    bool utf16 = false;
 };
 
 inline constexpr size_t kMaxKeyScriptBytes = kMaxInputBytes;
@@ -69,12 +72,17 @@ class KeyScriptParser {
     // place of every key is kept.
     enum Kind { kScript, kRecord };
     explicit KeyScriptParser(std::string_view file_name, Kind kind = kScript);
-    // False once the script is found malformed; later pieces are ignored.
+    // False once the script is found malformed; later pieces are ignored. A text that begins with
+    // a UTF-16 byte-order mark (either order) is taken as the same text in UTF-8.
     bool feed(std::string_view chunk);
     // The script, or the first error; the last line may lack its line end.
     KeyScriptResult finish();
 
   private:
+    enum class Encoding { unknown, utf8, utf16le, utf16be };
+    // The text's UTF-8 lines, however they came.
+    bool feed_utf8(std::string_view chunk);
+    bool feed_utf16(std::string_view chunk);
     bool line(std::string_view line);
     void program_comment(std::string_view line, uint64_t start);
     bool fail(int line_number, const std::string& what);
@@ -82,6 +90,9 @@ class KeyScriptParser {
     std::string file_name_;
     Kind kind_;
     std::string partial_;
+    Encoding encoding_ = Encoding::unknown;
+    std::string undecoded_;  // the first byte, or a UTF-16 text's half unit or lone high surrogate
+    std::string decoded_;    // a UTF-16 piece in UTF-8
     size_t bytes_ = 0;
     uint64_t line_start_ = 0;  // where the line being read begins
     int line_number_ = 0;

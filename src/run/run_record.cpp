@@ -1,6 +1,5 @@
 #include "run/run_record.h"
 
-#include <ctime>
 #include <utility>
 
 #include "host/quoting.h"
@@ -34,7 +33,10 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
                      std::string& error, int& status) {
     const RecordStyle live_play{.marks = !run.headless, .scripted = false};
     if (!record_path.empty()) {
-        if (recorder_.start(std::move(named), run.seed, live_play)) return true;
+        if (recorder_.start(std::move(named), run.seed, live_play)) {
+            recorder_.on_failure(tell_unwritten, this);
+            return true;
+        }
         error = unwritten();
         status = 1;
         return false;
@@ -50,12 +52,7 @@ bool RunRecord::open(const std::string& record_path, RecordFile named,
     const std::string folder = state_folder();
     RecordFile file;
     std::string path;
-    if (make_state_folder(folder, why)) {
-        tidy_state_folder(folder, static_cast<int64_t>(std::time(nullptr)));
-        path = create_record(folder, file, why);
-        // Held from the start, as every record of a running game is: no other run takes it.
-        if (!path.empty()) file.lock();
-    }
+    if (make_state_folder(folder, why)) path = make_game_record(folder, file, why);
     recorder_.on_failure(tell_lost, this);
     if (!path.empty() &&
         recorder_.start(std::move(file), run.seed, {.marks = true, .scripted = run.scripted})) {
@@ -77,6 +74,13 @@ void RunRecord::tell_lost(void* self) {
         record->tell_("this game can no longer be continued: " + record->unwritten());
 }
 
+void RunRecord::tell_unwritten(void* self) {
+    auto* record = static_cast<RunRecord*>(self);
+    if (!record->tell_) return;
+    record->told_ = true;
+    record->tell_(record->unwritten());
+}
+
 std::string RunRecord::unwritten() const {
     return "cannot write the key record " + printable(recorder_.path()) + ": " + recorder_.error();
 }
@@ -85,10 +89,10 @@ bool RunRecord::close(GameEnd end, std::string& error) {
     if (!recorder_.is_open()) return true;
     const bool written = recorder_.close();
     // A record of the state folder's costs only the continuation, told when it failed.
-    if (!written && !in_state_folder_) error = unwritten();
+    if (!written && !in_state_folder_ && !told_) error = unwritten();
     if (new_in_state_folder_ && (!end.reached_play || recorder_.awaiting_live()))
         remove_record(recorder_.path());
     else if (in_state_folder_ && end.won)
-        mark_record_finished(recorder_.path());
+        finish_game_record(recorder_.path());
     return written || in_state_folder_;
 }

@@ -53,24 +53,27 @@ class RunRecord {
     const std::string& warning() const { return warning_; }
     // A record in the state folder stopped being written: the game plays on, but cannot be
     // continued later. The line saying so goes to tell at once (the shell's teller of lines);
-    // the window's title shows it too.
+    // the window's title shows it too. A --record file's failure is told there at once as well.
     void tell_loss_by(void (*tell)(const std::string& line)) { tell_ = tell; }
     bool continuation_lost() const { return lost_; }
     // At the end of the game: closes the record; one in the state folder is renamed finished
     // when the game was won, and a new one goes when it holds no game to continue (play never
-    // began, or only a key script played). False, with the line why in error, when the keys of a
-    // --record file could not be written.
+    // began, or only a key script played). False when the keys of a --record file could not be
+    // written, with the line why in error unless it was told when the writing failed.
     bool close(GameEnd end, std::string& error);
 
   private:
     // The line of a record that cannot be written, with the system's reason.
     std::string unwritten() const;
     static void tell_lost(void* self);
+    // A --record file that stopped being written: told at once, not again at the end.
+    static void tell_unwritten(void* self);
 
     KeyRecorder recorder_;
     bool in_state_folder_ = false;
     bool new_in_state_folder_ = false;
     bool lost_ = false;
+    bool told_ = false;
     std::string warning_;
     void (*tell_)(const std::string& line) = nullptr;
 };

@@ -1,27 +1,88 @@
 #include "run/saved_games.h"
 
 #include <ctime>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/quoting.h"
+#include "host/record_names.h"
 #include "host/state_folder.h"
+#include "run/game_numbers.h"
 
 namespace {
 
 // What the look over the folder found.
 struct Survey {
     std::optional<GameToContinue> newest;  // the newest game to continue that nobody plays
-    std::string held;                      // the newest game to continue that another run holds
+    std::string held;  // a newer game to continue than that, which another run holds
 };
 
 // Whether the look takes the newest game to continue, or only tidies the folder.
 enum class Take { nothing, newest };
 
+// When the game of a record began, from its name, in seconds since 1970; empty for a name of
+// another kind.
+std::optional<int64_t> began_seconds_of(const std::string& path) {
+    const std::string began = began_text_of(path);  // "YYYY-MM-DD HH:MM"
+    if (began.empty()) return std::nullopt;
+    std::tm local{};
+    local.tm_year = std::stoi(began.substr(0, 4)) - 1900;
+    local.tm_mon = std::stoi(began.substr(5, 2)) - 1;
+    local.tm_mday = std::stoi(began.substr(8, 2));
+    local.tm_hour = std::stoi(began.substr(11, 2));
+    local.tm_min = std::stoi(began.substr(14, 2));
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+    return static_cast<int64_t>(seconds);
+}
+
+// How long ago a finished game was last played; a last play to come (a clock set back) counts
+// from the game's start instead, and one with no start to go by is as new.
+int64_t finished_age(const SavedRecord& saved, int64_t now) {
+    if (saved.modified <= now) return now - saved.modified;
+    const std::optional<int64_t> began = began_seconds_of(saved.path);
+    return began && *began <= now ? now - *began : 0;
+}
+
+// Removes a record whose file is open and locked here, when its name is still that file's.
+void remove_held(RecordFile& file) {
+    std::string ignored;
+    file.remove(ignored);
+}
+
+// Removes the empty records among paths that no running game holds. Under the folder's hold: a
+// record being made is empty until its maker, who holds the folder meanwhile, has locked it.
+void remove_empty_records(const std::string& folder, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    const FolderHold hold(folder);
+    if (!hold.held()) return;
+    for (const std::string& path : paths) {
+        RecordFile file;
+        std::string why;
+        if (!file.open_existing(path, RecordFile::Links::refuse, why) || !file.lock()) continue;
+        bool empty = true;
+        const bool read = file.read(
+            [&empty](std::string_view piece) {
+                empty = empty && piece.empty();
+                return true;
+            },
+            why);
+        if (read && empty) remove_held(file);
+    }
+}
+
 Survey survey(const std::string& folder, int64_t now, Take take) {
     Survey found;
     int finished = 0;
+    std::vector<std::string> empty;
     for (const SavedRecord& saved : list_records(folder)) {
+        // An empty record may be one just made, not yet locked: looked at under the hold.
+        if (saved.size == 0) {
+            empty.push_back(saved.path);
+            continue;
+        }
         GameToContinue game;
         game.path = saved.path;
         game.in_state_folder = true;
@@ -30,8 +91,8 @@ Survey survey(const std::string& folder, int64_t now, Take take) {
         const bool held = !game.file.lock();
         if (saved.finished) {
             const bool kept =
-                ++finished <= kKeptFinished && now - saved.modified <= kFinishedKeptSeconds;
-            if (!kept && !held) remove_record(saved.path);
+                ++finished <= kKeptFinished && finished_age(saved, now) <= kFinishedKeptSeconds;
+            if (!kept && !held) remove_held(game.file);
             continue;
         }
         // Read only, a record that another run writes tells whether it holds a game to continue
@@ -42,13 +103,16 @@ Survey survey(const std::string& folder, int64_t now, Take take) {
                 found.held = saved.path;
             continue;
         }
+        // Only a record read whole says that it holds no game; one that does not read or parse
+        // is the player's to look at (and told by --continue when it is the newest in play).
         if (!game.record.worth_continuing()) {
-            // A damaged record is the player's to look at, unless it never held a game.
-            if (game.record.ok || !game.record.past_title) remove_record(saved.path);
+            if (game.record.ok) remove_held(game.file);
             continue;
         }
-        if (take == Take::newest && !found.newest) found.newest = std::move(game);
+        if (take == Take::newest && !found.newest && !game.record.utf16)
+            found.newest = std::move(game);
     }
+    remove_empty_records(folder, empty);
     return found;
 }
 
@@ -56,6 +120,27 @@ Survey survey(const std::string& folder, int64_t now, Take take) {
 
 void tidy_state_folder(const std::string& folder, int64_t now) {
     survey(folder, now, Take::nothing);
+}
+
+std::string make_game_record(const std::string& folder, RecordFile& file, std::string& why) {
+    tidy_state_folder(folder, static_cast<int64_t>(std::time(nullptr)));
+    const FolderHold hold(folder);
+    const std::string path = create_record(folder, file, why);
+    if (path.empty()) return "";
+    // Held from the start, as every record of a running game is: no other run takes it.
+    if (!file.lock()) {
+        why = printable(path) + ": another run took the new record before it was locked";
+        file.close();
+        return "";
+    }
+    if (hold.held()) number_new_record(folder, path, hold);
+    return path;
+}
+
+bool finish_game_record(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const FolderHold hold(slash == std::string::npos ? "." : path.substr(0, slash));
+    return mark_record_finished(path);
 }
 
 std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
@@ -71,7 +156,13 @@ std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
         error = found.newest->record.error;
         return std::nullopt;
     }
-    if (found.newest) return std::move(found.newest);
+    if (found.newest) {
+        // The newest game is another window's: this one goes on with the one before it.
+        if (!found.held.empty())
+            found.newest->notice =
+                held_elsewhere(found.held) + ": going on with " + printable(found.newest->path);
+        return std::move(found.newest);
+    }
     error = found.held.empty() ? none : held_elsewhere(found.held);
     return std::nullopt;
 }
@@ -108,6 +199,10 @@ std::optional<GameToContinue> take_game_record(const std::string& path, RecordPl
     game.record = read_record_to_continue(game.file, path);
     if (!game.record.ok) {
         error = game.record.error;
+        return std::nullopt;
+    }
+    if (game.record.utf16) {
+        error = utf16_refusal(path);
         return std::nullopt;
     }
     return game;

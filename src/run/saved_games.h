@@ -1,9 +1,11 @@
 // The games kept in the state folder, looked over when a game starts with it: the newest game to
 // continue found, and the folder kept from growing without end. Kept: every unfinished game that
 // got past the title screens; of the finished (won) games the newest kKeptFinished, none older
-// than kFinishedKeptSeconds. Removed: records that hold no game to continue (never past the
-// title screens, empty, or only a key script's keys). A record that a running game holds is
-// never touched, nor is one that cannot be read.
+// than kFinishedKeptSeconds (by their last play; a time to come counts as their start). Removed:
+// only what is known to hold no game to continue: a record read whole that never got past the
+// title screens or holds only a key script's keys, and an empty one (under the folder's hold,
+// so never one just made). A record that a running game holds is never touched, nor is one that
+// cannot be read or does not parse: the list of games says so.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,13 @@ inline constexpr int64_t kFinishedKeptSeconds = int64_t{365} * 24 * 60 * 60;
 
 // Tidies the folder, as above, at the time now (seconds since 1970).
 void tidy_state_folder(const std::string& folder, int64_t now);
+// Tidies the folder, then makes a new record for a game in it and locks it, in one step under
+// the folder's hold, and gives it its number. The record's path (open and locked in file), or
+// empty with the reason in why; a record that cannot be locked is no record.
+std::string make_game_record(const std::string& folder, RecordFile& file, std::string& why);
+// Renames a won game's record to its finished name, under the folder's hold (so that it keeps
+// its number); false when that failed.
+bool finish_game_record(const std::string& path);
 // Tidies the folder and takes (opens, locks, reads) the newest game to continue in it; empty with
 // the line why in error: none there, or the folder unfit (the line says how to mend it), or only
 // games that other windows play.

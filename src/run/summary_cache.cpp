@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/record_file.h"
+#include "run/game_numbers.h"
 #include "run/keyscript.h"
 #include "run/whole_number.h"
 
@@ -16,12 +17,6 @@ namespace {
 // FIELDS being a summary line's fields, or "-" for a record that never got into play.
 constexpr std::string_view kHeader = "porssipeli summaries 1";
 constexpr std::string_view kNoSummary = "-";
-
-// The name of the record's file, without its folder.
-std::string file_name(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A name the cache can hold in its lines: the game's own names are all such.
 bool cacheable(std::string_view name) {
@@ -85,7 +80,7 @@ SummaryCache::SummaryCache(std::string folder)
 }
 
 const SummaryCache::Entry* SummaryCache::entry_of(const SavedRecord& record) const {
-    const std::string name = file_name(record.path);
+    const std::string name = record_file_name(record.path);
     for (const Entry& entry : entries_)
         if (entry.name == name) return &entry;
     return nullptr;
@@ -101,7 +96,7 @@ bool SummaryCache::find(const SavedRecord& record, std::optional<GameSummary>& s
 }
 
 void SummaryCache::put(const SavedRecord& record, const std::optional<GameSummary>& summary) {
-    const std::string name = file_name(record.path);
+    const std::string name = record_file_name(record.path);
     if (!cacheable(name)) return;
     Entry entry{name, record.size, record.modified, record.modified_ns, summary};
     changed_ = true;

@@ -76,9 +76,14 @@ std::optional<WatchedRecord> watched_record_of(const KeyScriptResult& parsed,
     record.end_pass = parsed.last_mark.value_or(0);
     if (!record.shown.events.empty()) {
         record.end_pass = std::max(record.end_pass, record.shown.events.back().pass);
-        if (record.shown.events.back().key == kKeyEsc) record.shown.events.pop_back();
+        record.ends_by_esc = record.shown.events.back().key == kKeyEsc;
+        if (record.ends_by_esc) record.shown.events.pop_back();
     }
     return record;
+}
+
+uint64_t watch_end_pass(const WatchedRecord& record, std::optional<uint64_t> max_days) {
+    return max_days && !record.ends_by_esc ? UINT64_MAX : record.end_pass;
 }
 
 std::optional<WatchedRecord> read_watched_record(const std::string& path, std::string& error) {

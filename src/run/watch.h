@@ -86,7 +86,13 @@ struct WatchedRecord {
     KeyScript shown;
     uint16_t seed = 0;
     uint64_t end_pass = 0;
+    bool ends_by_esc = false;  // its last key is an Esc (a close, a signal or the key itself)
 };
+
+// Where the watch of the record holds: its end pass; with --max-days, a record that ends by no
+// Esc plays on, as --keys with --max-days plays on when its keys run out, until that day ends
+// it.
+uint64_t watch_end_pass(const WatchedRecord& record, std::optional<uint64_t> max_days);
 
 // Reads the record as --keys reads a script (it is neither written nor locked); empty with the
 // line why in error (no program name): unreadable, malformed at a line, or without a seed.

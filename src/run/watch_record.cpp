@@ -4,9 +4,11 @@
 
 void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
                   const Screen* end_sign, Watch& watch, GameState& g, PlayState& play,
-                  const GameSteps& game, const std::function<GameSteps()>& other_language) {
+                  const GameSteps& game, std::optional<uint64_t> max_days,
+                  const std::function<GameSteps()>& other_language) {
     GameSteps steps = game;
     SessionOptions options;
+    options.max_days = max_days;
     options.display = &display;
     options.script = &record.shown;
     options.watch = &watch;

@@ -20,6 +20,7 @@ std::optional<Stop> find_record(const Options& options, GameToPlay& run) {
     run.continued = options.game ? take_past_game(*options.game, error)
                                  : find_game_to_continue(*options.continue_path, error);
     if (!run.continued) return stop(2, error);
+    if (!run.continued->notice.empty()) tell_in_play(run.continued->notice);
     // The record, now found, must be no output of the run.
     if (const std::string problem = check_paths(options, run.continued->path); !problem.empty())
         return stop(2, problem);
@@ -45,7 +46,7 @@ std::optional<Stop> refuse_unfinished_replay(const GameToContinue& continued, Re
     std::string ignored;
     // Nothing was written to it.
     game.record().close({.won = false, .reached_play = true}, ignored);
-    if (end.won && continued.in_state_folder) mark_record_finished(continued.path);
+    if (end.won && continued.in_state_folder) finish_game_record(continued.path);
     return stop(2, replay_refusal(continued.record, continued.path, end));
 }
 

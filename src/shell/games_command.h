@@ -1,7 +1,9 @@
-// --games: the state folder's games as a numbered table, newest first; --games --remove N: game
-// N removed. A command-line tool's output, in English like --help, in the console's charset.
+// --games: the state folder's games as a table of their numbers, newest first; --games --remove
+// N: game N removed (asked first on a terminal when it is unfinished). A command-line tool's
+// output, in English like --help, in the console's charset.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@
 // number, started (from the record's name), last played, the game's date, the player's wealth
 // and place, finished or not, the winner. Each line ends with a line end.
 std::string games_table(const std::vector<PastGame>& games);
+
+// Asks on out whether the unfinished game what (its words, UTF-8) is to be removed, and reads
+// the answer from in: a yes (y or yes, in any case) says so; anything else, or none, no.
+bool removal_confirmed(const std::string& what, std::FILE* in, std::FILE* out);
 
 // Runs the command: prints the table or what was removed on stdout. Returns the exit status;
 // a refusal's line (without the program's name) is in error.

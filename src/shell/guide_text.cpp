@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+
+#include "host/ui_language.h"
 
 namespace {
 
@@ -138,8 +141,9 @@ constexpr SignTexts kFinnish = {
 
 }  // namespace
 
-Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
-    for (const char* value : {lc_all, lc_messages, lang}) {
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang,
+                              const char* system) {
+    for (const char* value : {lc_all, lc_messages, lang, system}) {
         if (!value || !*value) continue;
         const bool finnish = std::strncmp(value, "fi", 2) == 0 &&
                              (value[2] == '\0' || std::strchr("_.@", value[2]) != nullptr);
@@ -149,8 +153,9 @@ Language language_from_locale(const char* lc_all, const char* lc_messages, const
 }
 
 Language user_language() {
+    const std::string system = system_ui_language();
     return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                std::getenv("LANG"));
+                                std::getenv("LANG"), system.c_str());
 }
 
 const SignTexts& sign_texts(Language language) {

@@ -9,9 +9,11 @@
 #include "state/language.h"
 
 // The language of the messages: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
-// empty decides, as for any program; Finnish when it names Finnish ("fi", "fi_FI.UTF-8", ...).
-Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang);
-// The same from the environment.
+// empty decides, as for any program, and where none is, the system's UI language (Windows');
+// Finnish when it names Finnish ("fi", "fi_FI.UTF-8", ...).
+Language language_from_locale(const char* lc_all, const char* lc_messages, const char* lang,
+                              const char* system = nullptr);
+// The same from the environment and the system.
 Language user_language();
 
 // A line of the guide: a heading, a line of text, or a key (or keys) and what it does.

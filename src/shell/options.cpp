@@ -67,9 +67,10 @@ const std::array kRows = {
     Row{"--keys", &Options::keys_path},
     Row{"--record", &Options::record_path},
     Row{"--continue", &Options::continue_path},
-    Row{"--game", number<&Options::game, 0, kEndless>()},
+    Row{"--game", number<&Options::game, 1, kEndless>()},
     Row{"--games", &Options::games},
-    Row{"--remove", number<&Options::remove_game, 0, kEndless>()},
+    Row{"--remove", number<&Options::remove_game, 1, kEndless>()},
+    Row{"--yes", &Options::yes},
     Row{"--watch", &Options::watch_path},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--lang", kLanguages},
@@ -148,14 +149,13 @@ std::string read_number(std::string_view option, std::string_view text, const Nu
                              (range.word.empty() ? "" : " or " + std::string(range.word));
     const bool endless = range.highest == kEndless;
     const std::string not_this = ", not " + quote_token(text);
-    if (negative)
-        return name + " must be " + (endless ? std::to_string(range.lowest) + " or more" : span) +
-               not_this;
+    const std::string at_least = endless ? std::to_string(range.lowest) + " or more" : span;
+    if (negative) return name + " must be " + at_least + not_this;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size() || value > range.highest)
         return name + " must be " + (endless ? "at most " + std::to_string(range.highest) : span) +
                not_this;
-    if (value < range.lowest) return name + " must be " + span + not_this;
+    if (value < range.lowest) return name + " must be " + at_least + not_this;
     return "";
 }
 
@@ -320,19 +320,22 @@ std::string combination_fault(const Scan& scan, const Options& o) {
     if (const Row* row = given_twice(scan, Takes::optional_value))
         return name_of(*row) + " is given twice";
     // A watch plays its record as it was played, seen and never recorded.
-    if (o.watch_path && (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() ||
-                         o.continue_path || o.max_days))
+    if (o.watch_path &&
+        (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() || o.continue_path))
         return "--watch plays its record in the window as it was played: not with --headless, "
-               "--seed, --keys, --record, --continue or --max-days";
-    // --games plays no game: it takes nothing but --remove, and --remove nothing but it.
+               "--seed, --keys, --record or --continue";
+    // --games plays no game: it takes nothing but --remove (and its --yes), and --remove
+    // nothing but it.
     if (o.games) {
         for (size_t r = 0; r < kRows.size(); ++r)
             if (scan.given[r].count > 0 && kRows[r].name != "--games" &&
-                kRows[r].name != "--remove")
+                kRows[r].name != "--remove" && kRows[r].name != "--yes")
                 return "--games lists the games kept and plays none: not with " + name_of(kRows[r]);
     } else if (o.remove_game) {
         return "--remove N removes game N of the list: only as --games --remove N";
     }
+    if (o.yes && !o.remove_game)
+        return "--yes answers the question of --games --remove N: only with it";
     if (o.game && !o.continue_path && !o.watch_path)
         return "--game N names a game of the list for --continue or --watch: not alone";
     if (o.game && o.continue_path && !o.continue_path->empty())

@@ -23,6 +23,7 @@ struct Options {
     // --games: the state folder's games listed; with --remove N, game N removed instead.
     bool games = false;
     std::optional<uint64_t> remove_game;
+    bool yes = false;  // --yes: --remove asks nothing, even on a terminal
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;

@@ -41,7 +41,7 @@ std::vector<Stop> write_run_files(const Options& options, uint16_t seed, const S
     restorecrtmode();
     if (std::string error;
         !record.close({.won = play.won(), .reached_play = play.in_play()}, error))
-        problems.push_back(stop(1, error));
+        problems.push_back(error.empty() ? Stop{1, ""} : stop(1, error));  // told in play
     if (!options.dump_path.empty()) {
         const RunOutcome outcome{played.passes, played.days_run, seed, played.end};
         if (!write_output_file(options.dump_path, state_dump_json(g, play, outcome), why))

@@ -25,7 +25,7 @@ namespace {
 std::optional<Stop> read_record(const Options& options, std::optional<WatchedRecord>& watched) {
     std::string error;
     const std::optional<std::string> path =
-        options.game ? past_game_path(*options.game, error) : options.watch_path;
+        options.game ? past_game_path(*options.game, Numbering::look, error) : options.watch_path;
     if (!path) return stop(2, error);
     // Game N's record, now found, must be no output of the run.
     if (const std::string problem = options.game ? check_paths(options, *path) : "";
@@ -44,11 +44,13 @@ struct Replayed {
     PlayedGame played;
 };
 
-void replay_for_files(const KeyScript& script, uint16_t seed, Language language, Replayed& replay) {
+void replay_for_files(const KeyScript& script, uint16_t seed, Language language,
+                      std::optional<uint64_t> max_days, Replayed& replay) {
     HeadlessDisplay headless;
     SessionOptions options;
     options.display = &headless;
     options.script = &script;
+    options.max_days = max_days;
     replay.played =
         play_in_process(replay.screen, options, seed, replay.g, replay.play, game_in(language));
     restorecrtmode();
@@ -67,13 +69,13 @@ int watch_program(const Options& options) {
     static GameState replay_g;
     Replayed replay{replay_screen, replay_g, {}, {}};
     const bool files = !options.dump_path.empty() || !options.screenshot_path.empty();
-    if (files) replay_for_files(watched->whole, seed, language, replay);
+    if (files) replay_for_files(watched->whole, seed, language, options.max_days, replay);
 
     static Screen screen;
     static GameState g;
     PlayState play;
     const SignTexts* signs = &window_signs(options);
-    Watch watch(watched->end_pass);
+    Watch watch(watch_end_pass(*watched, options.max_days));
     WatchTitle title(play, watch, language);
     std::string error;
     WindowDuties duties{.title = &title, .signs = signs, .watching = true, .tell = tell_in_play};
@@ -92,7 +94,8 @@ int watch_program(const Options& options) {
         retell_window(*display, duties);
         return game_in(language);
     };
-    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language), other);
+    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language),
+                 options.max_days, other);
 
     std::vector<Stop> problems;
     RunRecord none;

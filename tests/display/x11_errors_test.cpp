@@ -10,6 +10,7 @@
 
 // Xlib's names (None, Bool, Status) are macros: it comes after what it would break.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -42,6 +43,57 @@ TEST(X11Errors, ARequestRefusedAfterSdlClosedItsConnectionsIsSaidOnceAndTheGameG
         },
         testing::ExitedWithCode(0),
         "^porssipeli: the display refused a request \\(X error 3\\); the game goes on\n$");
+}
+
+// Asks for the geometry of a drawable from a connection of the test's own, and waits for the
+// server's answer: BadDrawable where it is gone.
+void ask_geometry(unsigned long drawable) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) _exit(3);
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// A request refused for the game's own window, as a window or as a drawable to draw on, says
+// nothing: the window is gone (its flag set), or the game is closing it, when a refused request
+// of any kind belongs to that close.
+TEST(X11Errors, ARequestRefusedForTheWindowBeingClosedSaysNothing) {
+    XServer server("640x480x24");
+    if (server.display().empty()) GTEST_SKIP() << "no Xvfb";
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing);
+        EXPECT_EXIT(
+            {
+                setenv("DISPLAY", server.display().c_str(), 1);
+                setenv("SDL_VIDEODRIVER", "x11", 1);
+                keep_x11_errors_harmless_from_the_start();
+                if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(4);
+                SDL_Window* window = SDL_CreateWindow("x", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+                if (!window) _exit(5);
+                SDL_SysWMinfo info;
+                SDL_VERSION(&info.version);
+                if (!SDL_GetWindowWMInfo(window, &info)) _exit(6);
+                const unsigned long id = info.info.x11.window;
+                bool gone = false;
+                watch_x11_window(window, &gone);
+                if (closing) forget_x11_window();
+                keep_x11_errors_harmless();
+                // Destroyed behind SDL's back: the drawable is unknown from now on.
+                Display* other = XOpenDisplay(nullptr);
+                if (!other) _exit(7);
+                XDestroyWindow(other, id);
+                XSync(other, False);
+                XCloseDisplay(other);
+                ask_geometry(id);
+                if (closing) send_a_refused_request();
+                _exit(gone == !closing ? 0 : 8);
+            },
+            testing::ExitedWithCode(0), "^$");
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 // The files in a directory, names only.
 std::vector<std::string> list_dir(const std::string& dir);
+// The games' records (*.keys) in a state folder, names only: not the folder's own files beside
+// them (its numbers, their hold, the summary cache).
+std::vector<std::string> records_in_folder(const std::string& dir);
 
 nlohmann::json read_json(const std::string& path);
 // The colour of a palette index as 0xRRGGBB; 0xFFFFFFFF for an index outside the palette.
@@ -59,6 +62,12 @@ void PrintTo(const Golden& g, std::ostream* os);
 
 // The record a window leaves of a game of a few keys, closed in the middle of its second day.
 extern const char* const kClosedMidDayRecord;
+
+// The home every run of the test program has (HOME and the XDG folders point into it from before
+// the first test): a fresh folder of the program's own, never the user's, so that no run reads or
+// writes the user's games, settings or pictures. Tests that need a state folder of their own
+// still set one (StateHome).
+const std::string& own_home();
 
 // While it lives, the games started keep their records in a state folder of the test's.
 class StateHome {

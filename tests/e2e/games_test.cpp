@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -66,11 +67,11 @@ TEST(Games, TheListShowsEachGameNewestFirstWithWhatItCameTo) {
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
     const char* const kTable =
         "#  Started           Last played       Date       Wealth  Place  Finished  Winner\n"
-        "1  2026-01-05 09:00  2026-01-10 12:05  ?               ?      ?  no\n"
-        "2  2026-01-04 09:00  2026-01-10 12:04  3.1.2000    99550      9  no\n"
+        "5  2026-01-05 09:00  2026-01-10 12:05  ?               ?      ?  damaged\n"
+        "4  2026-01-04 09:00  2026-01-10 12:04  3.1.2000    99550      9  no\n"
         "3  2026-01-03 09:00  2026-01-10 12:03  -               -      -  no\n"
-        "4  2026-01-02 09:00  2026-01-10 12:02  2.1.2000    73165      8  no\n"
-        "5  2026-01-01 09:00  2026-01-10 12:01  26.5.2010  192902     10  yes       Hirvi Peruna\n";
+        "2  2026-01-02 09:00  2026-01-10 12:02  2.1.2000    73165      8  no\n"
+        "1  2026-01-01 09:00  2026-01-10 12:01  26.5.2010  192902     10  yes       Hirvi Peruna\n";
     for (int listing = 1; listing <= 2; ++listing) {
         SCOPED_TRACE(listing);  // the second from the cache the first wrote
         const RunResult run = run_porssipeli({"--games"});
@@ -108,8 +109,8 @@ TEST(Games, GameNContinuesThatGameAndAFileNamedAsANumberStaysAFile) {
     const std::string record =
         folder.record("game-2026-01-02_09-00-00.keys", kClosedMidDayRecord, 2);
     folder.record("game-2026-01-03_09-00-00.keys", kSummed, 3);
-    // A file named 3 beside the run: game 3 is another game.
-    write_file(folder.dir + "/3", "seed 9\n0 space\n0 space\n500 down\n600 esc\n");
+    // A file named 1 beside the run: game 1 is another game.
+    write_file(folder.dir + "/1", "seed 9\n0 space\n0 space\n500 down\n600 esc\n");
     const auto dump_of = [&](const std::vector<std::string>& args) {
         std::vector<std::string> all = {"--headless", "--dump-state", folder.dir + "/d.json"};
         all.insert(all.end(), args.begin(), args.end());
@@ -121,8 +122,8 @@ TEST(Games, GameNContinuesThatGameAndAFileNamedAsANumberStaysAFile) {
     };
     EXPECT_EQ(dump_of({"--continue", "--game", "2"}), dump_of({"--continue", record}));
     EXPECT_EQ(dump_of({"--continue", "--game=2"}), dump_of({"--continue", record}));
-    EXPECT_EQ(dump_of({"--continue", "3"})["seed"], 9);
-    EXPECT_EQ(dump_of({"--continue", "--game", "1"})["seed"], 77);
+    EXPECT_EQ(dump_of({"--continue", "1"})["seed"], 9);
+    EXPECT_EQ(dump_of({"--continue", "--game", "3"})["seed"], 77);
     // Headless, nothing went on in the records.
     EXPECT_EQ(read_file(record), kClosedMidDayRecord);
 
@@ -130,21 +131,22 @@ TEST(Games, GameNContinuesThatGameAndAFileNamedAsANumberStaysAFile) {
         std::vector<std::string> args;
         std::string line;
     };
-    const std::string games = ": the games are 1..3 (porssipeli --games lists them)";
+    const std::string games = ": no game has that number (porssipeli --games lists them)";
     const std::vector<Refusal> refusals = {
-        {{"--continue", "--game", "0"}, "porssipeli: no game 0" + games},
+        {{"--continue", "--game", "0"},
+         "porssipeli: --game must be 1 or more, not '0' (try --help)"},
         {{"--continue", "--game", "4"}, "porssipeli: no game 4" + games},
         {{"--continue", "--game", "18446744073709551615"},
          "porssipeli: no game 18446744073709551615" + games},
         {{"--continue", "--game", "x"}, "porssipeli: --game: 'x' is not a number (try --help)"},
         {{"--continue", "--game", "-1"},
-         "porssipeli: --game must be 0 or more, not '-1' (try --help)"},
+         "porssipeli: --game must be 1 or more, not '-1' (try --help)"},
         {{"--game", "1"},
          "porssipeli: --game N names a game of the list for --continue or --watch: not alone (try "
          "--help)"},
         {{"--continue", record, "--game", "1"},
          "porssipeli: --continue takes a record FILE or --game N, not both (try --help)"},
-        {{"--continue", "--game", "3"},
+        {{"--continue", "--game", "1"},
          "porssipeli: " + won + ": this game was won on 26.5.2010: nothing to continue"},
     };
     for (const Refusal& r : refusals) {
@@ -163,35 +165,49 @@ TEST(Games, RemoveTakesGameNOnlyWhenNoRunningGameHoldsIt) {
     const std::string older =
         folder.record("game-2026-01-01_09-00-00.keys", kClosedMidDayRecord, 1);
     const std::string newer = folder.record("game-2026-01-02_09-00-00.keys", kSummed, 2);
+    const std::string title =
+        folder.record("game-2026-01-03_09-00-00.keys", "seed 3\n0 space\n", 3);
     write_file(folder.dir + "/elsewhere.keys", kSummed);
     ASSERT_EQ(symlink((folder.dir + "/elsewhere.keys").c_str(),
-                      (folder.path + "/game-2026-01-03_09-00-00.keys").c_str()),
+                      (folder.path + "/game-2026-01-04_09-00-00.keys").c_str()),
               0);
     const int lock = open(newer.c_str(), O_RDONLY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    RunResult run = run_porssipeli({"--games", "--remove", "1"});
+    RunResult run = run_porssipeli({"--games", "--remove", "2"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "porssipeli: " + newer +
                            ": not removed: this game is being played in another window\n");
     EXPECT_TRUE(file_exists(newer));
     close(lock);
-    for (const char* number : {"0", "3"}) {
+    for (const char* number : {"0", "4"}) {
         run = run_porssipeli({"--games", "--remove", number});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, std::string("porssipeli: no game ") + number +
-                               ": the games are 1..2 (porssipeli --games lists them)\n");
+        EXPECT_EQ(run.err, std::string(number) == "0"
+                               ? "porssipeli: --remove must be 1 or more, not '0' (try --help)\n"
+                               : "porssipeli: no game 4: no game has that number (porssipeli "
+                                 "--games lists them)\n");
     }
-    run = run_porssipeli({"--games", "--remove", "2"});
+    // Without a terminal, removed as asked (--yes or not), each named by what it came to.
+    run = run_porssipeli({"--games", "--remove", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "removed game 2, " + older + "\n");
+    EXPECT_EQ(run.out,
+              "removed game 1 (started 2026-01-01 09:00, 2.1.2000, wealth 73165): " + older + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(file_exists(older));
-    run = run_porssipeli({"--games", "--remove", "1"});
-    EXPECT_EQ(run.out, "removed game 1, " + newer + "\n");
+    // The others keep their numbers.
+    run = run_porssipeli({"--games", "--remove", "3", "--yes"});
+    EXPECT_EQ(run.out, "removed game 3 (started 2026-01-03 09:00, never in play): " + title + "\n");
+    run = run_porssipeli({"--games", "--remove", "2"});
+    EXPECT_EQ(run.out,
+              "removed game 2 (started 2026-01-02 09:00, 3.1.2000, wealth 99550): " + newer + "\n");
     // The link is no game: neither it nor what it names was touched.
-    EXPECT_EQ(list_dir(folder.path), std::vector<std::string>{"game-2026-01-03_09-00-00.keys"});
+    std::vector<std::string> left = list_dir(folder.path);
+    std::sort(left.begin(), left.end());
+    // Beside it, the folder's numbers and their hold.
+    EXPECT_EQ(left, (std::vector<std::string>{"game-2026-01-04_09-00-00.keys", "games.lock",
+                                              "games.numbers"}));
     EXPECT_EQ(read_file(folder.dir + "/elsewhere.keys"), kSummed);
     run = run_porssipeli({"--games", "--remove", "1"});
     EXPECT_EQ(run.status, 2);

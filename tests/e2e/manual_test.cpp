@@ -13,9 +13,9 @@
 namespace {
 
 const char* const kOptions[] = {
-    "--seed",       "--headless", "--keys",       "--record",   "--continue", "--watch",
-    "--game",       "--games",    "--remove",     "--max-days", "--lang",     "--dump-state",
-    "--screenshot", "--scale",    "--fullscreen", "--help",     "--version"};
+    "--seed",       "--headless",   "--keys",   "--record",     "--continue", "--watch",
+    "--game",       "--games",      "--remove", "--yes",        "--max-days", "--lang",
+    "--dump-state", "--screenshot", "--scale",  "--fullscreen", "--help",     "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
     static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");
@@ -107,9 +107,9 @@ TEST(Synopsis, ContinueGoesWithMaxDaysInEverySource) {
     }
 }
 
-// A watch takes the options of the window and of the run's files and no other: every source's
-// synopsis of it says so.
-TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
+// A watch takes --max-days, the options of the window and of the run's files and no other: every
+// source's synopsis of it says so.
+TEST(Synopsis, WatchGoesOnlyWithMaxDaysTheWindowsAndTheFilesOptionsInEverySource) {
     const RunResult help = run_porssipeli({"--help"});
     ASSERT_EQ(help.status, 0);
     const std::string readme = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/README.md");
@@ -125,8 +125,9 @@ TEST(Synopsis, WatchGoesOnlyWithTheWindowsAndTheFilesOptionsInEverySource) {
         {"the README", part(readme, "    porssipeli --watch (FILE", "\n")},
         {"automation.md", part(automation, "    porssipeli --watch (FILE", "\n")},
     };
-    const std::set<std::string> taken = {"--watch",      "--game",  "--lang",      "--dump-state",
-                                         "--screenshot", "--scale", "--fullscreen"};
+    const std::set<std::string> taken = {"--watch", "--game",       "--max-days",
+                                         "--lang",  "--dump-state", "--screenshot",
+                                         "--scale", "--fullscreen"};
     for (const auto& s : sources) {
         ASSERT_FALSE(s.text.empty()) << s.name << " has no --watch synopsis";
         EXPECT_EQ(long_options(s.text), taken) << s.name << ": " << s.text;

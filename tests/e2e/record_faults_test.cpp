@@ -225,7 +225,8 @@ TEST(RecordFaults, TheNewestGameIsContinuedAndTheFolderKeptTidy) {
     EXPECT_EQ(read_json(dir + "/dump.json")["passes"], 5301);  // game-a, at its Esc
     std::vector<std::string> left = list_dir(folder);
     std::sort(left.begin(), left.end());
-    std::vector<std::string> want = {"game-a.keys", "game-older.keys"};
+    // Beside the records, the folder's hold (taken to remove the empty one).
+    std::vector<std::string> want = {"game-a.keys", "game-older.keys", "games.lock"};
     for (int i = 0; i < 20; ++i)
         want.push_back("game-w" + std::to_string(100 + i) + ".finished.keys");
     std::sort(want.begin(), want.end());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -25,7 +26,7 @@ unsigned mode_of(const std::string& path) {
 std::vector<std::string> records_in(const std::string& state) {
     std::vector<std::string> paths;
     if (!file_exists(state + "/porssipeli")) return paths;
-    for (const std::string& name : list_dir(state + "/porssipeli"))
+    for (const std::string& name : records_in_folder(state + "/porssipeli"))
         paths.push_back(state + "/porssipeli/" + name);
     return paths;
 }
@@ -38,7 +39,7 @@ int64_t last_mark(const std::string& path) {
 }
 
 // A game begun from a key script becomes a game to continue once it has taken a live key.
-void take_a_live_key(const Game& g) {
+void take_a_live_key(Game& g) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the script has run out
@@ -213,3 +214,77 @@ TEST_F(Window, AGameWhoseRecordCannotBeMadePlaysWarnedInOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers of the games --games lists, newest first.
+std::vector<std::string> listed_numbers(const std::string& dir) {
+    Game list = start_game(dir, {"--games"});
+    wait_for_end(list);
+    EXPECT_EQ(list.status, 0) << list.err();
+    std::istringstream lines(list.out());
+    std::string line;
+    std::vector<std::string> numbers;
+    std::getline(lines, line);  // the heading
+    while (std::getline(lines, line)) numbers.push_back(line.substr(0, line.find(' ')));
+    return numbers;
+}
+
+// A game played in the window until it has a progress mark, then closed.
+std::string played_and_closed(const std::string& dir, const std::string& state) {
+    const std::vector<std::string> before = records_in(state);
+    Game g = start_game(dir, {"--seed", "5"});
+    const std::string window = find_window(g);
+    EXPECT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a mark
+    EXPECT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    for (const std::string& record : records_in(state))
+        if (std::find(before.begin(), before.end(), record) == before.end()) return record;
+    ADD_FAILURE() << "no new record";
+    return "";
+}
+
+}  // namespace
+
+// A game gets its number when its record is made, after the records from before, and keeps it
+// through its end, a continue that makes it the newest, a window that came and went on its title
+// screen and the removal of another; --remove N removes that game and no other.
+TEST_F(Window, AGameKeepsItsNumberFromItsStartToItsRemoval) {
+    const std::string dir = temp_dir("window-numbers");
+    const std::string state = dir + "/state";
+    const StateHome home(state);
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((state + "/porssipeli").c_str(), 0700), 0);
+    write_file(state + "/porssipeli/game-2020-01-01_10-00-00.keys", kClosedMidDayRecord);
+    const std::string first = played_and_closed(dir, state);
+    EXPECT_EQ(listed_numbers(dir), (std::vector<std::string>{"2", "1"}));
+    // A window that came and went on its title screens leaves no game; its number is not given
+    // again.
+    Game on_title = start_game(dir, {"--seed", "6"});
+    ASSERT_FALSE(find_window(on_title).empty()) << on_title.err();
+    ASSERT_EQ(x11_window(on_title, "close"), 0);
+    wait_for_end(on_title);
+    expect_clean_end(on_title);
+    EXPECT_EQ(listed_numbers(dir), (std::vector<std::string>{"2", "1"}));
+    const std::string second = played_and_closed(dir, state);
+    EXPECT_EQ(listed_numbers(dir), (std::vector<std::string>{"4", "2", "1"}));
+    // Continued, game 2 is the newest, and still game 2.
+    Game continued = start_game(dir, {"--continue", "--game", "2"});
+    const std::string window = find_window(continued);
+    ASSERT_FALSE(window.empty()) << continued.err();
+    type_keys(window, "space Up Escape");
+    wait_for_end(continued);
+    expect_clean_end(continued);
+    EXPECT_EQ(listed_numbers(dir), (std::vector<std::string>{"2", "4", "1"}));
+    Game removed = start_game(dir, {"--games", "--remove", "4"});
+    wait_for_end(removed);
+    EXPECT_EQ(removed.status, 0) << removed.err();
+    EXPECT_EQ(removed.out().rfind("removed game 4 (started ", 0), 0u) << removed.out();
+    EXPECT_NE(removed.out().find("): " + second + "\n"), std::string::npos) << removed.out();
+    EXPECT_FALSE(file_exists(second));
+    EXPECT_TRUE(file_exists(first));
+    EXPECT_EQ(listed_numbers(dir), (std::vector<std::string>{"2", "1"}));
+}

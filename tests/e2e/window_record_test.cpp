@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -122,6 +124,63 @@ TEST_F(Window, AKillInTheUnseenReplayOrInPlayLeavesTheRecordWhole) {
     EXPECT_EQ(continue_headless(dir, record), std::make_pair(0, mark + 1));
 }
 
+// The speed in a window's title ("porssipeli - 1,0 pv/s - 2.1.2000 ..."): the part that ends
+// in "/s", in whatever language the title is; empty when there is none.
+std::string title_speed(const std::string& window) {
+    const std::string title = command_output("xdotool getwindowname " + window);
+    const size_t end = title.find("/s");
+    const size_t begin = title.rfind(" - ", end);
+    return end == std::string::npos || begin == std::string::npos
+               ? ""
+               : title.substr(begin + 3, end + 2 - begin - 3);
+}
+
+// The title's speed, once it is other than `other` (within the time given); empty if never.
+std::string speed_other_than(const std::string& window, const std::string& other) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        const std::string speed = title_speed(window);
+        if (!speed.empty() && speed != other) return speed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return "";
+}
+
+// Trades typed in the window are in its record as soon as the game has made them: killed 0.05 s
+// after three buys, the record holds them. The game shows that it has read them by the speed
+// that keys typed after them change in its title (by a tenth of a day
+// a second, three steps slower) (its keys are read in the order typed). A
+// few games, so that a record written only at its once-a-second flush cannot pass by chance.
+TEST_F(Window, TradesTypedJustBeforeAKillAreAllInTheRecord) {
+    const std::string dir = temp_dir("window-trades-kill");
+    const StateHome home(dir + "/state");
+    for (int trial = 0; trial < 4 && !HasFailure(); ++trial) {
+        SCOPED_TRACE(trial);
+        const std::string folder = dir + "/state/porssipeli";
+        std::filesystem::remove_all(folder);
+        Game g = start_game(dir, {"--seed", std::to_string(4300 + trial)});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        type_keys(window, "space space");
+        const std::string before = speed_other_than(window, "");
+        ASSERT_FALSE(before.empty()) << "never in play";
+        type_keys(window, "Right Right Right plus plus plus");
+        ASSERT_FALSE(speed_other_than(window, before).empty()) << "the speed never changed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(g.pid, SIGKILL);
+        wait_for_end(g);
+        EXPECT_EQ(g.end_signal, SIGKILL) << g.ending();
+        const std::vector<std::string> records = records_in_folder(folder);
+        ASSERT_EQ(records.size(), 1u);
+        const std::string record = folder + "/" + records[0];
+        // The buys and the first speed step at least: a later step may not have been read.
+        std::vector<std::string> keys = recorded_keys(record);
+        const std::vector<std::string> made = {"space", "space", "right", "right", "right", "plus"};
+        while (keys.size() > made.size() && keys.back() == "plus") keys.pop_back();
+        EXPECT_EQ(keys, made) << read_file(record);
+    }
+}
+
 // A game won live after a continue, closed at its winner box, is finished, and its record
 // replays to the win: its old Esc is out of play.
 TEST_F(Window, AGameWonAfterAContinueReplaysToItsWin) {
@@ -160,11 +219,11 @@ TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     const std::string folder = dir + "/state/porssipeli";
-    ASSERT_EQ(list_dir(folder).size(), 1u);
+    ASSERT_EQ(records_in_folder(folder).size(), 1u);
     Game on_title = start_game(dir, {"--headless", "--continue"});
     wait_for_end(on_title);
     EXPECT_EQ(on_title.status, 2) << on_title.err();
-    ASSERT_EQ(list_dir(folder).size(), 1u);
+    ASSERT_EQ(records_in_folder(folder).size(), 1u);
     type_keys(window, "space space");
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // a mark: a game to continue
     Game in_play = start_game(dir, {"--headless", "--continue"});
@@ -175,7 +234,7 @@ TEST_F(Window, AGameBeingPlayedHoldsItsRecordAgainstAContinue) {
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
-    EXPECT_EQ(list_dir(folder).size(), 1u);
+    EXPECT_EQ(records_in_folder(folder).size(), 1u);
 }
 
 // A state folder open to others, or one that cannot be made, costs the game only its
@@ -200,7 +259,7 @@ TEST_F(Window, AStateFolderThatFailsCostsOnlyTheContinuation) {
         EXPECT_NE(err.find("this game cannot be continued later: "), std::string::npos) << err;
         if (open_folder) {
             EXPECT_NE(err.find("chmod 700 " + state + "/porssipeli"), std::string::npos) << err;
-            EXPECT_TRUE(list_dir(state + "/porssipeli").empty());
+            EXPECT_TRUE(records_in_folder(state + "/porssipeli").empty());
         }
     }
 }
@@ -217,7 +276,7 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
     ASSERT_EQ(x11_window(watched, "close"), 0);
     wait_for_end(watched);
     expect_clean_end(watched);
-    EXPECT_TRUE(list_dir(dir + "/state/porssipeli").empty());
+    EXPECT_TRUE(records_in_folder(dir + "/state/porssipeli").empty());
 
     Game taken = start_game(dir, {"--keys", "start.keys"});
     const std::string window = find_window(taken);
@@ -227,7 +286,7 @@ TEST_F(Window, AGameFromAKeyScriptIsAGameToContinueOnlyAfterALiveKey) {
     ASSERT_EQ(x11_window(taken, "close"), 0);
     wait_for_end(taken);
     expect_clean_end(taken);
-    ASSERT_EQ(list_dir(dir + "/state/porssipeli").size(), 1u);
+    ASSERT_EQ(records_in_folder(dir + "/state/porssipeli").size(), 1u);
     Game continued = start_game(dir, {"--headless", "--continue"});
     wait_for_end(continued);
     expect_clean_end(continued);
@@ -397,6 +456,30 @@ TEST_F(Window, AGameKilledAgainAndAgainEndsInTheWinOfItsKeys) {
     dump.erase("end");
     golden.erase("end");
     EXPECT_EQ(dump, golden);
+}
+
+// A --record file that stops being written is told when it fails, while the game plays on, in
+// one line that is not told again at the end; the run ends with status 1.
+TEST_F(Window, AFailingRecordIsToldWhenItFails) {
+    const std::string dir = temp_dir("window-record-full");
+    const StateHome home(dir + "/state");
+    Game g = start_game(dir, {"--seed", "3", "--record", "/dev/full"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space Down");
+    const std::string line = "porssipeli: cannot write the key record /dev/full: ";
+    // The record reaches its file once a second: the failure is told within a few.
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(20);
+    while (g.err().find(line) == std::string::npos && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(g.err().find(line), std::string::npos) << g.err();
+    EXPECT_EQ(kill(g.pid, 0), 0) << "the game plays on";
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    EXPECT_EQ(g.status, 1) << g.ending();
+    const std::string err = g.err();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind(line, 0), 0u) << err;
 }
 
 }  // namespace

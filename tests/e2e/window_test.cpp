@@ -3,7 +3,8 @@
 // key that ends it; closing the window and a signal end the run as Esc does; F12 saves screenshots
 // while a key script runs; a windowed run of a script gives the dump and the screen of the headless
 // run; with no display at all the program says so in one line. What the window shows is in
-// window_shows_test.cpp, continued games in window_continue_test.cpp.
+// window_shows_test.cpp, continued games in window_continue_test.cpp. The helpers report a game
+// that ended before its window was found as it ended.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,19 @@
 #include "window_util.h"
 
 namespace {
+
+// The helpers report every end they see: a game that ends before its window is found (a bad
+// option, a refused record) is reported by its status at once, never waited on and killed as
+// still running.
+TEST_F(Window, AGameThatEndsBeforeItsWindowIsFoundIsReportedAsItEnded) {
+    const std::string dir = temp_dir("window-early-end");
+    Game g = start_game(dir, {"--no-such-option"});
+    EXPECT_EQ(find_window(g), "");
+    wait_for_end(g, std::chrono::seconds(60));
+    EXPECT_FALSE(g.timed_out) << g.ending();
+    EXPECT_EQ(g.status, 2) << g.ending() << "\n" << g.err();
+    EXPECT_NE(g.err().find("--no-such-option"), std::string::npos) << g.err();
+}
 
 TEST_F(Window, KeysTypedIntoTheWindowReachTheGame) {
     const std::string dir = temp_dir("window-keys");

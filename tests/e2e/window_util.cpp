@@ -103,15 +103,18 @@ std::string screenshot_path(const std::string& dir, int number) {
     return dir + "/Pictures/porssipeli" + name;
 }
 
+bool Game::ended() {
+    if (status || end_signal || timed_out) return true;
+    int raw = 0;
+    if (pid <= 0 || waitpid(pid, &raw, WNOHANG) != pid) return false;
+    if (WIFEXITED(raw)) status = WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) end_signal = WTERMSIG(raw);
+    return true;
+}
+
 void wait_for_end(Game& g, std::chrono::seconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        int raw = 0;
-        if (waitpid(g.pid, &raw, WNOHANG) == g.pid) {
-            if (WIFEXITED(raw)) g.status = WEXITSTATUS(raw);
-            if (WIFSIGNALED(raw)) g.end_signal = WTERMSIG(raw);
-            return;
-        }
+    while (!g.ended()) {
         if (Clock::now() > deadline) {
             g.timed_out = true;
             kill(g.pid, SIGKILL);
@@ -132,7 +135,7 @@ std::string command_output(const std::string& command) {
     return out;
 }
 
-std::string find_window(const Game& g) {
+std::string find_window(Game& g) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     const std::string search =
         "xdotool search --onlyvisible --pid " + std::to_string(g.pid) + " 2>/dev/null";
@@ -140,7 +143,7 @@ std::string find_window(const Game& g) {
         std::istringstream ids(command_output(search));
         std::string id;
         if (ids >> id) return id;
-        if (waitpid(g.pid, nullptr, WNOHANG) != 0) break;
+        if (g.ended()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return "";

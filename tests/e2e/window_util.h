@@ -68,6 +68,8 @@ struct Game {
     int end_signal = 0;      // the signal that ended it, where one did
     bool timed_out = false;  // killed by wait_for_end
 
+    // Whether it has ended, its status then kept (never reaped unseen): waits for nothing.
+    bool ended();
     std::string out() const { return read_file(dir + "/out"); }
     std::string err() const { return read_file(dir + "/err"); }
     // How it ended, for a failure's message: "exit N", "signal N" or "still running: killed".
@@ -92,8 +94,8 @@ std::string screenshot_path(const std::string& dir, int number);
 void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60));
 std::string command_output(const std::string& command);
 // The id of the game's visible window, found by its process (its title changes in play), once it
-// is there; empty when it never came.
-std::string find_window(const Game& g);
+// is there; empty when it never came (the game's end, if it ended, kept for wait_for_end).
+std::string find_window(Game& g);
 // The X helper's command line for the game's windows: "close", "grab" with a file, or "hints".
 std::string x11_window_command(const Game& g, const std::string& verb,
                                const std::string& file = "");

@@ -243,12 +243,59 @@ TEST_F(Window, GameNOfTheListIsWatchedAsItsFileIs) {
     write_file(dir + "/game.keys", kRecordWithEsc);
     EXPECT_EQ(read_file(dir + "/dump.json"), headless_replay(dir, "game.keys").dump);
     EXPECT_EQ(read_file(record), kRecordWithEsc);
+    // The watch wrote nothing in the folder: not even the number it found the game by.
+    EXPECT_EQ(list_dir(folder), std::vector<std::string>{"game-2026-01-02_09-00-00.keys"});
 
     Game none = start_game(dir, {"--watch", "--game", "2"});
     wait_for_end(none);
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err(),
-              "porssipeli: no game 2: the games are 1..1 (porssipeli --games lists them)\n");
+              "porssipeli: no game 2: no game has that number (porssipeli --games lists them)\n");
+}
+
+// A headless --max-days record, keys to its first day only, watched with the same --max-days:
+// the watch plays on past its last key to that day, as --keys does, and holds there on the whole
+// screen of the headless replay; its files are that replay's.
+TEST_F(Window, AWatchWithMaxDaysEndsWhereKeysWithMaxDaysEnds) {
+    const std::string dir = temp_dir("window-watch-max-days");
+    const StateHome home(dir + "/state");
+    const std::string keys = "seed 4\n0 space\n0 space\n400 down\n";
+    write_file(dir + "/in.keys", keys);
+    Game recorded =
+        start_game(dir, {"--headless", "--keys", "in.keys", "--max-days", "3", "--record",
+                         "rec.keys", "--dump-state", "same.json", "--screenshot", "same.png"});
+    wait_for_end(recorded);
+    expect_clean_end(recorded);
+    ASSERT_EQ(read_file(dir + "/rec.keys"), keys);  // a headless record keeps its bytes
+    Game g =
+        start_game(dir, {"--watch", "rec.keys", "--max-days", "3", "--dump-state", "dump.json"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "minus minus minus minus minus minus");
+    ASSERT_TRUE(title_comes_to(window, "loppu - 4.1.2000")) << title_of(window);
+    type_keys(window, "F12");
+    const std::vector<uint8_t> held = f12_shot(screenshot_path(dir, 1));
+    type_keys(window, "Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(read_json(dir + "/same.json")["end"], "max-days");
+    EXPECT_EQ(read_file(dir + "/dump.json"), read_file(dir + "/same.json"));
+    EXPECT_EQ(held, read_png_indexes(dir + "/same.png"));
+
+    // Without --max-days the watch holds where the keys ran out, in play: the whole screen of
+    // the replay whose keys ran out there, never one half drawn.
+    Game short_watch = start_game(dir, {"--watch", "rec.keys"});
+    const std::string short_window = find_window(short_watch);
+    ASSERT_FALSE(short_window.empty()) << short_watch.err();
+    ASSERT_TRUE(title_comes_to(short_window, "loppu - 1.1.2000")) << title_of(short_window);
+    type_keys(short_window, "F12");
+    const std::vector<uint8_t> short_held = f12_shot(screenshot_path(dir, 2));
+    type_keys(short_window, "Escape");
+    wait_for_end(short_watch);
+    expect_clean_end(short_watch);
+    const Replayed replay = headless_replay(dir, "rec.keys");
+    EXPECT_EQ(read_json(dir + "/same.json")["end"], "keys-exhausted");
+    EXPECT_EQ(short_held, replay.screen);
 }
 
 }  // namespace

@@ -37,10 +37,10 @@ class Background {
         }
     }
     ~Background() {
-        if (pid_ <= 0) return;
+        if (pid_ <= 0 || !running()) return;
         kill(pid_, SIGTERM);
         const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+        while (running()) {
             if (Clock::now() > deadline) {
                 kill(pid_, SIGKILL);
                 waitpid(pid_, nullptr, 0);
@@ -51,10 +51,15 @@ class Background {
     }
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
-    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Once it has ended it is reaped, and never signalled again (its number may be another's).
+    bool running() {
+        if (pid_ > 0 && !ended_) ended_ = waitpid(pid_, nullptr, WNOHANG) != 0;
+        return pid_ > 0 && !ended_;
+    }
 
   private:
     pid_t pid_ = -1;
+    bool ended_ = false;
 };
 
 bool installed(const std::string& program) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the game twice from copies of the sources, as reprotest varies a build: in other
 # folders (of other depths), at another time (faketime, a week on), under another umask, time
-# zone and locale, each with `make package web` and the date the Makefile picks itself; the
-# .deb, the binary and the web build's files must be the same bytes.
+# zone and locale, each with `make package web windows` and the date the Makefile picks itself;
+# the .deb, the binary, the web build's files and the Windows release (the programs, the zip,
+# the installer, SHA256SUMS) must be the same bytes. The Windows libraries are built afresh in
+# each, from the sources SOURCE_DIR's own Windows build fetched (outside faketime, whose dates
+# apt's signature checks would refuse).
 #   reproducible_test.sh SOURCE_DIR
 set -u
 source "$(dirname "$0")/common.sh"
@@ -13,12 +16,20 @@ copy_sources() {
   (cd "$src" && git ls-files -z -co --exclude-standard | xargs -0 tar -cf - --no-recursion) | tar -xf - -C "$1"
 }
 
-# build DIR UMASK TZ LOCALE [WRAPPER...]: make package web in DIR, its output in DIR.log.
+deps_sources=$src/build-windows/deps/src
+if ! ls "$deps_sources"/*.version >/dev/null 2>&1; then
+  fail "no Windows libraries' sources in $deps_sources (make windows first)"
+  finish reproducibility
+fi
+
+# build DIR UMASK TZ LOCALE [WRAPPER...]: make package web windows in DIR, its output in DIR.log.
 build() {
   local dir=$1 mask=$2 zone=$3 locale=$4
   shift 4
-  (umask "$mask" && copy_sources "$dir" && cd "$dir" &&
-    env -u SOURCE_DATE_EPOCH TZ="$zone" LC_ALL="$locale" "$@" make package web >"$dir.log" 2>&1)
+  (umask "$mask" && copy_sources "$dir" && mkdir -p "$dir/build-windows/deps" &&
+    cp -r "$deps_sources" "$dir/build-windows/deps/src" && cd "$dir" &&
+    env -u SOURCE_DATE_EPOCH TZ="$zone" LC_ALL="$locale" WINDOWS_DEPS_OFFLINE=1 "$@" \
+      make package web windows >"$dir.log" 2>&1)
 }
 
 late=()
@@ -48,7 +59,8 @@ fi
 a=$work/a/porssipeli
 b=$work/elsewhere/much/deeper/other-name
 for file in build/porssipeli_*.deb build/porssipeli build-web/page/porssipeli.wasm build-web/page/porssipeli.js \
-  build-web/page/index.html; do
+  build-web/page/index.html build-windows/porssipeli.exe build-windows/porssipeli-cli.exe \
+  build-windows/porssipeli-*-win64.zip build-windows/porssipeli-*-win64-setup.exe build-windows/SHA256SUMS; do
   # shellcheck disable=SC2086 # the .deb's name is a pattern
   fa=$(echo $a/$file)
   fb=${fa/#$a/$b}
@@ -60,6 +72,7 @@ for file in build/porssipeli_*.deb build/porssipeli build-web/page/porssipeli.wa
     fail "the two builds' ${fa#"$a"/} differ: $(cmp "$fa" "$fb" | head -n 1)"
     case $fa in
       *.deb) diff <(dpkg-deb -c "$fa") <(dpkg-deb -c "$fb") | head -n 20 ;;
+      *.zip) diff <(zipinfo "$fa") <(zipinfo "$fb") | head -n 20 ;;
     esac
   fi
 done

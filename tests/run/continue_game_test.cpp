@@ -4,9 +4,15 @@
 #include "run/continue_game.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "run/saved_games.h"
 
 namespace {
 
@@ -134,6 +140,42 @@ TEST(ContinueGame, ARecordThatCannotBeReadIsRefusedAtItsLine) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+// An ASCII text as UTF-16LE with its byte-order mark.
+std::string utf16le(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) out += {c, '\0'};
+    return out;
+}
+
+// A record saved as UTF-16 reads as its UTF-8 text, but is not continued: the game's new lines,
+// written in UTF-8 at places of the UTF-8 text, would mix the two. The file stays as it was.
+TEST(ContinueGame, AUtf16RecordReadsAsItsTextButIsNotContinuedInPlace) {
+    const std::string text = "seed 7\n# live keys\n0 space\n0 space\n40 up\n# at 90\n";
+    const ContinuedRecord utf8 = parse_record_to_continue(text, "game.keys");
+    const ContinuedRecord wide = parse_record_to_continue(utf16le(text), "game.keys");
+    ASSERT_TRUE(utf8.ok) << utf8.error;
+    ASSERT_TRUE(wide.ok) << wide.error;
+    EXPECT_FALSE(utf8.utf16);
+    EXPECT_TRUE(wide.utf16);
+    EXPECT_EQ(wide.script.seed, utf8.script.seed);
+    EXPECT_EQ(wide.script.events.size(), utf8.script.events.size());
+    EXPECT_EQ(wide.resume_pass, utf8.resume_pass);
+    EXPECT_EQ(wide.worth_continuing(), utf8.worth_continuing());
+
+    char dir_template[] = "/tmp/porssipeli-utf16-XXXXXX";
+    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    const std::string path = std::string(dir_template) + "/game.keys";
+    std::ofstream(path, std::ios::binary) << utf16le(text);
+    std::string error;
+    EXPECT_FALSE(take_game_record(path, RecordPlace::named, error).has_value());
+    EXPECT_EQ(error, utf16_refusal(path));
+    std::ostringstream after;
+    after << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(after.str(), utf16le(text));
+    unlink(path.c_str());
+    rmdir(dir_template);
 }
 
 TEST(ContinueGame, AReplayThatNeverWentLiveIsRefusedInOneLine) {

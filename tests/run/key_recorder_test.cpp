@@ -317,4 +317,46 @@ TEST(KeyRecorder, FlushIfDueHandsLinesOnAtMostOnceASecondOfTheTimeGiven) {
     std::remove(path.c_str());
 }
 
+// A key the player typed reaches the file at once, with whatever waited before it, in whole
+// lines; a script's keys, a close's Esc and the marks wait for the run's flush.
+TEST(KeyRecorder, ALiveKeyReachesTheFileAtOnceAndOtherLinesWaitForTheFlush) {
+    const std::string path = ::testing::TempDir() + "record_live.txt";
+    RecordFile file;
+    std::string why;
+    ASSERT_TRUE(file.open_for_record(path, why)) << why;
+    KeyRecorder rec;
+    ASSERT_TRUE(rec.start(std::move(file), 5, RecordStyle{true, true}));
+    constexpr uint64_t kSecond = KeyRecorder::kFlushPeriodNs;
+    rec.flush_if_due(0);
+    struct Step {
+        uint64_t pass;
+        Key key;
+        bool live;
+        const char* on_disk;  // after the key is written, before any flush
+    };
+    const Step steps[] = {
+        {0, Key{false, ' '}, false, "seed 5\n# keys from a script\n"},
+        {0, Key{false, ' '}, false, "seed 5\n# keys from a script\n"},
+        {40, kKeyDown, true,
+         "seed 5\n# keys from a script\n0 space\n0 space\n# live keys\n40 down\n"},
+        {41, kKeyUp, true,
+         "seed 5\n# keys from a script\n0 space\n0 space\n# live keys\n40 down\n41 up\n"},
+        {50, kKeyEsc, false,
+         "seed 5\n# keys from a script\n0 space\n0 space\n# live keys\n40 down\n41 up\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pass);
+        rec.reached(step.pass);
+        rec.write(step.pass, step.key, step.live);
+        EXPECT_EQ(read_text(path), step.on_disk);
+    }
+    // The run's flush hands on the rest, with the first mark.
+    rec.flush_if_due(kSecond / 2);
+    EXPECT_TRUE(rec.close());
+    EXPECT_EQ(read_text(path),
+              "seed 5\n# keys from a script\n0 space\n0 space\n# live keys\n40 down\n41 up\n"
+              "50 esc\n# at 50\n");
+    std::remove(path.c_str());
+}
+
 }  // namespace

@@ -186,6 +186,79 @@ TEST(KeyScript, AScriptFromAPipeReadsAsFromAFile) {
     }
 }
 
+// A UTF-8 text as UTF-16 with its byte-order mark, as Windows PowerShell 5.1's > writes it.
+std::string utf16_of(const std::string& utf8, bool little) {
+    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+    const auto unit = [&](uint32_t u) {
+        out += static_cast<char>(little ? u & 0xFF : u >> 8);
+        out += static_cast<char>(little ? u >> 8 : u & 0xFF);
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        uint32_t code = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (size_t k = 1; k < n; ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+        i += n;
+        if (code >= 0x10000) {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+    return out;
+}
+
+// Either byte order, whole or a byte at a time (a pipe's pieces split units and surrogate
+// pairs): the keys, the seed and the errors of the same text in UTF-8.
+TEST(KeyScript, AUtf16ScriptReadsAsTheSameTextInUtf8) {
+    const std::string good =
+        "# p\xC3\xB6rssi \xF0\x9F\x98\x80\r\nseed 12\r\n0 space\r\n7 ext:59\r\n9 esc\r\n";
+    const std::string bad = "seed 3\r\n5 up\r\n# \xE2\x82\xAC\r\n3 down\r\n";
+    for (const bool little : {true, false}) {
+        for (const bool bytewise : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (little ? "LE" : "BE") << (bytewise ? " bytes" : ""));
+            for (const std::string& utf8 : {good, bad}) {
+                const std::string text = utf16_of(utf8, little);
+                KeyScriptParser parser("k");
+                if (bytewise) {
+                    for (const char c : text) parser.feed(std::string_view(&c, 1));
+                } else {
+                    parser.feed(text);
+                }
+                const KeyScriptResult got = parser.finish();
+                const KeyScriptResult want = parse_key_script(utf8, "k");
+                EXPECT_TRUE(got.utf16);
+                EXPECT_FALSE(want.utf16);
+                EXPECT_EQ(got.ok, want.ok);
+                EXPECT_EQ(got.error, want.error);
+                EXPECT_EQ(got.script.seed, want.script.seed);
+                ASSERT_EQ(got.script.events.size(), want.script.events.size());
+                for (size_t i = 0; i < want.script.events.size(); ++i) {
+                    EXPECT_EQ(got.script.events[i].pass, want.script.events[i].pass);
+                    EXPECT_EQ(got.script.events[i].key, want.script.events[i].key);
+                }
+            }
+        }
+    }
+    // Broken UTF-16 (a lone surrogate, half a unit at the end) is a bad line, never a crash.
+    for (const std::string& text : {std::string("\xFF\xFE"
+                                                "s\0\x00\xD8\n\0",
+                                                8),
+                                    std::string("\xFF\xFE"
+                                                "0\0 \0",
+                                                6) +
+                                        "e"}) {
+        const KeyScriptResult r = parse_key_script(text, "k");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.rfind("k:1: ", 0), 0u) << r.error;
+    }
+    // One byte, and the two bytes that are no mark, read as UTF-8 as before.
+    EXPECT_EQ(parse_key_script("x", "k").error, "k:1: expected 'PASS KEY' or 'seed N'");
+    EXPECT_FALSE(parse_key_script("\xFF\xFF", "k").utf16);
+}
+
 TEST(KeyScript, ADirectoryIsNoScript) {
     const KeyScriptResult r = read_key_script("/");
     EXPECT_FALSE(r.ok);

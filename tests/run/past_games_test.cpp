@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "run/saved_games.h"
 #include "run/summary_cache.h"
 
 namespace fs = std::filesystem;
@@ -94,15 +95,18 @@ TEST(PastGames, EachGameComesWithItsSummaryLineOrAReplayOfItsKeys) {
                        folder.path + "/game-link.keys");
     CountingReplay replay;
     const std::vector<PastGame> games = past_games(folder.path, replay.replay());
-    // Only the record without a summary that got into play is replayed; the link is no game.
-    EXPECT_EQ(replay.seeds, std::vector<uint16_t>{1});
+    // Only the records in play without a summary line that reads are replayed; the link is no
+    // game.
+    EXPECT_EQ(replay.seeds, (std::vector<uint16_t>{5, 1}));
     ASSERT_EQ(games.size(), 5u);
     // Newest first.
     EXPECT_EQ(fs::path(games[0].saved.path).filename(), "game-2026-01-05_10-00-00.keys");
-    EXPECT_FALSE(games[0].summary.has_value());  // its last summary line does not read
+    // Its last summary line does not read: the replay tells what it came to.
+    ASSERT_TRUE(games[0].summary.has_value());
+    EXPECT_EQ(games[0].summary->wealth, 5);
     EXPECT_FALSE(games[1].summary.has_value());
-    EXPECT_FALSE(games[1].readable);  // damaged
-    EXPECT_TRUE(games[2].readable);
+    EXPECT_EQ(games[1].condition, RecordCondition::damaged);
+    EXPECT_EQ(games[2].condition, RecordCondition::read);
     EXPECT_FALSE(games[2].past_title);
     EXPECT_FALSE(games[2].summary.has_value());
     ASSERT_TRUE(games[3].summary.has_value());
@@ -208,43 +212,77 @@ struct StateHome {
     ~StateHome() { unsetenv("XDG_STATE_HOME"); }
 };
 
-TEST(PastGames, GameNumbersNameTheListsGamesAndNothingElse) {
+TEST(PastGames, GameNumbersNameTheirGamesAndNothingElse) {
     const std::string home = ::testing::TempDir() + "past-home";
     fs::remove_all(home);
     const StateHome state(home);
     std::string error;
-    EXPECT_FALSE(past_game_path(1, error));
+    EXPECT_FALSE(past_game_path(1, Numbering::give, error));
     EXPECT_EQ(error, "no game 1: there are no games yet");
     fs::create_directories(home + "/porssipeli");
     fs::permissions(home + "/porssipeli", fs::perms::owner_all);
     Folder::age(home, 0);
-    const std::string older = home + "/porssipeli/game-1.keys";
-    const std::string newer = home + "/porssipeli/game-2.keys";
-    write_text(older, game(1));
-    Folder::age(older, 1);
+    // Records from before the numbers: numbered in the order they were started.
+    const std::string older = home + "/porssipeli/game-2026-01-01_10-00-00.keys";
+    const std::string newer = home + "/porssipeli/game-2026-01-02_10-00-00.keys";
     write_text(newer, game(2));
-    Folder::age(newer, 2);
-    EXPECT_EQ(past_game_path(1, error).value_or(""), newer);
-    EXPECT_EQ(past_game_path(2, error).value_or(""), older);
+    Folder::age(newer, 1);
+    write_text(older, game(1));
+    Folder::age(older, 2);  // played last
+    EXPECT_EQ(past_game_path(1, Numbering::give, error).value_or(""), older);
+    EXPECT_EQ(past_game_path(2, Numbering::give, error).value_or(""), newer);
     for (const uint64_t number : {uint64_t{0}, uint64_t{3}, UINT64_MAX}) {
         SCOPED_TRACE(number);
-        EXPECT_FALSE(past_game_path(number, error));
+        EXPECT_FALSE(past_game_path(number, Numbering::give, error));
         EXPECT_EQ(error, "no game " + std::to_string(number) +
-                             ": the games are 1..2 (porssipeli --games lists them)");
+                             ": no game has that number (porssipeli --games lists them)");
     }
-    // A running game holds its record: not removed; once it is free, removed.
-    const int held = open(newer.c_str(), O_RDONLY);
+    const auto never_replayed = [](const ContinuedRecord&) {
+        ADD_FAILURE() << "a record with a summary line needs no replay";
+        return ReplayedSummary{};
+    };
+    // A running game holds its record: not taken to be removed; once it is free, removed.
+    const int held = open(older.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
-    std::string line;
-    EXPECT_FALSE(remove_past_game(1, line));
-    EXPECT_EQ(line, newer + ": not removed: this game is being played in another window");
-    EXPECT_TRUE(fs::exists(newer));
+    EXPECT_FALSE(take_game_to_remove(1, never_replayed, error));
+    EXPECT_EQ(error, older + ": not removed: this game is being played in another window");
+    EXPECT_TRUE(fs::exists(older));
     close(held);
-    EXPECT_TRUE(remove_past_game(1, line));
-    EXPECT_EQ(line, "removed game 1, " + newer);
-    EXPECT_FALSE(fs::exists(newer));
-    EXPECT_EQ(past_game_path(1, error).value_or(""), older);
+    write_text(older, game(1) + "# summary date=2.1.2000 wealth=77 place=4\n");
+    std::optional<GameToRemove> taken = take_game_to_remove(1, never_replayed, error);
+    ASSERT_TRUE(taken) << error;
+    EXPECT_EQ(taken->game.number, 1u);
+    ASSERT_TRUE(taken->game.summary);
+    EXPECT_EQ(taken->game.summary->wealth, 77);
+    EXPECT_TRUE(remove_taken_game(*taken, error)) << error;
+    EXPECT_FALSE(fs::exists(older));
+    // The other game keeps its number, and 1 names nothing now.
+    EXPECT_EQ(past_game_path(2, Numbering::give, error).value_or(""), newer);
+    EXPECT_FALSE(past_game_path(1, Numbering::give, error));
+}
+
+}  // namespace
+
+namespace {
+
+// A record that cannot be opened (here immutable, which even root cannot open to write) is
+// listed as unreadable, and a tidy keeps it.
+TEST(PastGames, ARecordThatCannotBeReadIsListedAsSuchAndKept) {
+    const Folder folder("unreadable");
+    const std::string locked = folder.record("game-2026-01-01_10-00-00.keys", game(1), 1);
+    if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no chattr +i here";
+    CountingReplay replay;
+    const std::vector<PastGame> games = past_games(folder.path, replay.replay());
+    tidy_state_folder(folder.path, 1'700'000'000);
+    const bool kept = fs::exists(locked);
+    std::system(("chattr -i '" + locked + "'").c_str());
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].condition, RecordCondition::unreadable);
+    EXPECT_FALSE(games[0].summary.has_value());
+    EXPECT_TRUE(replay.seeds.empty());
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
     struct Case {
         const char *lc_all, *lc_messages, *lang;
         Language want;
+        const char* system = nullptr;  // the system's UI language (Windows')
     };
     const std::vector<Case> cases = {
         {nullptr, nullptr, nullptr, Language::english},
@@ -32,12 +33,19 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
         {nullptr, "fi_FI.UTF-8", "en_GB.UTF-8", Language::finnish},
         {"fi_FI.UTF-8", "en_US.UTF-8", "en_US.UTF-8", Language::finnish},
         {"sv_FI.UTF-8", nullptr, "fi_FI.UTF-8", Language::english},
+        // No variable set: the system's UI language decides; a variable set wins over it.
+        {nullptr, nullptr, nullptr, Language::finnish, "fi_FI"},
+        {"", "", "", Language::finnish, "fi_FI"},
+        {nullptr, nullptr, nullptr, Language::english, "sv_FI"},
+        {nullptr, nullptr, nullptr, Language::english, ""},
+        {nullptr, nullptr, "en_US.UTF-8", Language::english, "fi_FI"},
+        {nullptr, nullptr, "fi_FI.UTF-8", Language::finnish, "en_US"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-")
-                     << " " << (c.lang ? c.lang : "-"));
-        EXPECT_EQ(language_from_locale(c.lc_all, c.lc_messages, c.lang), c.want);
+                     << " " << (c.lang ? c.lang : "-") << " " << (c.system ? c.system : "-"));
+        EXPECT_EQ(language_from_locale(c.lc_all, c.lc_messages, c.lang, c.system), c.want);
     }
 }
 

@@ -328,9 +328,19 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
     ASSERT_FALSE(r.exit_status) << r.message;
     EXPECT_TRUE(r.options.games);
     EXPECT_FALSE(r.options.remove_game);
-    r = parse({"--remove", "0", "--games"});
+    r = parse({"--remove", "1", "--games", "--yes"});
     ASSERT_FALSE(r.exit_status) << r.message;
-    EXPECT_EQ(r.options.remove_game, 0u);
+    EXPECT_EQ(r.options.remove_game, 1u);
+    EXPECT_TRUE(r.options.yes);
+    // Game numbers start at 1, in every message.
+    for (const char* option : {"--game", "--remove"}) {
+        for (const char* number : {"0", "-1"}) {
+            r = parse({option, number});
+            EXPECT_EQ(r.exit_status, 2);
+            EXPECT_EQ(r.message, "porssipeli: " + std::string(option) +
+                                     " must be 1 or more, not '" + number + "' (try --help)");
+        }
+    }
     // A FILE of digits is a file.
     r = parse({"--continue", "3"});
     ASSERT_FALSE(r.exit_status) << r.message;
@@ -344,13 +354,17 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
              {"--remove", "1"},
              {"--games", "--remove"},
              {"--games", "--remove", "x"},
+             {"--games", "--yes"},
+             {"--yes"},
+             {"--continue", "--yes"},
          }) {
         EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
     }
 }
 
-// --watch takes its record and only the options of the window and of the run's files; the record
-// brings the seed and the keys, and the watch is neither headless, recorded nor continued.
+// --watch takes its record, --max-days and only the options of the window and of the run's files;
+// the record brings the seed and the keys, and the watch is neither headless, recorded nor
+// continued.
 TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
     const struct {
         std::vector<std::string> args;
@@ -364,6 +378,8 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
         {{"--watch", "--game", "2"}, "watch=[] game=2"},
         {{"--game=1", "--watch", "--fullscreen"}, "watch=[] game=1 fullscreen"},
         {{"--watch", "3"}, "watch=[3]"},
+        // --max-days ends the watch where --keys with it ends.
+        {{"--watch", "r", "--max-days", "0"}, "watch=[r] max-days=0"},
     };
     for (const auto& c : taken) {
         const OptionsResult r = parse(c.args);
@@ -372,7 +388,7 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
     }
     const std::string refused =
         "--watch plays its record in the window as it was played: not with --headless, --seed, "
-        "--keys, --record, --continue or --max-days";
+        "--keys, --record or --continue";
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -384,7 +400,6 @@ TEST(Options, WatchTakesOnlyTheWindowsAndTheFilesOptions) {
         {{"--watch", "r", "--record", "k"}, refused},
         {{"--watch", "r", "--continue"}, refused},
         {{"--continue", "c", "--watch", "r"}, refused},
-        {{"--watch", "r", "--max-days", "0"}, refused},
         {{"--watch", "--game", "1", "--headless"}, refused},
         {{"--watch"}, "--watch takes a record FILE or --game N"},
         {{"--watch", "--fullscreen"}, "--watch takes a record FILE or --game N"},

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -101,6 +102,28 @@ struct BadInput {
     int status;
 };
 
+// The prefixes' user folders (Desktop, Pictures, ...) are folders of their own or links into the
+// prefix's own home beside it: what a Windows run saves there never reaches the user's folders.
+TEST(Wine, ThePrefixesUserFoldersLeadIntoTheirOwnHome) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    for (const std::string prefix : {kHeadlessPrefix, kWindowPrefix}) {
+        const fs::path home = fs::weakly_canonical(prefix + "-home");
+        int folders = 0;
+        std::error_code ec;
+        for (const auto& user : fs::directory_iterator(fs::path(prefix) / "drive_c/users", ec)) {
+            for (const auto& entry : fs::directory_iterator(user.path(), ec)) {
+                ++folders;
+                if (!entry.is_symlink()) continue;
+                const fs::path target = fs::weakly_canonical(entry.path());
+                const auto [end, ignored] =
+                    std::mismatch(home.begin(), home.end(), target.begin(), target.end());
+                EXPECT_TRUE(end == home.end()) << entry.path() << " leads to " << target;
+            }
+        }
+        EXPECT_GT(folders, 0) << "no user folders in " << prefix;
+    }
+}
+
 TEST(Wine, BadInputEndsWithTheNativeStatusAndLine) {
     SKIP_WITHOUT_WINE(WineRun{});
     const std::vector<BadInput> rows = {
@@ -169,6 +192,69 @@ TEST(Wine, HelpAndVersionAreTheNativeOnesWithWindowsPlaces) {
                 << windows.out.substr(places);
         }
     }
+}
+
+// UTF-16LE, as the version information's strings are stored.
+std::string utf16(const std::string& ascii) {
+    std::string wide;
+    for (const char c : ascii) wide += {c, '\0'};
+    return wide;
+}
+
+TEST(WindowsBuild, EachProgramCarriesItsOwnVersionInformationAndTheManifest) {
+    struct Row {
+        const char* program;
+        const char* description;
+        const char* other_description;
+    };
+    const Row rows[] = {
+        {"porssipeli.exe", "porssipeli, a real-time stock-market game",
+         "porssipeli for consoles and scripts"},
+        {"porssipeli-cli.exe", "porssipeli for consoles and scripts",
+         "porssipeli, a real-time stock-market game"},
+    };
+    for (const Row& row : rows) {
+        const std::string exe = read_file(windows_program(row.program));
+        if (exe.empty()) GTEST_SKIP() << "no Windows build in " PORSSIPELI_WINDOWS_BUILD;
+        EXPECT_NE(exe.find(utf16(row.description)), std::string::npos) << row.program;
+        EXPECT_EQ(exe.find(utf16(row.other_description)), std::string::npos) << row.program;
+        EXPECT_NE(exe.find(utf16(row.program)), std::string::npos) << row.program;
+        for (const char* part : {"Microsoft.Windows.Common-Controls", "<longPathAware",
+                                 "<activeCodePage", "PerMonitorV2"})
+            EXPECT_NE(exe.find(part), std::string::npos) << row.program << ": " << part;
+    }
+}
+
+// The program without a console, with its stdout a file (run_wine's) or a pipe: its texts go
+// there as the console program's do, and no box is shown (a box would hold the run until its
+// time limit).
+TEST(Wine, TheWindowProgramWritesItsTextsToAFileOrAPipe) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    const std::string dir = temp_dir("gui-texts");
+    write_file(dir + "/keys", "0 space\n0 space\n5 esc\n");
+    const std::vector<std::vector<std::string>> rows = {
+        {"--help"}, {"--version"}, {"--headless", "--keys", "keys"}};
+    for (const std::vector<std::string>& args : rows) {
+        WineRun cli;
+        cli.args = args;
+        cli.dir = dir;
+        const RunResult console = run_wine(cli);
+        WineRun gui = cli;
+        gui.program = "porssipeli.exe";
+        gui.timeout_s = 60;
+        const RunResult file = run_wine(gui);
+        EXPECT_EQ(file.status, 0) << args[0] << file.err;
+        EXPECT_EQ(file.out, console.out) << args[0];
+        EXPECT_NE(file.out, "") << args[0];
+    }
+    // Through a pipe: `wine porssipeli.exe --help | cat`.
+    const std::string piped = native_output(
+        "cd '" + dir + "' && WINEPREFIX='" + kHeadlessPrefix + "' HOME='" + dir +
+        "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' env -u DISPLAY timeout 60 wine '" +
+        windows_program("porssipeli.exe") + "' --help </dev/null | cat");
+    WineRun help;
+    help.args = {"--help"};
+    EXPECT_EQ(piped, run_wine(help).out);
 }
 
 TEST(Wine, TheFarewellReachesAPipeInUtf8) {
@@ -317,13 +403,89 @@ uint32_t little(const std::string& bytes, size_t at, int width) {
     return v;
 }
 
+// A UTF-8 text of the Basic Multilingual Plane as UTF-16LE with its byte-order mark, as
+// Windows PowerShell 5.1's > writes a file.
+std::string powershell_utf16(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+        uint32_t code = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (size_t k = 1; k < n; ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+        i += n;
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
+// What a Windows user's files and names bring, natively and under wine alike: a UTF-16 key
+// script plays as its UTF-8 text; a name with "ö" is shown in a message as written (stderr is
+// a file here, so UTF-8), a control character in a token escaped.
+TEST(Wine, UsersTextsReadAndShowAsWritten) {
+    SKIP_WITHOUT_WINE(WineRun{});
+    const std::string golden = std::string(PORSSIPELI_GOLDEN_DIR) + "/quiet_start";
+    const struct {
+        const char* what;
+        std::string file_name, text;  // the key script given, and its text
+        std::vector<std::string> args;
+        int status;
+        std::string err_part;  // in stderr, natively and under wine
+    } rows[] = {
+        {"a UTF-16 script",
+         "keys",
+         powershell_utf16("# p\xC3\xB6rssi\r\n" + read_file(golden + ".keys")),
+         {"--max-days", "3", "--dump-state", "dump.json"},
+         0,
+         ""},
+        {"a name with \xC3\xB6",
+         "p\xC3\xB6rssi.keys",
+         "0 space\n5 nosuchkey\n",
+         {},
+         2,
+         "p\xC3\xB6rssi.keys:2: unknown key 'nosuchkey'"},
+        {"a key with a direction control",
+         "p\xC3\xB6rssi.keys",
+         "0 space\n5 a\xE2\x80\xAE"
+         "b\n",
+         {},
+         2,
+         "p\xC3\xB6rssi.keys:2: unknown key 'a\\xe2\\x80\\xaeb'"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args = {"--headless", "--keys", row.file_name};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const std::string native_dir = temp_dir("native-texts");
+        const std::string windows_dir = temp_dir("windows-texts");
+        write_file(windows_dir + "/" + row.file_name, row.text);
+        // The native run reads the same text, as UTF-8 where the row gives UTF-16.
+        write_file(native_dir + "/" + row.file_name,
+                   row.status == 0 ? read_file(golden + ".keys") : row.text);
+        Streams streams;
+        streams.dir = native_dir;
+        const RunResult native = run_porssipeli(args, streams);
+        WineRun run;
+        run.args = args;
+        run.dir = windows_dir;
+        const RunResult windows = run_wine(run);
+        EXPECT_EQ(native.status, row.status) << row.what << native.err;
+        EXPECT_EQ(windows.status, row.status) << row.what << windows.err;
+        EXPECT_EQ(windows.err, native.err) << row.what;
+        EXPECT_NE(windows.err.find(row.err_part), std::string::npos) << row.what << windows.err;
+        if (row.status == 0) {
+            EXPECT_EQ(read_file(windows_dir + "/dump.json"), read_file(golden + ".dump.json"))
+                << row.what;
+        }
+    }
+}
+
 TEST(WindowsBuild, TheProgramsIconHoldsDrawIconsPngsAtEverySize) {
     const std::string ico = read_file(windows_program("windows/porssipeli.ico"));
     if (ico.empty()) GTEST_SKIP() << "no Windows build in " PORSSIPELI_WINDOWS_BUILD;
     ASSERT_GE(ico.size(), 6u);
     EXPECT_EQ(little(ico, 0, 2), 0u);
     EXPECT_EQ(little(ico, 2, 2), 1u);  // an icon, not a cursor
-    const std::vector<int> sizes = {32, 48, 64, 128, 256};
+    const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
     ASSERT_EQ(little(ico, 4, 2), sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
         const size_t entry = 6 + 16 * i;

@@ -74,7 +74,7 @@ class WineWindow : public testing::Test {
             std::istringstream ids(x("xdotool search --onlyvisible --name porssipeli"));
             std::string id;
             if (ids >> id) return id;
-            if (waitpid(game.pid, nullptr, WNOHANG) != 0) break;
+            if (wine_ended(game)) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return "";

@@ -102,19 +102,24 @@ WineGame start_wine(const WineRun& run) {
     return game;
 }
 
+bool wine_ended(WineGame& game) {
+    int raw = 0;
+    if (!game.ended && game.pid > 0 && waitpid(game.pid, &raw, WNOHANG) == game.pid) {
+        game.ended = true;
+        game.status = exit_status(raw);
+    }
+    return game.ended;
+}
+
 bool wait_wine(WineGame& game, int timeout_s) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
     while (std::chrono::steady_clock::now() < end) {
-        int raw = 0;
-        const pid_t done = waitpid(game.pid, &raw, WNOHANG);
-        if (done == game.pid) {
-            game.status = exit_status(raw);
-            return true;
-        }
+        if (wine_ended(game)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     kill(game.pid, SIGKILL);
     waitpid(game.pid, nullptr, 0);
+    game.ended = true;
     return false;
 }
 

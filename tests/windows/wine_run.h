@@ -53,7 +53,10 @@ struct WineGame {
     pid_t pid = -1;
     std::string dir;
     int status = -1;  // once ended
+    bool ended = false;
 };
+// Whether the run has ended, its status then kept (never reaped unseen): waits for nothing.
+bool wine_ended(WineGame& game);
 WineGame start_wine(const WineRun& run);
 // Waits up to timeout_s seconds; false (and the run killed) when it did not end by then.
 bool wait_wine(WineGame& game, int timeout_s);

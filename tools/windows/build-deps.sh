@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows build's libraries (SDL2, zlib, libpng) as static libraries with mingw-w64,
-# from Debian's own source packages, into PREFIX. Each library is built once: a stamp naming its
-# source version keeps it until that changes.
+# from Debian's own source packages, into PREFIX: the newest version the archive serves (as
+# `apt-get source` takes it). Each library's stamp names its source version and this script's
+# recipe; a library whose version or recipe changed is built again.
 #
 # The sources come through apt-get with a source list made here, under the build folder, from the
 # machine's own apt sources (the same addresses and keys, as deb-src): the machine's apt
-# configuration is never changed, and no archive's address is written in a committed file.
+# configuration is never changed, and no archive's address is written in a committed file. Where
+# the archive cannot be read (offline, or WINDOWS_DEPS_OFFLINE=1), the sources already unpacked
+# under DEPS_DIR/src are built, each at the version recorded beside it.
+#
+# The libraries hold no trace of the folders they were built in: the source and build folders
+# are mapped to fixed names, so that the same sources give the same bytes from any folder.
 #
 # usage: build-deps.sh DEPS_DIR (the prefix is DEPS_DIR/prefix)
 set -eu
@@ -54,76 +60,137 @@ make_source_list() {
   done
 }
 
+# The newest version of a source package the lists hold (showsrc prints every version, in the
+# lists' order, not newest first).
 source_version() {
-  apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2; exit }'
+  local newest="" v
+  for v in $(apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }'); do
+    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then
+      newest=$v
+    fi
+  done
+  echo "$newest"
+}
+
+# The folder a version is unpacked in. Its name leaves the version's epoch out (make cannot take
+# a ':' in a path); the whole version is kept in the .version file beside it.
+source_dir() {
+  echo "$deps/src/$1-${2#*:}"
 }
 
 fetch() {
-  # The folder's name leaves the version's epoch out: make cannot take a ':' in a path.
-  local name=$1 version=$2 dir=$deps/src/$1-${2#*:}
-  if [ ! -d "$dir" ]; then
+  local name=$1 version=$2 dir
+  dir=$(source_dir "$1" "$2")
+  if [ ! -f "$dir.version" ]; then
+    # Another version's folder goes: src holds the version built, whose notices are shipped.
+    rm -rf "$deps/src/$name"-[0-9]* "$deps/src/download-$name"
     mkdir -p "$deps/src/download-$name"
     (cd "$deps/src/download-$name" && apt-get "${apt_options[@]}" source -qq "$name=$version" >/dev/null)
     local unpacked
     unpacked=$(find "$deps/src/download-$name" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     mv "$unpacked" "$dir"
     rm -rf "$deps/src/download-$name"
+    echo "$version" >"$dir.version"
   fi
-  echo "$dir"
+}
+
+# The version unpacked under src (the newest where there are several), for an offline build.
+unpacked_version() {
+  local newest="" f v
+  for f in "$deps/src/$1"-*.version; do
+    [ -f "$f" ] || continue
+    v=$(cat "$f")
+    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then
+      newest=$v
+    fi
+  done
+  echo "$newest"
+}
+
+# Each library's log, by its source package's name.
+log_of() {
+  echo "$deps/build-$1.log"
+}
+
+# The compilers' flags: the source and build folders mapped to fixed names.
+map_flags() {
+  local name=$1 src=$2
+  echo "-ffile-prefix-map=$src=/usr/src/$name -ffile-prefix-map=$deps/build/$name=/usr/src/$name-build" \
+    "-ffile-prefix-map=$prefix=/usr/local"
 }
 
 cmake_build() {
-  local src=$1 name=$2
+  local src=$1 name=$2 log
+  log=$(log_of "$name")
   shift 2
+  local flags
+  flags=$(map_flags "$name" "$src")
+  rm -rf "$deps/build/$name"
   cmake -S "$src" -B "$deps/build/$name" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPORSSIPELI_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$deps/build-$name.log" 2>&1 &&
-    cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/build-$name.log" 2>&1 &&
-    cmake --install "$deps/build/$name" >>"$deps/build-$name.log" 2>&1
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$log" 2>&1 &&
+    cmake --build "$deps/build/$name" -j "$jobs" "${targets[@]}" >>"$log" 2>&1
 }
 
 build() {
   local name=$1 src=$2
+  targets=()
   case $name in
     zlib)
       # Only the static library: Debian's source leaves out win32/, which the DLL's resources need.
-      cmake -S "$src" -B "$deps/build/zlib" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" >"$deps/build-zlib.log" 2>&1 &&
-        cmake --build "$deps/build/zlib" -j "$jobs" --target zlibstatic >>"$deps/build-zlib.log" 2>&1 &&
+      targets=(--target zlibstatic)
+      cmake_build "$src" zlib &&
         mkdir -p "$prefix/lib" "$prefix/include" &&
         cp "$deps/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a" &&
         cp "$deps/build/zlib/zconf.h" "$src/zlib.h" "$prefix/include/"
       ;;
     libpng1.6)
-      cmake_build "$src" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DSKIP_INSTALL_PROGRAMS=ON
+      cmake_build "$src" libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DSKIP_INSTALL_PROGRAMS=ON &&
+        cmake --install "$deps/build/libpng1.6" >>"$(log_of libpng1.6)" 2>&1
       ;;
     libsdl2)
-      cmake_build "$src" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF
+      cmake_build "$src" libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF &&
+        cmake --install "$deps/build/libsdl2" >>"$(log_of libsdl2)" 2>&1
       ;;
   esac
 }
 
-missing=()
-for name in "${packages[@]}"; do
-  [ -f "$prefix/.stamp-$name" ] || missing+=("$name")
-done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
+# What a stamp says: the version and this script's recipe (a change of flags builds again too).
+recipe=$(sha256sum <"$0" | cut -c1-16)
+stamp_text() {
+  echo "$1 $recipe"
+}
 
-make_source_list
-echo "windows deps: reading the source lists"
-apt-get "${apt_options[@]}" update -qq
-for name in "${missing[@]}"; do
-  version=$(source_version "$name")
-  [ -n "$version" ] || { echo "windows deps: no source package $name in the machine's archive" >&2; exit 1; }
+online=false
+if [ "${WINDOWS_DEPS_OFFLINE:-0}" != 1 ]; then
+  make_source_list
+  echo "windows deps: reading the source lists"
+  if apt-get "${apt_options[@]}" update -qq 2>"$deps/apt-update.log"; then
+    online=true
+  else
+    echo "windows deps: the archive could not be read (see $deps/apt-update.log): building what src holds"
+  fi
+fi
+for name in "${packages[@]}"; do
+  if $online; then
+    version=$(source_version "$name")
+  else
+    version=$(unpacked_version "$name")
+  fi
+  [ -n "$version" ] || { echo "windows deps: no source package $name" >&2; exit 1; }
+  stamp=$prefix/.stamp-$name
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(stamp_text "$version")" ]; then
+    continue
+  fi
   echo "windows deps: $name $version"
-  src=$(fetch "$name" "$version")
-  if ! build "$name" "$src"; then
-    echo "windows deps: building $name failed; the log:" >&2
-    tail -n 40 "$deps/build-${name%1.6}.log" >&2
+  if $online; then
+    fetch "$name" "$version"
+  fi
+  if ! build "$name" "$(source_dir "$name" "$version")"; then
+    echo "windows deps: building $name failed; the end of $(log_of "$name"):" >&2
+    tail -n 40 "$(log_of "$name")" >&2
     exit 1
   fi
-  echo "$version" >"$prefix/.stamp-$name"
+  stamp_text "$version" >"$stamp"
 done

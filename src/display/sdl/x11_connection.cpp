@@ -17,16 +17,20 @@ int quiet_io_error(Display*) { return 0; }
 // The window being watched for its destruction by another program, and its flag.
 unsigned long watched_window = 0;
 bool* window_gone = nullptr;
+bool window_closing = false;
 
 // Xlib's own handler of a refused request ends the process at once, the run's files unwritten; a
 // request the server refuses costs the game nothing, so it is said once and the game goes on. A
-// request that names our own window as unknown means that another program destroyed it (the
-// flag is set) or that the game closed it: nothing is said.
+// request that names our own window as unknown (as a window, or as a drawable to draw on) means
+// that another program destroyed it (the flag is set) or that the game closed it; and while it
+// closes, what SDL still sends for it may come back refused: nothing is said of either.
 int on_refused_request(Display*, XErrorEvent* event) {
-    if (watched_window && event->error_code == BadWindow && event->resourceid == watched_window) {
+    const bool unknown = event->error_code == BadWindow || event->error_code == BadDrawable;
+    if (watched_window && unknown && event->resourceid == watched_window) {
         if (window_gone) *window_gone = true;
         return 0;
     }
+    if (window_closing) return 0;
     static bool said = false;
     if (!said)
         std::fprintf(stderr,
@@ -113,7 +117,10 @@ void check_x11_window(SDL_Window* window) {
     get_attributes(info.info.x11.display, info.info.x11.window, &attributes);
 }
 
-void forget_x11_window() { window_gone = nullptr; }
+void forget_x11_window() {
+    window_gone = nullptr;
+    window_closing = watched_window != 0;
+}
 
 #else
 

@@ -28,5 +28,6 @@ void watch_x11_window(SDL_Window* window, bool* gone);
 bool x11_window_destroyed(const SDL_Event& event);
 // Asks the server about the window once, so that *gone is sure before the window is closed.
 void check_x11_window(SDL_Window* window);
-// The window is being closed: a request refused for it as unknown from now on sets no flag.
+// The window is being closed: a request refused for it as unknown from now on sets no flag, and
+// no request refused from now on is said (what SDL sends as it closes the window belongs to it).
 void forget_x11_window();

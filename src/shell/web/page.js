@@ -1,6 +1,9 @@
 // The page: reads the address (?seed=N&keys=NAME), loads the program with a loading line, runs it
-// in a worker that draws on the canvas (page_display.js is the display's half here), keeps the game's key record in the browser's storage (at most once a second, so
-// that a reload, a closed tab or a crash comes back to the same day), and when the game is over
+// in a worker that draws on the canvas (page_display.js is the display's half here), keeps the
+// game's key record in the browser's storage (a trade or an answer within a tenth of a second,
+// the progress marks once a second, everything at once when the tab is hidden or goes, so that a
+// reload, a closed tab or a crash comes back to the same day; one tab at a time, by a lock or a
+// lease of its own; a save that fails is said at once), and when the game is over
 // shows the farewell with the key record and the PNG. Its controls: fullscreen, pause, a new
 // game, the picture's mode, a record file to continue, and on a touch screen every key the game
 // reads. Its messages are in Finnish, or in English where the browser asks for it.
@@ -9,12 +12,18 @@
 (function() {
   const byId = (id) => document.getElementById(id);
   const run = {ended: false, status: null, error: null, farewell: null, record: null, state: null,
-               continued: false, saving: false, display: null};
+               continued: false, saving: false, display: null,
+               holding: null,  // this tab holds the saved game; null where it never asked
+               saveFailing: false};
   window.porssipeli = run;
 
   const kGameKey = 'porssipeli.game';        // the saved game: {record, finished}
   const kPictureKey = 'porssipeli.picture';  // the picture's mode the player chose
   const kRecordPath = '/out/record.keys';
+  // Set for the page that follows a new game asked for in a tab that does not hold the saved
+  // game: it starts an unsaved game at once.
+  const kUnsavedKey = 'porssipeli.unsaved-new-game';
+  let startUnsaved = null;  // starts an unsaved game in this tab, where one is offered
 
   const kLanguageKey = 'porssipeli.lang';    // the language the player chose: 'fi' or 'en'
 
@@ -62,8 +71,9 @@
                'sitä (nopeampi), <kbd>k</kbd> / <kbd>e</kbd> vastaa hallituksen kysymykseen kyllä ' +
                '/ ei, <kbd>Esc</kbd> lopettaa. Kosketusnäytöllä samat napit ovat kuvan vieressä, ' +
                'ja napautus kuvaan vie alkuruuduilta eteenpäin.</p>' +
-               '<p>Peli tallentuu tähän selaimeen kerran sekunnissa: sivun lataus tuo sen ' +
-               'takaisin samaan päivään, tauolle.</p>' +
+               '<p>Peli tallentuu tähän selaimeen heti jokaisesta kaupasta ja vastauksesta ja ' +
+               'muutenkin kerran sekunnissa: sivun lataus tuo sen takaisin samaan päivään, ' +
+               'tauolle.</p>' +
                '<p>Painike <i>In English</i> jatkaa samaa peliä englanniksi (ja <i>Suomeksi</i> ' +
                'takaisin), tauolle samaan kohtaan; valinta muistetaan. Osoite ' +
                '<code>?lang=en</code> avaa pelin englanniksi.</p>',
@@ -89,6 +99,13 @@
       'old-browser': 'Tämä selain on liian vanha peliin: se ei osaa piirtää taustasäikeessä ' +
                      '(OffscreenCanvas). Avaa sivu uudemmalla selaimella.',
       'not-record': (name) => `${name} ei ole pelin tallenne.`,
+      'saved-here': 'Peli on tallessa tässä selaimessa.',
+      'save-failed': 'Peliä ei voi nyt tallentaa tähän selaimeen (tallennustila on täynnä tai ' +
+                     'estetty): lataa näppäintallenne talteen.',
+      'unreadable': 'Tallennettua peliä ei voi lukea: se säilyy ennallaan, kunnes aloitat uuden ' +
+                    'pelin.',
+      'download-saved': 'Lataa tallennettu peli',
+      'taken-over': 'Peli on nyt auki toisessa välilehdessä: tämä välilehti ei enää tallenna sitä.',
     },
     en: {
       'loading': 'Loading the game…',
@@ -113,8 +130,9 @@
                '(kyllä) / no (ei), <kbd>Esc</kbd> ends the game. On a touch screen the same ' +
                'buttons are beside the picture, and a tap on the picture moves on from the ' +
                'opening screens.</p>' +
-               '<p>The game is saved in this browser once a second: reloading the page brings ' +
-               'it back to the same day, paused.</p>' +
+               '<p>The game is saved in this browser at once after every trade and answer, and ' +
+               'once a second besides: reloading the page brings it back to the same day, ' +
+               'paused.</p>' +
                '<p>The button <i>In English</i> goes on with the same game in English (and ' +
                '<i>Suomeksi</i> back in Finnish), paused at the same moment; the choice is ' +
                'kept. The address <code>?lang=en</code> opens the game in English.</p>',
@@ -139,6 +157,12 @@
       'old-browser': 'This browser is too old for the game: it cannot draw from a worker ' +
                      '(OffscreenCanvas). Open the page in a newer browser.',
       'not-record': (name) => `${name} is not a game record.`,
+      'saved-here': 'The game is saved in this browser.',
+      'save-failed': 'The game cannot be saved in this browser now (its storage is full or ' +
+                     'turned off): download the key record to keep it.',
+      'unreadable': 'The saved game cannot be read: it is kept as it is until you start a new game.',
+      'download-saved': 'Download the saved game',
+      'taken-over': 'The game is now open in another tab: this tab no longer saves it.',
     },
   };
   const say = (key, ...args) => {
@@ -182,20 +206,31 @@
     if (d) d.switchLanguage();
   }
 
+  // The saved game: read() gives {record, finished}, null when there is none (or no storage), and
+  // {unreadable: TEXT} for a value that is no saved game, which stays as it is until a new game;
+  // write() says whether the storage took it (a full or refused storage does not).
   const storage = {
     read() {
+      let text = null;
       try {
-        const saved = JSON.parse(localStorage.getItem(kGameKey));
-        return saved && typeof saved.record === 'string' ? saved : null;
+        text = localStorage.getItem(kGameKey);
       } catch {
         return null;
       }
+      if (text === null) return null;
+      try {
+        const saved = JSON.parse(text);
+        if (saved && typeof saved.record === 'string') return saved;
+      } catch {
+      }
+      return {unreadable: text};
     },
     write(saved) {
       try {
         localStorage.setItem(kGameKey, JSON.stringify(saved));
+        return true;
       } catch {
-        // Storage full or refused: the game plays on, unsaved.
+        return false;
       }
     },
     clear() {
@@ -275,6 +310,16 @@
   }
 
   function newGame() {
+    // A tab that does not hold the saved game starts an unsaved one and leaves the saved one be.
+    if (run.holding === false) {
+      if (startUnsaved) return startUnsaved();
+      try {
+        sessionStorage.setItem(kUnsavedKey, '1');
+      } catch {
+      }
+      location.href = location.pathname;
+      return;
+    }
     if (storage.read() && !storage.read().finished && !window.confirm(say('ask-new'))) return;
     run.saving = false;
     storage.clear();
@@ -349,23 +394,146 @@
   }
 
   // The saved game in the browser: the record as it has reached its file (the game's worker tells
-  // each change), written to the storage at most once a second, and at once when the page goes.
-  let record = null, lastSaved = null, savedAt = -Infinity, saveTimer = 0;
+  // each write to it), written to the storage at most every tenth of a second, and at once when
+  // the tab is hidden or goes. A write the storage refuses is said at once, with the record to
+  // download, until one succeeds; "saved" is said only while they do.
+  const kSaveEveryMs = 100;
+  let record = null, lastSaved = null, savedAt = -Infinity, saveTimer = 0, saveFailing = false;
   function save(finished = false) {
     clearTimeout(saveTimer);
     saveTimer = 0;
     if (!run.saving || record === null) return;
-    if (record === lastSaved && !finished) return;
+    if (record === lastSaved && !finished && !saveFailing) return;
     // A game that never got past the title screens holds nothing to continue.
     if (!reachedPlay(record) && !run.continued) return;
-    lastSaved = record;
+    if (!lease.keep()) {
+      lostToAnotherTab();
+      return;
+    }
     savedAt = performance.now();
-    storage.write({record, finished});
+    saveFailing = !storage.write({record, finished});
+    run.saveFailing = saveFailing;
+    if (saveFailing) {
+      saveLine.show('save-failed', true);
+    } else {
+      lastSaved = record;
+      saveLine.show('saved-here', false);
+    }
+  }
+  // Another tab took the game over, this one held up past the lease's time (a hidden tab's
+  // timers wait): this one saves no more.
+  function lostToAnotherTab() {
+    run.saving = false;
+    run.holding = false;
+    saveLine.show('taken-over', true);
   }
   function recordChanged(m) {
     record = m.record !== undefined ? m.record : record + m.added;
-    if (!saveTimer) saveTimer = setTimeout(save, Math.max(0, savedAt + 1000 - performance.now()));
+    if (!saveTimer) saveTimer = setTimeout(save, Math.max(0, savedAt + kSaveEveryMs - performance.now()));
   }
+
+  const recordName = (text) => `porssipeli-${savedSeed(text)}.keys`;
+
+  // The line beside the game that says how saving goes, with the record to download where the
+  // storage fails.
+  const saveLine = (() => {
+    const line = document.createElement('p');
+    line.id = 'save-state';
+    line.setAttribute('role', 'status');
+    line.hidden = true;
+    const words = document.createElement('span');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = 'download-unsaved';
+    button.textContent = say('download-record');
+    button.addEventListener('click', () => {
+      button.blur();
+      if (record !== null) download(new Blob([record], {type: 'text/plain'}), recordName(record));
+    });
+    line.append(words, ' ', button);
+    byId('side').append(line);
+    return {
+      show(key, offerRecord) {
+        words.textContent = say(key);
+        button.hidden = !offerRecord;
+        line.dataset.state = key;
+        line.hidden = false;
+      },
+    };
+  })();
+
+  // Where navigator.locks is missing (a page served over plain HTTP from another machine), a
+  // lease in the storage holds the saved game for one tab: the tab's id and the time it last
+  // renewed it, every second; another tab takes it over only once it has gone stale, and the
+  // tab that goes gives it back.
+  const kLeaseKey = 'porssipeli.lease';
+  const kLeaseRenewMs = 1000, kLeaseStaleMs = 5000;
+  const lease = {
+    used: false,
+    tab: (() => {
+      const words = new Uint32Array(2);
+      crypto.getRandomValues(words);
+      return words[0].toString(36) + words[1].toString(36);
+    })(),
+    read() {
+      try {
+        const held = JSON.parse(localStorage.getItem(kLeaseKey));
+        return held && typeof held.tab === 'string' && typeof held.at === 'number' ? held : null;
+      } catch {
+        return null;
+      }
+    },
+    // Free for this tab: none, this tab's own, or stale (or from a clock gone back).
+    free(held) {
+      const age = Date.now() - (held ? held.at : 0);
+      return !held || held.tab === lease.tab || age > kLeaseStaleMs || age < -kLeaseStaleMs;
+    },
+    // Renews it; false when another tab holds it now. A storage that takes no lease at all
+    // saves no game either (said as the saves fail), so it holds nothing back.
+    keep() {
+      if (!lease.used) return true;
+      if (!lease.free(lease.read())) return false;
+      try {
+        localStorage.setItem(kLeaseKey, JSON.stringify({tab: lease.tab, at: Date.now()}));
+      } catch {
+      }
+      return true;
+    },
+    release() {
+      try {
+        const held = lease.read();
+        if (lease.used && held && held.tab === lease.tab) localStorage.removeItem(kLeaseKey);
+      } catch {
+      }
+    },
+    // Takes it: at once where it is free; once stale where its holder stopped renewing it; not at
+    // all while another tab renews it.
+    async take() {
+      lease.used = true;
+      let seen = null;  // another tab's lease as first seen
+      const until = Date.now() + kLeaseStaleMs + kLeaseRenewMs;
+      for (;;) {
+        const held = lease.read();
+        if (lease.free(held)) {
+          lease.keep();
+          // Two tabs that took it at once: the one whose write came last has it.
+          await new Promise((resolve) => setTimeout(resolve, 50));
+          const now = lease.read();
+          if (!now || now.tab === lease.tab) break;
+        } else if (!seen || seen.tab !== held.tab) {
+          seen = held;
+        } else if (held.at !== seen.at) {
+          return false;  // renewed meanwhile: its tab lives
+        }
+        if (Date.now() > until) return false;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      setInterval(() => {
+        if (run.saving && !lease.keep()) lostToAnotherTab();
+      }, kLeaseRenewMs);
+      return true;
+    },
+  };
 
   function finish(status, out, err, finalRecord, state, scriptName) {
     run.status = status;
@@ -374,7 +542,7 @@
       run.saving = false;  // what the storage holds stays as it was
       if (run.continued && /this game was won/.test(err.join('\n'))) {
         const saved = storage.read();
-        if (saved) storage.write({...saved, finished: true});
+        if (saved && !saved.unreadable) storage.write({...saved, finished: true});
       }
       fail(reason(status, err, scriptName));
       return;
@@ -407,7 +575,7 @@
   // Holds the saved game for this tab; false when another tab holds it. The page this one
   // replaces (a reload, a new game) may still hold it for a moment.
   async function holdSavedGame() {
-    if (!navigator.locks) return true;
+    if (!navigator.locks) return lease.take();
     const tryOnce = () => new Promise((resolve) => {
       navigator.locks.request('porssipeli-game', {ifAvailable: true}, (lock) => {
         resolve(lock !== null);
@@ -455,13 +623,38 @@
       }
       args.push('--record', kRecordPath, '--keys', scriptName);
       if (address.seed !== null) args.push('--seed', String(address.seed));
-    } else if (!(await holdSavedGame())) {
-      fail(say('elsewhere'));
-      byId('new-game-error').onclick = () => {
+    } else if (!(run.holding = await holdSavedGame())) {
+      // Another tab holds the saved game: a new game here is not saved, and the saved one is
+      // never touched from here.
+      startUnsaved = () => {
+        startUnsaved = null;
         byId('message-page').hidden = true;
         byId('game').hidden = false;
         begin(['--record', kRecordPath, ...args], files, null, false);
       };
+      let asked = false;
+      try {
+        asked = sessionStorage.getItem(kUnsavedKey) !== null;
+        sessionStorage.removeItem(kUnsavedKey);
+      } catch {
+      }
+      if (asked) return startUnsaved();
+      fail(say('elsewhere'));
+      return;
+    } else if (saved && saved.unreadable !== undefined) {
+      // Kept as it is, to download, until the player starts a new game.
+      fail(say('unreadable'));
+      const offer = document.createElement('p');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'download-saved';
+      button.textContent = say('download-saved');
+      button.addEventListener('click', () => {
+        button.blur();
+        download(new Blob([saved.unreadable], {type: 'text/plain'}), 'porssipeli-saved.txt');
+      });
+      offer.append(button);
+      byId('new-game-error').parentElement.before(offer);
       return;
     } else if (saved && !saved.finished &&
                (address.seed === null || savedSeed(saved.record) === address.seed)) {
@@ -536,9 +729,13 @@
       args, folders: ['/out'], files, canvas: offscreen, record: kRecordPath, state: '/out/state.json',
       display: d.start(picture === '0' ? 0 : picture === '1' ? 1 : -1),
     }}, [offscreen]);
-    // A hidden or closed tab keeps what has reached the record.
+    // A hidden or closed tab keeps what has reached the record at once; a tab that goes gives
+    // the saved game back after its last save.
     document.addEventListener('visibilitychange', () => document.hidden && !run.ended && save());
-    window.addEventListener('pagehide', () => !run.ended && save());
+    window.addEventListener('pagehide', () => {
+      if (!run.ended) save();
+      lease.release();
+    });
   }
 
   start();

@@ -1,9 +1,9 @@
 // Runs before the program's own start-up code, in the page's worker and under node alike.
 // In the page's worker the program waits for the page's start message: {args, folders, files,
 // canvas, display (what the display starts with), record and state (the paths of its key record
-// and its dump)}. It then tells the page its key record as it grows (what was added, a few times
-// a second: the page keeps the browser's saved game from it), and how it ended with what it
-// printed.
+// and its dump)}. It then tells the page its key record at each write to it (what was added: the
+// page keeps the browser's saved game from it, so that a trade the recorder has written is with
+// the page at once), and how it ended with what it printed.
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   Module['noInitialRun'] = true;
   var porssipeliStart = null, porssipeliReady = false;
@@ -11,22 +11,40 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
   var porssipeliRead = function(path, encoding) {
     return FS.analyzePath(path).exists ? FS.readFile(path, encoding ? {encoding: encoding} : {}) : null;
   };
-  // The key record to the page where it changed: what was added to it, or all of it where the
-  // part the page has changed too (a continued record's final Esc is overwritten in place).
-  var porssipeliSent = null;  // the record's bytes that the page has
-  var porssipeliSave = function() {
+  // The key record to the page where it changed, at each write to its file: what the write added
+  // at the record's end, or all of it where the write went elsewhere (a continued record's final
+  // Esc is overwritten in place, its part line cut) or where the file was cut.
+  var porssipeliSent = -1;  // how many of the record's bytes the page has; -1: all to be sent
+  var porssipeliRecordWrite = function(stream, buffer, offset, length, position, written) {
     var path = porssipeliStart && porssipeliStart.record;
-    if (!path || !porssipeliReady || !FS.analyzePath(path).exists) return;
-    var sent = porssipeliSent;
-    // The recorder adds whole lines; what it overwrites keeps its length and comes before an addition.
-    if (sent && FS.stat(path).size === sent.length) return;
-    var bytes = FS.readFile(path);
-    var kept = sent && bytes.length > sent.length;
-    for (var i = 0; kept && i < sent.length; ++i) kept = bytes[i] === sent[i];
+    if (!path || stream.path !== path || written <= 0) return;
+    var at = typeof position === 'number' ? position : stream.position - written;
+    var size = FS.stat(path).size;
     var decoder = new TextDecoder();
-    postMessage(kept ? {program: 'record', added: decoder.decode(bytes.subarray(sent.length))}
-                     : {program: 'record', record: decoder.decode(bytes)});
-    porssipeliSent = bytes;
+    if (porssipeliSent >= 0 && at === porssipeliSent && size === at + written) {
+      postMessage({program: 'record', added: decoder.decode(buffer.subarray(offset, offset + written))});
+    } else {
+      postMessage({program: 'record', record: decoder.decode(FS.readFile(path))});
+    }
+    porssipeliSent = size;
+  };
+  var porssipeliWatchRecord = function() {
+    var write = FS.write;
+    FS.write = function(stream, buffer, offset, length, position, canOwn) {
+      var before = stream.position;
+      var written = write.apply(this, arguments);
+      porssipeliRecordWrite(stream, buffer, offset, length,
+                            typeof position === 'number' ? position : before, written);
+      return written;
+    };
+    // A cut (the record started anew, a continued record's part line) is sent whole after it.
+    ['truncate', 'ftruncate'].forEach(function(name) {
+      var cut = FS[name];
+      FS[name] = function() {
+        porssipeliSent = -1;
+        return cut.apply(this, arguments);
+      };
+    });
   };
   var porssipeliBegin = function() {
     var start = porssipeliStart;
@@ -35,7 +53,7 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     Module['displayStart'] = start.display;
     start.folders.forEach(function(folder) { FS.mkdir(folder); });
     for (var name in start.files) FS.writeFile(name, start.files[name]);
-    Module['onTell'] = porssipeliSave;
+    porssipeliWatchRecord();
     postMessage({program: 'started', clock: performance.timeOrigin});
     callMain(start.args);
   };

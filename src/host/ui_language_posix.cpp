@@ -1,0 +1,3 @@
+#include "host/ui_language.h"
+
+std::string system_ui_language() { return {}; }

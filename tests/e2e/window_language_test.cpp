@@ -91,7 +91,7 @@ TEST_F(Window, F9MidGameGoesOnInEnglishPausedWithTheRecordUnchanged) {
     wait_for_end(g);
     expect_clean_end_in(g, "en");
 
-    const std::vector<std::string> records = list_dir(state + "/porssipeli");
+    const std::vector<std::string> records = records_in_folder(state + "/porssipeli");
     ASSERT_EQ(records.size(), 1u);
     const std::string record = state + "/porssipeli/" + records[0];
     const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};

@@ -23,7 +23,7 @@ endif
 
 .PHONY: all deps deps-build deps-test deps-web deps-fuzz build run test install uninstall package \
         package-check deb web web-serve web-test bench format clean soak fuzz fuzz-build fuzz-check \
-        deps-windows windows
+        deps-windows windows web-dist
 
 all: build
 
@@ -97,18 +97,25 @@ web: deps-web build
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
 	$(WEB_ENV) cmake --build build-web -j $(JOBS)
 
+# The page as a bundle for a static host: build-web/porssipeli-VERSION-web.zip (index.html at its
+# root, relative addresses only, a README for the host).
+web-dist: web
+	$(WEB_ENV) cmake --build build-web --target web_dist
+
 # Serves the page (build-web/page/, nothing else of the build) on 127.0.0.1, compressed, for
 # playing in a browser (PORT=N picks the port).
 PORT ?= 8000
 web-serve: web
 	node tools/web_serve.mjs build-web/page $(PORT)
 
-# The web build against the native one: node runs of the same .wasm, and the page in headless
-# Chromium driven by playwright-core (installed from tests/web/package-lock.json).
+# The web build against the native one: node runs of the same .wasm, and the page in Chromium
+# (playwright-core), Firefox ESR (puppeteer-core over WebDriver BiDi) and WebKitGTK (selenium-webdriver
+# and WebKitWebDriver, under an Xvfb of the tests' own): Debian's browsers, the drivers installed from
+# tests/web/package-lock.json, no browser downloaded. The bundle for hosting is tested too.
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund
 
-web-test: web tests/web/node_modules/.package-lock.json
+web-test: web-dist tests/web/node_modules/.package-lock.json
 	node --test --test-concurrency=1 tests/web/
 
 # The game for Windows: build-windows/porssipeli-VERSION-win64.zip, the installer

@@ -17,7 +17,9 @@ set_test=(
   xvfb xauth xdotool openbox libx11-dev libxfixes-dev locales
   lintian desktop-file-utils appstream man-db fakeroot debhelper devscripts faketime
 )
-set_web=(emscripten chromium)
+# The web build, and its tests in three browser engines (Chromium, Firefox ESR, WebKitGTK's
+# MiniBrowser through its WebDriver, under Xvfb); unzip reads the bundle for hosting.
+set_web=(emscripten chromium firefox-esr webkit2gtk-driver xvfb unzip)
 set_fuzz=(clang-14 libclang-rt-14-dev)
 # The Windows build and its tests: mingw-w64's posix flavour (std::thread), wine, and dpkg-source
 # for the libraries' source packages.

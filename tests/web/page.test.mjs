@@ -11,9 +11,9 @@ import {chromium} from 'playwright-core';
 
 import {serve} from '../../tools/web_serve.mjs';
 import {
-  canvasPixels, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeRun, outputDir,
-  pageOpener, passes, pngPixels, rate, recordKeys, screensDir, tempDir, waitForCanvas, webDir,
-  withoutMarks,
+  canvasPixels, checkWholePixels, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeRun,
+  outputDir, pageOpener, passes, placed, pngPixels, rate, recordKeys, screensDir, tempDir, waitForCanvas,
+  webDir, withoutMarks,
 } from './support.mjs';
 
 const kPassesPerSecond = 3450;
@@ -250,49 +250,6 @@ describe('the page in Chromium', () => {
     assert.deepEqual(problems, []);
     await close();
   });
-
-  // The picture's place in device pixels, relative to the page (a screenshot's pixels), as the
-  // display put it in its canvas, which covers the stage in the stage's device pixels.
-  const placed = (page) => page.evaluate(() => {
-    const dpr = window.devicePixelRatio;
-    const canvas = document.getElementById('screen');
-    const c = canvas.getBoundingClientRect();
-    const s = document.getElementById('stage').getBoundingClientRect();
-    const fit = porssipeli.display.fit;
-    return {
-      dpr, fit, mode: document.documentElement.dataset.picture,
-      canvas: {w: canvas.width, h: canvas.height, cssW: c.width * dpr, cssH: c.height * dpr},
-      x: c.left * dpr + fit.x, y: c.top * dpr + fit.y, w: fit.w, h: fit.h,
-      stage: {x: s.left * dpr, y: s.top * dpr, w: s.width * dpr, h: s.height * dpr},
-    };
-  });
-  // Layout rounds to 1/64 of a CSS pixel.
-  const near = (a, b) => Math.abs(a - b) < 0.05;
-
-  // The page as the browser shows it, whole pixels: every screen pixel an N x N block of device
-  // pixels, the picture centred in its stage.
-  function checkWholePixels(shot, m, expected, what) {
-    const shown = `${what}: ${JSON.stringify(m)}`;
-    const n = m.fit.scale;
-    assert.equal(m.mode, 'whole', shown);
-    assert.ok(m.w === 640 * n && m.h === 480 * n, `${shown}: N device pixels a pixel`);
-    assert.ok(Math.abs(m.canvas.cssW - m.canvas.w) < 1 && Math.abs(m.canvas.cssH - m.canvas.h) < 1,
-              `${shown}: the canvas holds the stage's device pixels`);
-    assert.ok(near(m.x, Math.round(m.x)) && near(m.y, Math.round(m.y)), `${shown}: placed on whole device pixels`);
-    const left = m.x - m.stage.x, right = m.stage.x + m.stage.w - m.x - m.w;
-    const top = m.y - m.stage.y, bottom = m.stage.y + m.stage.h - m.y - m.h;
-    assert.ok(Math.abs(left - right) < 2 && Math.abs(top - bottom) < 2, `${shown}: centred`);
-    const page = pngPixels(shot);
-    const x0 = Math.round(m.x), y0 = Math.round(m.y);
-    let differing = 0;
-    for (let y = 0; y < 480 * n; ++y) {
-      for (let x = 0; x < 640 * n; ++x) {
-        differing += page.pixels[(y0 + y) * page.width + x0 + x] !==
-                     expected[Math.floor(y / n) * 640 + Math.floor(x / n)];
-      }
-    }
-    assert.equal(differing, 0, `${shown}: device pixels that differ from the scaled screen`);
-  }
 
   // Sharp fill's reference, worked out here from the native screen by its two steps: whole pixels
   // by k, then bilinear (pixel centres, edges held) to w x h. Channels as floats, row-major.

@@ -11,8 +11,8 @@ import {chromium} from 'playwright-core';
 
 import {serve} from '../../tools/web_serve.mjs';
 import {
-  canvasPixels, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeRun, pageOpener,
-  passes, pngPixels, recordKeys, screensDir, tempDir, waitForScreenPixel, waitInPage, webDir,
+  checkSameScreen, chromiumArgs, chromiumPath, differingPixels, ended, goldenDir, nativeAtResume, nativeRun,
+  pageOpener, passes, pngPixels, recordKeys, screensDir, tempDir, waitForScreenPixel, waitInPage, webDir,
 } from './support.mjs';
 
 let browser, server, base, openPage;
@@ -45,29 +45,6 @@ async function saveDownload(page, selector) {
 // Where an element is, in CSS pixels.
 const box = (page, selector) => page.locator(selector).boundingBox();
 const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-
-// The native screen and dump at the pass a saved record resumes at: the record's keys, and an
-// Esc at its last progress mark where that comes after them.
-async function nativeAtResume(record) {
-  const marks = [...record.matchAll(/^# at ([0-9]+)$/gm)].map((m) => Number(m[1]));
-  const keys = record.split('\n').filter((l) => /^[0-9]+ /.test(l)).map((l) => Number(l.split(' ')[0]));
-  const mark = Math.max(-1, ...marks), last = Math.max(-1, ...keys);
-  return nativeRun(mark > last ? `${record}${mark} esc\n` : record);
-}
-
-// The page's screen as it came back, against the native one at the same pass. The native run ends
-// on an Esc read in that pass, after the pass's first steps, which redraw the header's figures
-// where a day start or a trade just changed them; the page shows the screen before that pass.
-// So the header row may differ, and nothing else.
-async function checkSameScreen(page, native, what) {
-  const shown = await canvasPixels(page);
-  const header = JSON.parse(native.dump).row_height + 1;
-  const below = (pixels) => pixels.slice(header * 640);
-  assert.equal(differingPixels(below(shown), below(native.pixels)), 0, `${what}: the same screen below the header`);
-  const dateArea = (pixels) => pixels.slice(0, header * 640).filter((_, i) => i % 640 >= 600);
-  assert.ok(differingPixels(shown, native.pixels) < 640 * header, `${what}: the header row`);
-  return dateArea;
-}
 
 describe('the page for players', () => {
   test('a phone plays by taps: the title, a trade, a board question answered, the end; its record replays natively', async () => {
@@ -281,7 +258,7 @@ describe('the page for players', () => {
     await context.close();
   });
 
-  test('F5 and Tab stay the browser\'s; the end control asks once; a fullscreen Esc never both leaves and ends', async () => {
+  test('F5 and Tab stay the browser\'s; the end control asks once; a fullscreen Esc asks once', async () => {
     const {page, problems, close} = await openPage('?seed=8', {viewport: {width: 1536, height: 730}, deviceScaleFactor: 1.25});
     await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);
     await page.screenshot({path: path.join(screensDir, 'laptop-1536x730@1.25-title.png')});
@@ -314,15 +291,11 @@ describe('the page for players', () => {
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
     await page.waitForTimeout(300);
     await page.screenshot({path: path.join(screensDir, 'laptop-fullscreen.png')});
-    const locked = await page.evaluate(() => porssipeli.display.escLocked);
+    // Locked or not, Esc asks first: the player is never left in fullscreen on the last screen.
     await page.keyboard.press('Escape');
-    if (locked) {
-      await ended(page);  // through the keyboard lock, Esc is the game's
-    } else {
-      await page.waitForSelector('#ask', {state: 'visible'});
-      await page.click('#ask-yes');
-      await ended(page);
-    }
+    await page.waitForSelector('#ask', {state: 'visible'});
+    await page.click('#ask-yes');
+    await ended(page);
     const run = await page.evaluate(() => window.porssipeli);
     assert.deepEqual(recordKeys(run.record), ['space', 'space', 'esc']);
     assert.deepEqual(problems, []);

@@ -6,7 +6,8 @@ import {existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {inflateSync} from 'node:zlib';
+
+import {PNG} from 'pngjs';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const webBuildDir = process.env.PORSSIPELI_WEB_DIR || path.join(root, 'build-web');
@@ -16,6 +17,8 @@ export const nativeBinary = process.env.PORSSIPELI_NATIVE || path.join(root, 'bu
 export const goldenDir = path.join(root, 'tests/e2e/golden');
 export const outputDir = path.join(webBuildDir, 'test-output');
 export const screensDir = path.join(webBuildDir, 'screens');
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function tempDir(name) {
   return mkdtempSync(path.join(tmpdir(), `porssipeli-web-${name}-`));
@@ -34,66 +37,14 @@ function run(file, args) {
 export const runNative = (args) => run(nativeBinary, args);
 export const runNode = (args) => run(process.execPath, [path.join(webDir, 'porssipeli.js'), ...args]);
 
-// The pixels of a PNG as 0xRRGGBB numbers, row by row. Reads what the native program writes
-// (8-bit palette) and what a canvas writes (8-bit RGB or RGBA), not interlaced.
+// The pixels of a PNG as 0xRRGGBB numbers, row by row: what the native program writes (8-bit
+// palette) and what a browser's screenshot or canvas gives (RGB or RGBA), through pngjs.
 export function pngPixels(bytes) {
-  bytes = Buffer.from(bytes);
-  if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
-  let width = 0, height = 0, type = 0, palette = null;
-  const data = [];
-  for (let at = 8; at < bytes.length;) {
-    const length = bytes.readUInt32BE(at);
-    const kind = bytes.toString('latin1', at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (kind === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      type = body[9];
-      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
-    } else if (kind === 'PLTE') {
-      palette = body;
-    } else if (kind === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const channels = {0: 1, 2: 3, 3: 1, 6: 4}[type];
-  if (!channels) throw new Error(`PNG colour type ${type}`);
-  const raw = inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const out = rows.subarray(y * stride, (y + 1) * stride);
-    const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? out[i - channels] : 0, b = up[i];
-      const c = i >= channels ? up[i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      out[i] = (line[i] + predicted) & 0xff;
-    }
-  }
-  const pixels = new Array(width * height);
-  for (let i = 0; i < width * height; ++i) {
-    const p = i * channels;
-    if (type === 3) {
-      const k = rows[p] * 3;
-      pixels[i] = (palette[k] << 16) | (palette[k + 1] << 8) | palette[k + 2];
-    } else if (type === 0) {
-      pixels[i] = rows[p] * 0x010101;
-    } else {
-      pixels[i] = (rows[p] << 16) | (rows[p + 1] << 8) | rows[p + 2];
-    }
-  }
-  return {width, height, pixels};
+  const png = PNG.sync.read(Buffer.from(bytes));
+  const pixels = new Array(png.width * png.height);
+  for (let i = 0, p = 0; i < pixels.length; ++i, p += 4)
+    pixels[i] = (png.data[p] << 16) | (png.data[p + 1] << 8) | png.data[p + 2];
+  return {width: png.width, height: png.height, pixels};
 }
 
 export const readPngPixels = (file) => pngPixels(readFileSync(file));
@@ -127,7 +78,7 @@ export const chromiumArgs = [
 // The screen's pixels as the page holds them (the display's 640x480 canvas), 0xRRGGBB numbers
 // row by row.
 export async function canvasPixels(page) {
-  await page.waitForFunction(() => window.porssipeli && porssipeli.display);
+  await waitInPage(page, () => !!(window.porssipeli && porssipeli.display), undefined, 10000, 'the display');
   const encoded = await page.evaluate(async () => {
     // Read from a copy, so that the display's own canvas stays as the display made it.
     const screen = await porssipeli.display.snapshot();
@@ -159,15 +110,16 @@ export const screenPixel = (page, x, y) => page.evaluate(async ([px, py]) => {
   return (d[0] << 16) | (d[1] << 8) | d[2];
 }, [x, y]);
 
-// Waits until fn, run in the page, resolves to a true value, and gives that value.
-// page.waitForFunction takes no promise: a predicate's promise counts as true at once.
+// Waits until fn, run in the page, resolves to a true value, and gives that value (any engine's
+// page or tab with evaluate). page.waitForFunction takes no promise: a predicate's promise counts
+// as true at once.
 export async function waitInPage(page, fn, arg, timeoutMs, what) {
   const until = Date.now() + timeoutMs;
   for (;;) {
     const value = await page.evaluate(fn, arg);
     if (value) return value;
     if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(50);
+    await sleep(50);
   }
 }
 
@@ -189,7 +141,7 @@ export async function waitForCanvas(page, expected, timeoutMs = 10000) {
     const differing = differingPixels(await canvasPixels(page), expected);
     if (differing === 0) return;
     if (Date.now() > until) throw new Error(`the canvas differs from the expected screen in ${differing} pixels`);
-    await page.waitForTimeout(100);
+    await sleep(100);
   }
 }
 
@@ -238,3 +190,68 @@ export const recordKeys = (record) =>
 // A record without its progress marks and the summary line after each.
 export const withoutMarks = (record) => record.replace(/^# (at [0-9]+|summary .*)\n/gm, '');
 
+// The picture's place in device pixels, relative to the page (a screenshot's pixels), as the
+// display put it in its canvas, which covers the stage in the stage's device pixels.
+export const placed = (page) => page.evaluate(() => {
+  const dpr = window.devicePixelRatio;
+  const canvas = document.getElementById('screen');
+  const c = canvas.getBoundingClientRect();
+  const s = document.getElementById('stage').getBoundingClientRect();
+  const fit = porssipeli.display.fit;
+  return {
+    dpr, fit, mode: document.documentElement.dataset.picture,
+    canvas: {w: canvas.width, h: canvas.height, cssW: c.width * dpr, cssH: c.height * dpr},
+    x: c.left * dpr + fit.x, y: c.top * dpr + fit.y, w: fit.w, h: fit.h,
+    stage: {x: s.left * dpr, y: s.top * dpr, w: s.width * dpr, h: s.height * dpr},
+  };
+});
+// Layout rounds to 1/64 of a CSS pixel.
+const near = (a, b) => Math.abs(a - b) < 0.05;
+
+// The page as the browser shows it, whole pixels: every screen pixel an N x N block of device
+// pixels, the picture centred in its stage.
+export function checkWholePixels(shot, m, expected, what) {
+  const shown = `${what}: ${JSON.stringify(m)}`;
+  const n = m.fit.scale;
+  assert.equal(m.mode, 'whole', shown);
+  assert.ok(m.w === 640 * n && m.h === 480 * n, `${shown}: N device pixels a pixel`);
+  assert.ok(Math.abs(m.canvas.cssW - m.canvas.w) < 1 && Math.abs(m.canvas.cssH - m.canvas.h) < 1,
+            `${shown}: the canvas holds the stage's device pixels`);
+  assert.ok(near(m.x, Math.round(m.x)) && near(m.y, Math.round(m.y)), `${shown}: placed on whole device pixels`);
+  const left = m.x - m.stage.x, right = m.stage.x + m.stage.w - m.x - m.w;
+  const top = m.y - m.stage.y, bottom = m.stage.y + m.stage.h - m.y - m.h;
+  assert.ok(Math.abs(left - right) < 2 && Math.abs(top - bottom) < 2, `${shown}: centred`);
+  const page = pngPixels(shot);
+  const x0 = Math.round(m.x), y0 = Math.round(m.y);
+  let differing = 0;
+  for (let y = 0; y < 480 * n; ++y) {
+    for (let x = 0; x < 640 * n; ++x) {
+      differing += page.pixels[(y0 + y) * page.width + x0 + x] !==
+                   expected[Math.floor(y / n) * 640 + Math.floor(x / n)];
+    }
+  }
+  assert.equal(differing, 0, `${shown}: device pixels that differ from the scaled screen`);
+}
+
+// The native screen and dump at the pass a saved record resumes at: the record's keys, and an
+// Esc at its last progress mark where that comes after them.
+export async function nativeAtResume(record) {
+  const marks = [...record.matchAll(/^# at ([0-9]+)$/gm)].map((m) => Number(m[1]));
+  const keys = record.split('\n').filter((l) => /^[0-9]+ /.test(l)).map((l) => Number(l.split(' ')[0]));
+  const mark = Math.max(-1, ...marks), last = Math.max(-1, ...keys);
+  return nativeRun(mark > last ? `${record}${mark} esc\n` : record);
+}
+
+// The page's screen as it came back, against the native one at the same pass. The native run ends
+// on an Esc read in that pass, after the pass's first steps, which redraw the header's figures
+// where a day start or a trade just changed them; the page shows the screen before that pass.
+// So the header row may differ, and nothing else.
+export async function checkSameScreen(page, native, what) {
+  const shown = await canvasPixels(page);
+  const header = JSON.parse(native.dump).row_height + 1;
+  const below = (pixels) => pixels.slice(header * 640);
+  assert.equal(differingPixels(below(shown), below(native.pixels)), 0, `${what}: the same screen below the header`);
+  const dateArea = (pixels) => pixels.slice(0, header * 640).filter((_, i) => i % 640 >= 600);
+  assert.ok(differingPixels(shown, native.pixels) < 640 * header, `${what}: the header row`);
+  return dateArea;
+}

@@ -133,9 +133,9 @@ function porssipeliDisplay(canvas, worker, hooks) {
       return;
     }
     e.preventDefault();
-    // In fullscreen without the keyboard lock, Esc has left fullscreen too: ask first.
-    if (e.key === 'Escape' && !D.paused && document.fullscreenElement && !D.escLocked &&
-        hooks.onAskEnd) {
+    // Esc in fullscreen asks first: without the keyboard lock it has left fullscreen too, and
+    // with it the player would be left in fullscreen on the last screen.
+    if (e.key === 'Escape' && !D.paused && document.fullscreenElement && hooks.onAskEnd) {
       hooks.onAskEnd();
       return;
     }

@@ -3,10 +3,10 @@
 // game's key record in the browser's storage (a trade or an answer within a tenth of a second,
 // the progress marks once a second, everything at once when the tab is hidden or goes, so that a
 // reload, a closed tab or a crash comes back to the same day; one tab at a time, by a lock or a
-// lease of its own; a save that fails is said at once), and when the game is over
-// shows the farewell with the key record and the PNG. Its controls: fullscreen, pause, a new
-// game, the picture's mode, a record file to continue, and on a touch screen every key the game
-// reads. Its messages are in Finnish, or in English where the browser asks for it.
+// lease of its own; a save that fails is said at once), and when the game is over shows the
+// farewell with the key record and the PNG beside the last screen. Its controls: fullscreen,
+// pause, a new game, the picture's mode, a record file to continue, and on a touch screen every
+// key the game reads. Its messages are in Finnish, or in English where the browser asks for it.
 // window.porssipeli tells scripts how the run went.
 'use strict';
 (function() {
@@ -57,8 +57,11 @@
               'Esc lopeta · F11 koko näyttö · Pause tauko',
       'paused': 'Tauko: paina näppäintä tai napauta',
       'ask-end': 'Lopetetaanko peli?', 'end': 'Lopeta', 'go-on': 'Jatka',
-      'fullscreen': 'Koko näyttö', 'pause': 'Tauko', 'new-game': 'Uusi peli',
+      'fullscreen': 'Koko näyttö', 'pause': 'Tauko', 'paused-label': 'Tauko päällä', 'new-game': 'Uusi peli',
       'controls': 'Ohjaimet', 'load-record': 'Jatka tallenteesta…',
+      'home-screen': 'Tämä selain ei avaa sivua koko näytölle. Lisää sivu kotivalikkoon (Jaa → ' +
+                     'Lisää Koti-valikkoon): sieltä avattuna peli näkyy ilman selaimen palkkeja.',
+      'rotate': 'Käännä puhelin vaakaan: kuva on silloin suurempi.',
       'whole': 'Kuva: kokonaiset pikselit', 'sharp': 'Kuva: terävä täyttö',
       'slower': '+ hitaampi', 'faster': '− nopeampi', 'sell': '← myy', 'buy': 'osta →',
       'yes': 'k kyllä', 'no': 'e ei',
@@ -115,8 +118,12 @@
               'F11 fullscreen · Pause pause',
       'paused': 'Paused: press a key or tap',
       'ask-end': 'End the game?', 'end': 'End', 'go-on': 'Go on',
-      'fullscreen': 'Fullscreen', 'pause': 'Pause', 'new-game': 'New game',
+      'fullscreen': 'Fullscreen', 'pause': 'Pause', 'paused-label': 'Paused', 'new-game': 'New game',
       'controls': 'Controls', 'load-record': 'Continue a record…',
+      'home-screen': 'This browser shows no page in fullscreen. Add the page to the home screen ' +
+                     '(Share → Add to Home Screen): opened from there, the game shows without the ' +
+                     'browser\'s bars.',
+      'rotate': 'Turn the phone on its side: the picture is larger then.',
       'whole': 'Picture: whole pixels', 'sharp': 'Picture: sharp fill',
       'slower': '+ slower', 'faster': '− faster', 'sell': '← sell', 'buy': 'buy →',
       'yes': 'k yes', 'no': 'e no',
@@ -177,6 +184,8 @@
       element.textContent = say(element.dataset.text);
     byId('loading').textContent = say('loading');
     byId('hint').textContent = say('hint');
+    byId('fullscreen-help').textContent = say('home-screen');
+    byId('rotate-hint').textContent = say('rotate');
     byId('about-text').innerHTML = say('about');
     byId('language').textContent = say('language');
     if (document.documentElement.dataset.picture) showPictureMode();
@@ -331,11 +340,65 @@
     byId('picture-mode').textContent = say(mode);
   }
 
+  // The pause control shows the pause, however it came (the control, the Pause key, a reload).
+  function showPaused() {
+    const paused = document.documentElement.classList.contains('paused');
+    const button = byId('pause');
+    button.setAttribute('aria-pressed', String(paused));
+    button.textContent = say(paused ? 'paused-label' : 'pause');
+  }
+
+  // The farewell's paragraphs, each a block of its own, so that a narrow screen wraps it as
+  // sentences; the text itself stays as the game wrote it.
+  function showFarewell(text) {
+    const farewell = byId('farewell');
+    farewell.textContent = '';
+    for (const paragraph of text.match(/[^]*?(\n\n+|$)/g).filter(Boolean)) {
+      const span = document.createElement('span');
+      span.textContent = paragraph;
+      farewell.append(span);
+    }
+  }
+
+  // The farewell beside the last screen, or over it inside the fullscreen stage, in view.
+  function placeEnding() {
+    const ending = byId('ending'), stage = byId('stage');
+    const over = document.fullscreenElement === stage || document.webkitFullscreenElement === stage;
+    if (over) stage.append(ending);
+    else byId('side').insertBefore(ending, byId('about'));
+    ending.classList.toggle('over', over);
+    ending.scrollIntoView({block: 'nearest'});
+  }
+
+  // Fullscreen by the standard call, else the prefixed one (older iPadOS); where the browser has
+  // neither (Safari on an iPhone), the way that shows the game without the browser's bars.
+  function toggleFullscreen() {
+    const d = display(), stage = byId('stage');
+    if (!d) return;
+    if (stage.requestFullscreen) {
+      d.toggleFullscreen();
+    } else if (stage.webkitRequestFullscreen) {
+      if (document.webkitFullscreenElement) document.webkitExitFullscreen();
+      else stage.webkitRequestFullscreen();
+    } else {
+      byId('fullscreen-help').hidden = !byId('fullscreen-help').hidden;
+    }
+  }
+
   function wireControls() {
     for (const button of document.querySelectorAll('button')) {
-      // A button keeps no focus: the game's keys must not press it again.
-      button.addEventListener('click', () => button.blur());
+      // A button clicked with a pointer keeps no focus: the game's keys must not press it again.
+      // One pressed from the keyboard keeps it, so that Tab goes on from there.
+      button.addEventListener('click', (e) => e.detail > 0 && button.blur());
     }
+    // While a button of the page has the keyboard's focus, Enter and Space press it (the
+    // browser's own click) and never reach the game; every other key still does.
+    byId('side').addEventListener('keydown', (e) => {
+      if ((e.key === 'Enter' || e.key === ' ') && e.target.closest('button, .button')) e.stopPropagation();
+    });
+    new MutationObserver(showPaused).observe(document.documentElement, {attributeFilter: ['class']});
+    document.addEventListener('fullscreenchange', () => run.ended && placeEnding());
+    document.addEventListener('webkitfullscreenchange', () => run.ended && placeEnding());
     for (const button of document.querySelectorAll('#controls [data-key]'))
       button.addEventListener('click', () => display() && display().press(button.dataset.key));
     byId('language').addEventListener('click', switchLanguage);
@@ -346,7 +409,7 @@
       if (e.target.closest('#ask') || !display()) return;
       display().pressAny();
     });
-    byId('fullscreen').addEventListener('click', () => display() && display().toggleFullscreen());
+    byId('fullscreen').addEventListener('click', toggleFullscreen);
     byId('pause').addEventListener('click', () => display() && display().setPaused(!display().paused));
     for (const id of ['new-game', 'new-game-end', 'new-game-error'])
       byId(id).addEventListener('click', newGame);
@@ -364,6 +427,7 @@
     });
     byId('show-controls').addEventListener('click',
                                            () => document.documentElement.classList.toggle('touch'));
+    byId('load-record-button').addEventListener('click', () => byId('load-record').click());
     byId('load-record').addEventListener('change', async (e) => {
       const file = e.target.files[0];
       if (!file) return;
@@ -561,27 +625,26 @@
     link.download = `porssipeli-${seed}.keys`;
     byId('save-png').onclick = async () =>
       (await display().snapshot()).toBlob((png) => download(png, `porssipeli-${seed}.png`), 'image/png');
-    byId('farewell').textContent = run.farewell;
-    // The last screen keeps its place; the farewell comes under it.
-    const stage = byId('stage');
-    stage.style.flex = 'none';
-    stage.style.height = stage.getBoundingClientRect().height + 'px';
+    showFarewell(run.farewell);
     document.documentElement.classList.add('ended');
     byId('continue-game').hidden = !saving || won;
     byId('ending').hidden = false;
     run.ended = true;
+    placeEnding();
   }
 
   // Holds the saved game for this tab; false when another tab holds it. The page this one
   // replaces (a reload, a new game) may still hold it for a moment.
   async function holdSavedGame() {
     if (!navigator.locks) return lease.take();
+    // A browser that refuses the page its storage (a frame of another site where third-party
+    // storage is blocked) refuses the lock too: the game plays there, with nothing to keep.
     const tryOnce = () => new Promise((resolve) => {
       navigator.locks.request('porssipeli-game', {ifAvailable: true}, (lock) => {
         resolve(lock !== null);
         // Held as long as the page lives.
         return lock ? new Promise(() => {}) : undefined;
-      });
+      }).catch(() => resolve(true));
     });
     for (let attempt = 0; attempt < 10; ++attempt) {
       if (await tryOnce()) return true;
@@ -690,7 +753,7 @@
     const worker = new Worker('porssipeli.js');
     const d = porssipeliDisplay(canvas, worker, {
       onOpen: (opened) => { run.display = opened; },
-      // In fullscreen without the keyboard lock an Esc asks; while the page asks, Esc, Enter or
+      // In fullscreen an Esc asks; while the page asks, Esc, Enter or
       // k ends the game, and any other key goes on with it.
       onAskEnd: askEnd,
       onAskKey: (key) => answerEnd(['Escape', 'Enter', 'k'].includes(key)),
@@ -712,7 +775,9 @@
         recordChanged(m);
       } else if (m.program === 'exit') {
         finish(m.status, m.out, m.err, m.record, m.state, scriptName);
-        worker.terminate();
+        // A game that ended keeps its worker, idle: the canvas it drew into shows the last screen
+        // only as long as the worker lives (Firefox blanks it at once when it is terminated).
+        if (m.status !== 0) worker.terminate();
       } else if (m.program === 'abort') {
         // Before the program runs, an abort is its .wasm that could not be had.
         fail(say(m.running ? 'abort' : 'no-program'));

@@ -105,7 +105,8 @@ TEST_F(Window, F9MidGameGoesOnInEnglishPausedWithTheRecordUnchanged) {
 
 // On the title screen F9 brings back the title in the other language, and again in the first;
 // each is the title a headless run of no keys draws in that language. The next start takes the
-// language last kept; a --lang on the command line wins over it and is not kept.
+// language last kept; a --lang on the command line wins over it and is not kept, and a headless
+// run never reads it.
 TEST_F(Window, F9OnTheTitleScreenDrawsItInTheOtherLanguageAndTheChoiceIsKept) {
     const std::string dir = temp_dir("window-f9-title");
     const StateHome home(dir + "/state");
@@ -154,6 +155,12 @@ TEST_F(Window, F9OnTheTitleScreenDrawsItInTheOtherLanguageAndTheChoiceIsKept) {
         EXPECT_EQ(read_png_indexes(dir + "/next.png"), *lang ? finnish.screen : english.screen);
         EXPECT_EQ(kept_language(dir), "en\n");
     }
+    // A headless run never reads the kept choice: the same command draws the same everywhere.
+    Game headless =
+        start_game(dir, {"--headless", "--keys", "none.keys", "--screenshot", "plain.png"});
+    wait_for_end(headless);
+    expect_clean_end(headless);
+    EXPECT_EQ(read_png_indexes(dir + "/plain.png"), finnish.screen);
 }
 
 // In a watch F9 plays the record again in the other language up to where the watch stood, paused:

@@ -36,7 +36,13 @@ class Display {
     // since the last call (the asking is taken with the answer).
     virtual bool switches_language() const { return false; }
     virtual bool take_language_switch() { return false; }
-    // The window's own words anew (its signs were drawn again in their screens, the screenshot's
-    // notice in other words): a display shows them from now on.
-    virtual void retell(const char* /*screenshot_saved*/, const char* /*screenshot_failed*/) {}
+    // The window's own words anew (its signs were drawn again in their screens, its notices in
+    // other words): a display shows them from now on.
+    struct Words {
+        const char* screenshot_saved;
+        const char* screenshot_failed;
+        const char* fill_rule;
+        const char* whole_pixels;
+    };
+    virtual void retell(const Words&) {}
 };

@@ -46,15 +46,14 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
         case Hold::guide:
             if (input == HoldInput::key_guide) break;
             // Every other key goes nowhere while the guide is shown; Esc hides it.
-            if (input == HoldInput::key_escape && !repeat) hold_ = Hold::play;
+            if (input == HoldInput::key_escape && !repeat) hide_guide();
             swallow_text_ = true;
             return HoldEffect::none;
         case Hold::paused:
         case Hold::play: break;
     }
     if (input == HoldInput::key_guide) {
-        // Shown and hidden again; shown, it ends a pause.
-        if (!repeat && offers_.guide) hold_ = hold_ == Hold::guide ? Hold::play : Hold::guide;
+        if (!repeat) toggle_guide();
         return HoldEffect::none;
     }
     if (input == HoldInput::key_pause) {
@@ -92,12 +91,12 @@ HoldEffect Holds::take_text() {
 
 HoldEffect Holds::take_pad(HoldInput input) {
     if (input == HoldInput::pad_guide) {
-        hold_ = offers_.guide && hold_ != Hold::guide ? Hold::guide : Hold::play;
+        toggle_guide();
         return HoldEffect::none;
     }
     switch (hold_) {
         case Hold::guide:
-            if (input == HoldInput::pad_b || input == HoldInput::pad_back) hold_ = Hold::play;
+            if (input == HoldInput::pad_b || input == HoldInput::pad_back) hide_guide();
             return HoldEffect::none;
         case Hold::asking:
             hold_ = Hold::play;
@@ -130,13 +129,33 @@ HoldEffect Holds::take_page(HoldInput input) {
         case HoldInput::hidden: hidden_ = true; break;
         case HoldInput::shown: hidden_ = false; break;
         // Back under the pause sign: the player finds the day before it runs on.
-        case HoldInput::live: hold_ = Hold::paused; break;
+        case HoldInput::live:
+            hold_ = Hold::paused;
+            guide_over_pause_ = false;
+            break;
         default: break;
     }
     return HoldEffect::none;
 }
 
-void Holds::release() { hold_ = Hold::play; }
+void Holds::toggle_guide() {
+    if (hold_ == Hold::guide) {
+        hide_guide();
+    } else if (offers_.guide) {
+        guide_over_pause_ = hold_ == Hold::paused;
+        hold_ = Hold::guide;
+    }
+}
+
+void Holds::hide_guide() {
+    hold_ = guide_over_pause_ ? Hold::paused : Hold::play;
+    guide_over_pause_ = false;
+}
+
+void Holds::release() {
+    hold_ = Hold::play;
+    guide_over_pause_ = false;
+}
 
 HoldSign Holds::sign() const {
     switch (hold_) {

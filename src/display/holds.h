@@ -3,13 +3,13 @@
 // pad's button does under each, and which sign is laid over the picture. The window and the
 // page's worker ask it; it knows no window system, only inputs named by what they mean.
 //
-// The rules: Pause (and P in the window) pause the game; the next key or button ends the pause
-// and does nothing else, nor does the text it types. F1 (the pad's Guide) shows and hides the
-// guide, ending a pause; while it is shown every other key goes nowhere, Esc (the pad's B or
-// Back) hides it. The pad's Back asks whether to end, where there is a question: A answers yes
-// (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
-// leave it as it was when they go: a hidden tab, and the page's own question whether to end,
-// whose keys the page takes itself.
+// The rules: Pause (and P in the window) pause the game; the next key or button of the game ends
+// the pause and does nothing else, nor does the text it types; the window's own keys keep it. F1
+// (the pad's Guide) shows and hides the guide, over a pause too, which it then closes back into;
+// while it is shown every other key goes nowhere, Esc (the pad's B or Back) hides it. The pad's
+// Back asks whether to end, where there is a question: A answers yes (the game gets Esc), any other
+// button or key no. Two covers hold the game whatever the hold, and leave it as it was when they
+// go: a hidden tab, and the page's own question whether to end, whose keys the page takes itself.
 #pragma once
 
 #include <cstdint>
@@ -82,7 +82,10 @@ class Holds {
     bool page_asking() const { return page_asking_; }
     // Whether the game is held: by a hold or a cover.
     bool held() const { return hold_ != Hold::play || hidden_ || page_asking_; }
-    bool paused() const { return hold_ == Hold::paused; }
+    // Paused, the guide shown over the pause included.
+    bool paused() const {
+        return hold_ == Hold::paused || (hold_ == Hold::guide && guide_over_pause_);
+    }
     HoldSign sign() const;
     // The text of the last key goes nowhere: the window drops the text that follows it.
     bool swallow_text() const { return swallow_text_; }
@@ -92,10 +95,14 @@ class Holds {
     HoldEffect take_text();
     HoldEffect take_pad(HoldInput input);
     HoldEffect take_page(HoldInput input);
+    // F1 or the pad's Guide: the guide shown over what holds now, or hidden back into it.
+    void toggle_guide();
+    void hide_guide();
 
     Offers offers_;
     Hold hold_ = Hold::play;
     bool hidden_ = false;  // covers
     bool page_asking_ = false;
     bool swallow_text_ = false;
+    bool guide_over_pause_ = false;  // the guide was opened in a pause, which it closes back into
 };

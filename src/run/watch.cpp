@@ -10,9 +10,11 @@ void Watch::press(Key key, uint64_t days_run) {
         stopped_ = true;
         at_end_ = false;
     } else if (key == kKeyLeft) {
-        // Before the first day there is no day to go back to.
-        if (days_run == 0) return;
-        target_day_ = std::max<uint64_t>(days_run - 1, 1);
+        // A day back from where the jumps asked so far arrive, so that no press is lost. Before
+        // the first day there is no day to go back to.
+        const uint64_t from = target_day_.value_or(days_run);
+        if (from == 0) return;
+        target_day_ = std::max<uint64_t>(from - 1, 1);
         restart_ = true;
         at_end_ = false;
     } else if (at_end_) {
@@ -26,7 +28,7 @@ void Watch::press(Key key, uint64_t days_run) {
         speed_ = std::max(speed_ / 2, 1u);
         since_shown_ = 0;
     } else if (key == kKeyRight) {
-        target_day_ = days_run + 1;
+        target_day_ = target_day_.value_or(days_run) + 1;
     }
 }
 

@@ -2,8 +2,9 @@
 // never recorded. The watcher's keys are the watch's own and never reach the game: Space pauses
 // and goes on; "+" halves and "-" doubles the watching speed, from the game's own pace up to 64
 // times it (slower and faster, as the game's own "+" and "-"); Right runs on unseen to the next
-// day's start; Left plays the game again from its start, unseen, to the previous day's start; Esc
-// stops; F9 plays it again in the other language up to where it was. At the record's end the last
+// day's start; Left plays the game again from its start, unseen, to the previous day's start; each
+// press counts from where the jumps pressed before it arrive, so quick presses add up; Esc stops;
+// F9 plays it again in the other language up to where it was. At the record's end the last
 // screen stays under the end sign until Esc (or Left).
 //
 // The Watch is the policy alone, the day count handed in; the session runs it pass by pass, and

@@ -29,11 +29,11 @@ constexpr Cp437 kEnglishLine1{
 constexpr Cp437 kEnglishLine2{
     "\nmight get hooked. Freeware of course, since nobody would pay a penny for this"};
 constexpr Cp437 kEnglishLine3{
-    "\nsort of thing anyway, and sharewares are so annoying anyhow, especially if the"};
+    "\nsort of thing anyway, and shareware's so annoying anyhow, especially if the"};
 constexpr Cp437 kEnglishLine4{
     "\ngame is some totally lousy effort and then it has the nerve to start nagging"};
 constexpr Cp437 kEnglishLine5{
-    "\nyou to chuck in a hundred for flatbread and milk tonight. And Latz for the cat."};
+    "\nyou to cough up a hundred for flatbread and milk tonight. And Latz for the cat."};
 constexpr Cp437 kEnglishLine6{
     "\nWell, thanks anyway (don't know exactly what for, but that's what you say)."};
 

@@ -25,14 +25,14 @@ void box(const SignArea& a) {
     rectangle(a.left, a.top, a.right, a.bottom);
 }
 
-// A box across the picture with the lines centred in it, a line's height apart.
+// A box with the lines centred in it, a line's height apart.
 void centred_box(const SignArea& a, const char* first, const char* second) {
     box(a);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    text_at((Screen::kWidth - text_width(first)) / 2, a.top + 10, YELLOW, first);
+    const int middle = (a.left + a.right + 1) / 2;
+    text_at(middle - text_width(first) / 2, a.top + 10, YELLOW, first);
     if (second)
-        text_at((Screen::kWidth - text_width(second)) / 2, a.top + 10 + 2 * kLineHeight, WHITE,
-                second);
+        text_at(middle - text_width(second) / 2, a.top + 10 + 2 * kLineHeight, WHITE, second);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void draw_pause_sign(Screen& screen, const SignTexts& texts) {
 
 void draw_record_end_sign(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
-    centred_box(kPauseSignArea, texts.record_end, nullptr);
+    centred_box(kRecordEndArea, texts.record_end, nullptr);
     restorecrtmode();
 }
 

@@ -45,6 +45,7 @@ struct SignScreens {
     if (duties.watching) {
         texts.guide = texts.watch_guide;
         texts.guide_lines = texts.watch_guide_lines;
+        texts.guide_end = texts.watch_guide_end;
     }
     draw_guide(screens.guide, texts);
     draw_pause_sign(screens.pause_sign, *duties.signs);
@@ -59,7 +60,8 @@ void retell_window(Display& display, const WindowDuties& duties) {
 #ifdef PORSSIPELI_HAVE_SDL
     if (!duties.signs) return;
     draw_signs(duties);
-    display.retell(duties.signs->screenshot_saved, duties.signs->screenshot_failed);
+    const SignTexts& t = *duties.signs;
+    display.retell({t.screenshot_saved, t.screenshot_failed, t.fill_rule, t.whole_pixels});
 #else
     (void)display;
     (void)duties;
@@ -89,6 +91,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
         if (duties.first_start) window.fullscreen_hint = &signs.hint;
+        window.fill_rule_words = duties.signs->fill_rule;
+        window.whole_pixels_words = duties.signs->whole_pixels;
     }
     return SdlDisplay::open(window, error);
 #elif defined(__EMSCRIPTEN__)

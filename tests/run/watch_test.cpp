@@ -139,6 +139,36 @@ TEST(Watch, F9ReplaysUnseenToItsPassAndComesBackPaused) {
     }
 }
 
+// Quick presses, before the jumps of the earlier ones have arrived, each count from where those
+// arrive: none is lost, at the record's end as elsewhere.
+TEST(Watch, EachQuickPressIsOneDayFromWhereTheJumpsBeforeItArrive) {
+    const struct {
+        const char* name;
+        bool at_end;
+        uint64_t days_run;
+        std::vector<Key> keys;
+        uint64_t target;
+        bool restart;
+    } cases[] = {
+        {"three Lefts", false, 9, {kKeyLeft, kKeyLeft, kKeyLeft}, 6, true},
+        {"two Rights", false, 5, {kKeyRight, kKeyRight}, 7, false},
+        {"Right then Left", false, 5, {kKeyRight, kKeyLeft}, 5, true},
+        {"Left then Right", false, 5, {kKeyLeft, kKeyRight}, 5, true},
+        {"Lefts past the first day", false, 3, {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft}, 1, true},
+        {"two Lefts at the end", true, 9, {kKeyLeft, kKeyLeft}, 7, true},
+        {"Left and Right at the end", true, 9, {kKeyLeft, kKeyLeft, kKeyRight}, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watch watch(1000);
+        if (c.at_end) watch.reach_end();
+        press_all(watch, c.keys, c.days_run);
+        EXPECT_EQ(watch.target_day(), c.target);
+        EXPECT_EQ(watch.restart_due(), c.restart);
+        EXPECT_FALSE(watch.at_end());
+    }
+}
+
 TEST(Watch, AtTheEndOnlyEscAndLeftDoAnything) {
     Watch watch(1000);
     watch.press(kKeyMinus, 3);

@@ -50,14 +50,10 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
 }
 
 std::vector<std::string> all_texts(const SignTexts& t) {
-    std::vector<std::string> texts = {t.guide_end,
-                                      t.pause,
-                                      t.hint,
-                                      t.end_question,
-                                      t.end_answers,
-                                      t.record_end,
-                                      t.screenshot_saved,
-                                      t.screenshot_failed};
+    std::vector<std::string> texts = {t.guide_end,  t.watch_guide_end,  t.pause,
+                                      t.hint,       t.end_question,     t.end_answers,
+                                      t.record_end, t.screenshot_saved, t.screenshot_failed,
+                                      t.fill_rule,  t.whole_pixels};
     for (const auto& [guide, lines] :
          {std::pair{t.guide, t.guide_lines}, {t.watch_guide, t.watch_guide_lines}}) {
         for (size_t i = 0; i < lines; ++i) {
@@ -98,6 +94,8 @@ TEST(GuideText, TheWatchsGuideNamesItsKeysAndTheWindowsInBothLanguages) {
             }
         for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F9", "F10", "F11", "F12"})
             EXPECT_NE(named.find(key), std::string::npos) << key << " in " << named;
+        // Its last line leads back to the watch, not to a game.
+        EXPECT_STRNE(t.watch_guide_end, t.guide_end);
     }
     EXPECT_EQ(keys[0],
               (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
@@ -149,6 +147,17 @@ void expect_drawn_inside(const Screen& s, const SignArea& a, int min_colours) {
     EXPECT_GE(colours, min_colours);
 }
 
+// F10's words go into the title bar, which takes only ASCII on X11: none of them is lost there.
+TEST(GuideText, ThePicturesWaysAreToldInPlainAscii) {
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        for (const char* words : {t.fill_rule, t.whole_pixels}) {
+            for (const char* c = words; *c; ++c) EXPECT_TRUE(*c >= 0x20 && *c < 0x7F) << words;
+        }
+        EXPECT_STRNE(t.fill_rule, t.whole_pixels);
+    }
+}
+
 TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
     for (const Language language : {Language::english, Language::finnish}) {
         const SignTexts& t = sign_texts(language);
@@ -159,12 +168,13 @@ TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
         SignTexts watching = t;
         watching.guide = t.watch_guide;
         watching.guide_lines = t.watch_guide_lines;
+        watching.guide_end = t.watch_guide_end;
         draw_guide(guide, watching);
         expect_drawn_inside(guide, kGuideArea, 5);
         draw_pause_sign(pause, t);
         expect_drawn_inside(pause, kPauseSignArea, 3);
         draw_record_end_sign(record_end, t);
-        expect_drawn_inside(record_end, kPauseSignArea, 3);
+        expect_drawn_inside(record_end, kRecordEndArea, 3);
         draw_end_question(question, t);
         expect_drawn_inside(question, kEndQuestionArea, 3);
     }

@@ -225,6 +225,11 @@ describe('the page in Chromium', () => {
     };
     await page.keyboard.press('Pause');
     assert.equal(await held(), 0, 'Pause holds the game');
+    // The keys that stay the browser's keep the pause, the first of its list among them.
+    for (const key of ['F1', 'F2']) {
+      await page.keyboard.press(key);
+      assert.equal(await held(), 0, `${key} keeps the pause`);
+    }
     await page.keyboard.press('x');  // ends the pause and goes nowhere
     await page.waitForTimeout(300);
     await page.evaluate(() => {

@@ -103,7 +103,10 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     failed_words_ = options.screenshot_failed;
     tell_ = options.tell;
     screenshots_.set_tell(tell_);
-    sharp_fill_ = options.sharp_fill;
+    fill_rule_words_ = options.fill_rule_words;
+    whole_pixels_words_ = options.whole_pixels_words;
+    // A scale asked for is whole pixels; otherwise the picture fills the window by the rule.
+    sharp_fill_ = options.sharp_fill || !options.scale;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -224,9 +227,11 @@ void SdlDisplay::begin_live(Screen&) {
     pacer_.reset();
 }
 
-void SdlDisplay::retell(const char* screenshot_saved, const char* screenshot_failed) {
-    saved_words_ = screenshot_saved;
-    failed_words_ = screenshot_failed;
+void SdlDisplay::retell(const Words& words) {
+    saved_words_ = words.screenshot_saved;
+    failed_words_ = words.screenshot_failed;
+    fill_rule_words_ = words.fill_rule;
+    whole_pixels_words_ = words.whole_pixels;
     // The signs' screens were drawn again: the overlay is composed anew.
     overlay_ = nullptr;
     full_upload_ = true;
@@ -246,6 +251,9 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
         // Wake up in time for the present that the refresh period held back.
         timeout_ms = static_cast<int>(schedule_.wait_ns(clock_.now_ns()) / kMillisecond) + 1;
     }
+    // Awake for a held d-pad button's next repeat.
+    timeout_ms = static_cast<int>(
+        pad_repeat_.wait_ms(clock_.now_ns() / kMillisecond, static_cast<uint64_t>(timeout_ms)));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
@@ -256,6 +264,7 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
 void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen, keys);
+    repeat_pad(keys);
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
@@ -293,13 +302,9 @@ void SdlDisplay::show_pointer(bool shown) {
 
 void SdlDisplay::refresh_title() {
     const uint64_t now = clock_.now_ns();
-    if (screenshots_.take_news(news_)) {
-        notice_.show(news_.saved ? saved_words_ : failed_words_,
-                     news_.saved ? news_.path : news_.reason, utf8_title_, now);
-        SDL_SetWindowTitle(window_, notice_.title());
-        title_[0] = '\0';    // the game's title is set again after it
-        overlay_ = nullptr;  // and the line laid anew in fullscreen
-    }
+    if (screenshots_.take_news(news_))
+        show_notice(news_.saved ? saved_words_ : failed_words_,
+                    news_.saved ? news_.path : news_.reason);
     notice_up_ = notice_.shown(now);
     if (notice_up_ || (now - title_changed_ns_ < kSecond && title_[0])) return;
     char title[kWindowTitleSize] = "porssipeli";
@@ -311,6 +316,14 @@ void SdlDisplay::refresh_title() {
     std::memcpy(title_, title, sizeof title_);
     SDL_SetWindowTitle(window_, title_);
     title_changed_ns_ = now;
+}
+
+void SdlDisplay::show_notice(const char* words, const char* detail) {
+    notice_.show(words, detail, utf8_title_, clock_.now_ns());
+    SDL_SetWindowTitle(window_, notice_.title());
+    title_[0] = '\0';    // the game's title is set again after it
+    overlay_ = nullptr;  // and the line laid anew in fullscreen
+    notice_up_ = true;
 }
 
 void SdlDisplay::toggle_fullscreen() {

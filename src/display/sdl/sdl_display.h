@@ -1,16 +1,18 @@
 // The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
-// scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
-// into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
-// Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
-// filling the window, sharp_fill_window.h), F9 asks the run for the game in the other language, F12
-// saves a screenshot in the pictures folder and names it for a few seconds (screenshots.h,
-// display/notice.h), Pause and P hold the game until the next key, with a sign over the dimmed
-// picture; F1 shows and hides the guide over the picture and holds the game while it is shown. A
-// gamepad (SDL's game controller API) plays with the keys' own codes: the d-pad is the arrows, the
-// shoulders "+" and "-", A and B "k" and "e", Y "q", the other buttons Space; Start pauses, Back
-// asks and ends the game as Esc does, the pad's own Guide button is F1. The title bar shows the
-// speed and the date, or the pause, refreshed at most once a second; the mouse pointer hides while
-// keys are used and in fullscreen. Only this header names SDL types, and only as declarations.
+// filling it by the fill rule (whole pixels where they fill most of it, else sharp fill:
+// sharp_fill_window.h), or in whole pixels alone with black bars; keys from the keyboard into the
+// key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and Alt+Enter
+// toggle fullscreen, F10 switches between the fill rule and whole pixels alone and tells which for
+// a few seconds as the screenshot's notice is told, F9 asks the run for the game in the other
+// language, F12 saves a screenshot in the pictures folder
+// and names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold the game until
+// the next key, with a sign over the dimmed picture; F1 shows and hides the guide over the picture
+// and holds the game while it is shown. A gamepad (SDL's game controller API) plays with the keys'
+// own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B "k" and "e", Y "q", the
+// other buttons Space; Start pauses, Back asks and ends the game as Esc does, the pad's own Guide
+// button is F1. The title bar shows the speed and the date, or the pause, refreshed at most once a
+// second; the mouse pointer hides while keys are used and in fullscreen. Only this header names SDL
+// types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -32,6 +34,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/held_repeat.h"
 #include "display/holds.h"
 #include "display/notice.h"
 #include "display/pacing.h"
@@ -54,8 +57,10 @@ struct SDL_WindowEvent;
 using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
-    std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
-    // Sharp fill from the start, the window as large as the desktop holds (scale is then unset).
+    // Window scale, the picture in whole pixels alone; unset: the largest that fits the desktop,
+    // the picture by the fill rule.
+    std::optional<int> scale;
+    // The fill rule with the window as large as the desktop holds (scale is then unset).
     bool sharp_fill = false;
     bool fullscreen = false;
     const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
@@ -79,6 +84,9 @@ struct SdlDisplayOptions {
     // seconds in the title bar, in fullscreen over the picture (display/notice.h).
     const char* screenshot_saved = "screenshot saved: ";
     const char* screenshot_failed = "screenshot not saved: ";
+    // The words that tell F10's way of showing the picture.
+    const char* fill_rule_words = "picture: filling the window";
+    const char* whole_pixels_words = "picture: whole pixels only";
     // The writer of the window's lines for the player; none: stderr.
     TellLine tell = nullptr;
 };
@@ -100,7 +108,7 @@ class SdlDisplay final : public Display {
     void resume_pace() override { pacer_.reset(); }
     bool switches_language() const override { return true; }
     bool take_language_switch() override { return std::exchange(language_asked_, false); }
-    void retell(const char* screenshot_saved, const char* screenshot_failed) override;
+    void retell(const Words& words) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -120,6 +128,13 @@ class SdlDisplay final : public Display {
     void pad_added(int device);
     void pad_removed(int32_t instance);
     void pad_button(uint8_t button, KeyQueue& keys);
+    void pad_button_down(uint8_t button, KeyQueue& keys);
+    // The left stick past half its travel is the d-pad's button of its way.
+    void pad_stick(uint8_t axis, int16_t value, KeyQueue& keys);
+    // A joystick plugged in that SDL has no mapping for is told once.
+    void joystick_added(int device);
+    // The held d-pad button's repeat, when one is due.
+    void repeat_pad(KeyQueue& keys);
     // The window's own keys, which the game never sees and no hold stops; true when the key was
     // one.
     bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at, Screen& screen);
@@ -144,6 +159,8 @@ class SdlDisplay final : public Display {
     // The title set anew when its text changed, at most once a second; a screenshot's notice at
     // once, in its place for a few seconds.
     void refresh_title();
+    // The notice shown at once (title bar, or a line in fullscreen) for a few seconds.
+    void show_notice(const char* words, const char* detail);
     void show_pointer(bool shown);
     void read_refresh_period();
     // Minimised or hidden, nothing is drawn.
@@ -169,7 +186,7 @@ class SdlDisplay final : public Display {
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
     std::vector<uint32_t> rgb_;    // the screen through the palette, as last uploaded
-    bool sharp_fill_ = false;      // F10: sharp fill rather than whole pixels
+    bool sharp_fill_ = false;      // the fill rule rather than whole pixels alone (F10)
     bool language_asked_ = false;  // F9 pressed, not yet taken by the run
     SharpFillWindow sharp_;
     bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)
@@ -180,6 +197,11 @@ class SdlDisplay final : public Display {
     Holds holds_;
     const Screen* end_question_ = nullptr;
     std::array<_SDL_GameController*, 4> pads_{};
+    HeldRepeat pad_repeat_;          // the held d-pad button (or stick way)
+    int stick_x_ = 0, stick_y_ = 0;  // the left stick's ways: -1, 0 or 1
+    // The joysticks without a mapping told already (their GUIDs), not to tell them twice.
+    std::array<std::array<uint8_t, 16>, 8> told_unknown_{};
+    size_t told_unknowns_ = 0;
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
     const Screen* hint_ = nullptr;                 // until the first key
@@ -198,6 +220,8 @@ class SdlDisplay final : public Display {
     bool notice_up_ = false;  // shown, as refresh_title last saw
     const char* saved_words_ = "";
     const char* failed_words_ = "";
+    const char* fill_rule_words_ = "";
+    const char* whole_pixels_words_ = "";
     TellLine tell_ = nullptr;
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;

@@ -48,7 +48,8 @@ const Screen* SdlDisplay::wanted_overlay() const {
 const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool whole) {
     if (!overlay_) return screen;
     const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
-    const bool dim = overlay_ != hint_ && overlay_ != &notice_.overlay();
+    // The paused picture stays readable: only the guide, the question and the run's sign dim it.
+    const bool dim = overlay_ != hint_ && overlay_ != &notice_.overlay() && overlay_ != pause_sign_;
     if (whole) {
         lay_over(screen, *overlay_, dim, all, composed_);
     } else {

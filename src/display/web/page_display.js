@@ -128,8 +128,8 @@ function porssipeliDisplay(canvas, worker, hooks) {
     }
     const code = D.codeOf(e);
     if (code === null) {
-      // Not the game's, but it still ends a pause.
-      if (!modifiers.includes(e.key) && !D.browser[e.key] && !D.frozen) input('key-other');
+      // Not the game's: it ends a pause, unless the browser keeps it as its own.
+      if (!modifiers.includes(e.key) && !has(D.browser, e.key) && !D.frozen) input('key-other');
       return;
     }
     e.preventDefault();

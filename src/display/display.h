@@ -49,6 +49,19 @@ class Display {
     // shown until begin_live, so that the replay of the saved game stays unseen in the window as
     // it stood.
     virtual void go_on_with_offer(const WindowTitleSource*) {}
+    // Whether the player can ask for the game in the other language (F9), and whether they did
+    // since the last call (the asking is taken with the answer).
+    virtual bool switches_language() const { return false; }
+    virtual bool take_language_switch() { return false; }
+    // The window's own words anew (its signs were drawn again in their screens, its notices in
+    // other words): a display shows them from now on.
+    struct Words {
+        const char* screenshot_saved;
+        const char* screenshot_failed;
+        const char* fill_rule;
+        const char* whole_pixels;
+    };
+    virtual void retell(const Words&) {}
     // The hook told of holds from now on; none (no owner): nobody.
     void tell_when_held(HeldHook hook) { held_hook_ = hook; }
     const void* held_hook_owner() const { return held_hook_.owner; }

@@ -24,7 +24,7 @@ struct Settings {
     std::optional<bool> fill;  // the picture fills the window, rather than whole pixels only
     std::optional<bool> fullscreen;
     std::optional<WindowSize> window;  // the window's size out of fullscreen
-    std::string lang;                  // kept as read: for the language once it can be chosen
+    std::string lang;                  // the language last chosen with F9: "en" or "fi"
     bool operator==(const Settings&) const = default;
 };
 

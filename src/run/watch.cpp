@@ -39,6 +39,21 @@ bool Watch::shows_pass() {
     return true;
 }
 
+void Watch::switch_language(uint64_t pass) {
+    language_due_ = true;
+    restart_ = true;
+    paused_ = true;
+    at_end_ = false;
+    target_day_.reset();
+    target_pass_ = pass;
+}
+
+void Watch::pass_began(uint64_t pass) {
+    if (!target_pass_ || pass < *target_pass_) return;
+    target_pass_.reset();
+    since_shown_ = speed_ - 1;  // this very pass is shown
+}
+
 void Watch::day_began(uint64_t days_run) {
     if (target_day_ && days_run >= *target_day_) {
         target_day_.reset();
@@ -83,7 +98,8 @@ void hold_at_end(Watch& watch, Display& display, Screen& screen, KeyQueue& keys,
     display.show_sign(end_sign);
     while (watch.at_end() && !display.closed() && !quit_signal_received()) {
         display.wait_for_input(screen, keys);
-        while (!keys.empty()) watch.press(keys.pop(), days_run);
+        if (display.take_language_switch()) watch.switch_language(watch.end_pass());
+        while (!keys.empty() && watch.at_end()) watch.press(keys.pop(), days_run);
     }
     display.show_sign(nullptr);
 }

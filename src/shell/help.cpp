@@ -84,6 +84,8 @@ constexpr const char* kHelp =
     "                     the locale is); the game waits while it is shown\n"
     "  P, Pause           hold the game; the next key of the game goes on and does\n"
     "                     nothing else (the window's keys keep the pause)\n"
+    "  F9                 the game in the other language (Finnish or English) on the\n"
+    "                     same pass, paused; kept for the next start (--lang wins)\n"
     "  F10                the picture filling the window (whole pixels where they\n"
     "                     fill 3/4 of it, else sharp fill) or in whole pixels alone\n"
     "  F11, Alt+Enter     fullscreen on and off\n"

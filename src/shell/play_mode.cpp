@@ -44,9 +44,9 @@ RecordedGame::RecordedGame(const Options& options, GameToPlay& run)
       g_(game_state()),
       summarized_{&g_, &play_},
       language_(game_language(options)),
-      signs_(window_signs(options)),
+      signs_(&window_signs(options)),
       first_start_(!options.headless && !holds_any_record(state_folder())),
-      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_, language_) {
+      status_(g_, play_, first_start_ ? signs_->hint : nullptr, &record_, language_) {
     // The record is the run's: a game played after another in the same process starts afresh.
     g_ = GameState{};
 }
@@ -79,17 +79,16 @@ std::optional<Stop> RecordedGame::open() {
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        const WindowDuties duties{
-            .title = &status_,
-            .hidden = run_.continued.has_value(),
-            .signs = &signs_,
-            .first_start = first_start_,
-            .offer = offered_,
-            .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
-            .tell = tell_in_play,
-            .end_run = end_at_lost_display};
+        duties_ = WindowDuties{.title = &status_,
+                               .hidden = run_.continued.has_value(),
+                               .signs = signs_,
+                               .first_start = first_start_,
+                               .offer = offered_,
+                               .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
+                               .tell = tell_in_play,
+                               .end_run = end_at_lost_display};
         game_on_display = this;
-        display_ = open_window_display(options_, duties, screen_, error);
+        display_ = open_window_display(options_, duties_, screen_, error);
         if (!display_) {
             game_on_display = nullptr;
             release_named_record(run_.named_record);
@@ -127,6 +126,41 @@ void RecordedGame::play() {
     // The record's summary lines tell the list of past games what the game came to.
     record_.recorder().summarize_by(summary_source(summarized_));
     played_ = play_in_process(screen_, session_options(), run_.seed, g_, play_, game_in(language_));
+    while (played_.end == EndReason::language) switch_language();
+}
+
+void RecordedGame::switch_language() {
+    language_ = other_language(language_);
+    remember_language(language_);
+    signs_ = &sign_texts(language_);
+    status_.set_language(language_, signs_->hint);
+    duties_.signs = signs_;
+    retell_window(*display_, duties_);
+
+    // The replay, then what is left of the script the last run read from.
+    const KeyScript* was =
+        switched_options_.script ? switched_options_.script : session_options().script;
+    KeyScript next;
+    next.seed = run_.seed;
+    next.events = std::move(played_.keys_read);
+    const size_t replayed = next.events.size();
+    if (was)
+        next.events.insert(
+            next.events.end(),
+            was->events.begin() + static_cast<std::ptrdiff_t>(played_.script_events_read),
+            was->events.end());
+    switched_ = std::move(next);
+
+    SessionOptions options = session_options();
+    options.script = &switched_;
+    options.replay = true;
+    options.resume_pass = played_.switch_pass;
+    options.replay_events = replayed;
+    options.live_at_read = played_.switch_at_read;
+    switched_options_ = options;
+    g_ = GameState{};
+    play_ = PlayState{};
+    played_ = play_in_process(screen_, switched_options_, run_.seed, g_, play_, game_in(language_));
 }
 
 int RecordedGame::finish() {

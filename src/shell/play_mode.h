@@ -75,6 +75,9 @@ class RecordedGame {
     // The display was lost where the run cannot end by itself: the record closed as the game
     // stands (or the claimed file given up before it opened), the farewell, and the process ends.
     [[noreturn]] static void end_at_lost_display();
+    // The game goes on in the other language (F9): the keys read so far replayed unseen in it up
+    // to the pass where it was asked for, a key script still running going on from where it was.
+    void switch_language();
 
     const Options& options_;
     GameToPlay& run_;
@@ -83,13 +86,14 @@ class RecordedGame {
     PlayState play_;
     // What the record's summaries are made of; it outlives the record.
     const SummarizedGame summarized_;
-    // The game's text in the language chosen on the command line.
-    const Language language_;
-    const SignTexts& signs_;
+    // The game's text in the language chosen on the command line, or by F9 since.
+    Language language_;
+    const SignTexts* signs_;
     // A player whose state folder holds no game yet is shown where help is.
     const bool first_start_;
     RunRecord record_;
-    const GameStatus status_;
+    GameStatus status_;
+    WindowDuties duties_;
     std::unique_ptr<Display> display_;
     bool offered_ = false;
     std::string offer_facts_;
@@ -98,6 +102,9 @@ class RecordedGame {
     bool record_opened_ = false;
     bool files_written_ = false;
     std::vector<Stop> problems_;
+    // After F9: the keys replayed and the rest of the key script, and where play goes live.
+    KeyScript switched_;
+    SessionOptions switched_options_;
 };
 
 // A new game: the key script read, the --record file claimed, then played; on a plain start in

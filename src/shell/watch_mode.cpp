@@ -98,7 +98,7 @@ int watch_program(const Options& options) {
     std::optional<WatchedRecord> watched;
     if (const std::optional<Stop> stopped = read_record(options, watched)) return report(*stopped);
     const uint16_t seed = seed_for(options, watched->whole);
-    const Language language = game_language(options);
+    Language language = game_language(options);
     static Screen replay_screen;
     static GameState replay_g;
     Replayed replay{replay_screen, replay_g, {}, {}};
@@ -108,22 +108,33 @@ int watch_program(const Options& options) {
     static Screen screen;
     static GameState g;
     PlayState play;
-    const SignTexts& signs = window_signs(options);
+    const SignTexts* signs = &window_signs(options);
     Watch watch(watch_end_pass(*watched, options.max_days));
-    const WatchTitle title(play, watch, language);
+    WatchTitle title(play, watch, language);
     std::string error;
-    const WindowDuties duties{.title = &title,
-                              .signs = &signs,
-                              .watching = true,
-                              .tell = tell_in_play,
-                              .end_run = end_watch_at_lost_display};
+    WindowDuties duties{.title = &title,
+                        .signs = signs,
+                        .watching = true,
+                        .tell = tell_in_play,
+                        .end_run = end_watch_at_lost_display};
     watch_ending = {&options, seed, language, &replay, !files};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
-    draw_record_end_sign(end_sign, signs);
+    draw_record_end_sign(end_sign, *signs);
+    // F9: the watch goes on in the other language, its window's words too.
+    const auto other = [&] {
+        language = other_language(language);
+        remember_language(language);
+        signs = &sign_texts(language);
+        duties.signs = signs;
+        title.set_language(language);
+        draw_record_end_sign(end_sign, *signs);
+        retell_window(*display, duties);
+        return game_in(language);
+    };
     watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language),
-                 options.max_days);
+                 options.max_days, other);
 
     std::vector<Stop> problems;
     if (files)

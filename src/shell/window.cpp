@@ -42,27 +42,26 @@ namespace {
 // which keeps the file's own. A file that is not ours is never written over.
 class SettingsKeeper final : public WindowWayKeeper {
   public:
-    SettingsKeeper(std::string path, const Settings& read, bool own_picture, bool own_fullscreen,
-                   TellLine tell)
+    SettingsKeeper(std::string path, bool own_picture, bool own_fullscreen, TellLine tell)
         : path_(std::move(path)),
-          read_(read),
-          written_(read),
           own_picture_(own_picture),
           own_fullscreen_(own_fullscreen),
           tell_(tell) {}
 
     void keep(const WindowWay& way) const override {
-        Settings settings = read_;
+        if (path_.empty()) return;
+        // The file as it stands now, so that what was kept meanwhile (F9's language) stays.
+        Settings settings;
+        std::string why;
+        if (read_settings(path_, settings, why) == SettingsRead::damaged) return;
+        const Settings before = settings;
         if (own_picture_) {
             settings.fill = way.fill;
             settings.window = WindowSize{way.w, way.h};
         }
         if (own_fullscreen_) settings.fullscreen = way.fullscreen;
-        if (settings == written_ || path_.empty()) return;
-        std::string why;
-        if (write_settings(path_, settings, why)) {
-            written_ = settings;
-        } else if (!told_) {
+        if (settings == before) return;
+        if (!write_settings(path_, settings, why) && !told_) {
             tell_line(tell_, "settings not kept: " + why);
             told_ = true;
         }
@@ -70,8 +69,6 @@ class SettingsKeeper final : public WindowWayKeeper {
 
   private:
     const std::string path_;
-    const Settings read_;
-    mutable Settings written_;
     const bool own_picture_, own_fullscreen_;
     const TellLine tell_;
     mutable bool told_ = false;
@@ -101,8 +98,7 @@ const WindowWayKeeper* take_settings(const Options& options, TellLine tell,
     }
     if (!options.fullscreen) window.fullscreen = settings.fullscreen.value_or(false);
     static std::unique_ptr<SettingsKeeper> keeper;
-    keeper =
-        std::make_unique<SettingsKeeper>(path, settings, !picture_asked, !options.fullscreen, tell);
+    keeper = std::make_unique<SettingsKeeper>(path, !picture_asked, !options.fullscreen, tell);
     return keeper.get();
 }
 
@@ -114,6 +110,42 @@ bool window_offers_saved_games() {
     return true;
 #else
     return false;
+#endif
+}
+
+namespace {
+
+// The signs live as long as the window, drawn again in place when its words change.
+struct SignScreens {
+    Screen guide, pause_sign, end_question, hint;
+};
+
+[[maybe_unused]] const SignScreens& draw_signs(const WindowDuties& duties) {
+    static SignScreens screens;
+    SignTexts texts = *duties.signs;
+    if (duties.watching) {
+        texts.guide = texts.watch_guide;
+        texts.guide_lines = texts.watch_guide_lines;
+        texts.guide_end = texts.watch_guide_end;
+    }
+    draw_guide(screens.guide, texts);
+    draw_pause_sign(screens.pause_sign, *duties.signs);
+    draw_end_question(screens.end_question, *duties.signs);
+    if (duties.first_start) draw_hint(screens.hint, *duties.signs);
+    return screens;
+}
+
+}  // namespace
+
+void retell_window(Display& display, const WindowDuties& duties) {
+#ifdef PORSSIPELI_HAVE_SDL
+    if (!duties.signs) return;
+    draw_signs(duties);
+    const SignTexts& t = *duties.signs;
+    display.retell({t.screenshot_saved, t.screenshot_failed, t.fill_rule, t.whole_pixels});
+#else
+    (void)display;
+    (void)duties;
 #endif
 }
 
@@ -135,32 +167,19 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.icon_size = kWindowIconSize;
     window.keeper = take_settings(options, duties.tell, window);
     if (duties.signs) {
-        // The signs live as long as the window.
-        static Screen guide, pause_sign, end_question, hint;
-        SignTexts texts = *duties.signs;
-        if (duties.watching) {
-            texts.guide = texts.watch_guide;
-            texts.guide_lines = texts.watch_guide_lines;
-            texts.guide_end = texts.watch_guide_end;
-        }
-        draw_guide(guide, texts);
-        draw_pause_sign(pause_sign, *duties.signs);
-        draw_end_question(end_question, *duties.signs);
-        window.guide = &guide;
-        window.pause_sign = &pause_sign;
-        window.end_question = &end_question;
+        const SignScreens& signs = draw_signs(duties);
+        window.guide = &signs.guide;
+        window.pause_sign = &signs.pause_sign;
+        window.end_question = &signs.end_question;
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
+        if (duties.first_start) window.fullscreen_hint = &signs.hint;
         window.fill_rule_words = duties.signs->fill_rule;
         window.whole_pixels_words = duties.signs->whole_pixels;
         if (duties.offer) {
             static Screen offer;
             draw_offer_sign(offer, *duties.signs, duties.offer_facts);
             window.offer_sign = &offer;
-        }
-        if (duties.first_start) {
-            draw_hint(hint, *duties.signs);
-            window.fullscreen_hint = &hint;
         }
     }
     return SdlDisplay::open(window, error);

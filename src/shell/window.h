@@ -25,6 +25,11 @@ class GameStatus final : public WindowTitleSource {
                const RunRecord* record = nullptr, Language language = Language::finnish)
         : g_(g), play_(play), hint_(hint), record_(record), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+    // The title's words in another language, and its hint (if it shows one) in it.
+    void set_language(Language language, const char* hint) {
+        language_ = language;
+        if (hint_) hint_ = hint;
+    }
 
   private:
     const GameState& g_;
@@ -41,6 +46,7 @@ class WatchTitle final : public WindowTitleSource {
     WatchTitle(const PlayState& play, const Watch& watch, Language language = Language::finnish)
         : play_(play), watch_(watch), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+    void set_language(Language language) { language_ = language; }
 
   private:
     const PlayState& play_;
@@ -79,3 +85,12 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
                                              Screen& screen, std::string& error);
 // Whether this build's window can offer a saved game at the start (the page keeps its own).
 bool window_offers_saved_games();
+
+// The window's signs drawn again in their screens in other words (F9's other language), the
+// display told: its guide, pause sign and question, and its screenshot's notice.
+void retell_window(Display& display, const WindowDuties& duties);
+
+// The other of the two languages.
+constexpr Language other_language(Language language) {
+    return language == Language::english ? Language::finnish : Language::english;
+}

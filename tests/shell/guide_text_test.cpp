@@ -75,8 +75,8 @@ TEST(GuideText, EveryTextIsInTheCodePageAndTheGuideNamesEveryKey) {
         for (size_t i = 0; i < t.guide_lines; ++i)
             if (t.guide[i].kind == GuideLine::key) keys += std::string(t.guide[i].left) + " | ";
         // The game's keys in lower case, where case matters, and the window's.
-        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F10", "F11",
-                                "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
+        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F9", "F10",
+                                "F11", "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
             EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
     }
 }
@@ -92,16 +92,17 @@ TEST(GuideText, TheWatchsGuideNamesItsKeysAndTheWindowsInBothLanguages) {
                 named += std::string(t.watch_guide[i].left) + " | ";
                 keys[language == Language::finnish].emplace_back(t.watch_guide[i].left);
             }
-        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F10", "F11", "F12"})
+        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F9", "F10", "F11", "F12"})
             EXPECT_NE(named.find(key), std::string::npos) << key << " in " << named;
         // Its last line leads back to the watch, not to a game.
         EXPECT_STRNE(t.watch_guide_end, t.guide_end);
     }
-    EXPECT_EQ(keys[0], (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
-                                                 "P or Pause", "F10", "F11, Alt+Enter", "F12"}));
+    EXPECT_EQ(keys[0],
+              (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
+                                        "P or Pause", "F9", "F10", "F11, Alt+Enter", "F12"}));
     EXPECT_EQ(keys[1],
               (std::vector<std::string>{"Välilyönti", "+ / -", "Oikea", "Vasen", "Esc", "F1",
-                                        "P tai Pause", "F10", "F11, Alt+Enter", "F12"}));
+                                        "P tai Pause", "F9", "F10", "F11, Alt+Enter", "F12"}));
 }
 
 // The headings and keys of a guide, its lines of text left out.
@@ -121,7 +122,7 @@ TEST(GuideText, BothLanguagesGiveTheSameKeysInTheSameOrder) {
         EXPECT_EQ(en[i]->kind, fi[i]->kind);
         // The keys' own names are the same where they are no words.
         for (const char* name :
-             {"F1", "F10", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
+             {"F1", "F9", "F10", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
             EXPECT_EQ(std::string(en[i]->left) == name, std::string(fi[i]->left) == name);
     }
     EXPECT_STRNE(sign_texts(Language::english).hint, sign_texts(Language::finnish).hint);

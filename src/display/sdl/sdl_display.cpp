@@ -264,11 +264,26 @@ void SdlDisplay::begin_live(Screen&) {
         const X11ServerWait wait;
         SDL_ShowWindow(window_);
     }
+    // Keys pressed while the replay ran go nowhere.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_CONTROLLERBUTTONDOWN);
     // Back held, under the pause sign: the player finds the day before it runs on.
     holds_.take(HoldInput::live);
     full_upload_ = true;
     schedule_.need_whole();
     pacer_.reset();
+}
+
+void SdlDisplay::retell(const Words& words) {
+    saved_words_ = words.screenshot_saved;
+    failed_words_ = words.screenshot_failed;
+    fill_rule_words_ = words.fill_rule;
+    whole_pixels_words_ = words.whole_pixels;
+    // The signs' screens were drawn again: the overlay is composed anew.
+    overlay_ = nullptr;
+    full_upload_ = true;
+    schedule_.need_whole();
 }
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
@@ -307,7 +322,9 @@ void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
     held_now();
-    while (holds_.held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
+    // F9 ends the hold too: the run goes on in the other language, held again where it arrives.
+    while (holds_.held() && !closed() && !quit_signal_received() && !language_asked_)
+        wait_for_events(screen, keys);
     holds_.release();
     pacer_.reset();
 }

@@ -3,7 +3,8 @@
 // sharp_fill_window.h), or in whole pixels alone with black bars; keys from the keyboard into the
 // key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and Alt+Enter
 // toggle fullscreen, F10 switches between the fill rule and whole pixels alone and tells which for
-// a few seconds as the screenshot's notice is told, F12 saves a screenshot in the pictures folder
+// a few seconds as the screenshot's notice is told, F9 asks the run for the game in the other
+// language, F12 saves a screenshot in the pictures folder
 // and names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold the game until
 // the next key, with a sign over the dimmed picture; F1 shows and hides the guide over the picture
 // and holds the game while it is shown. A gamepad (SDL's game controller API) plays with the keys'
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
@@ -124,6 +126,9 @@ class SdlDisplay final : public Display {
     void resume_pace() override { pacer_.reset(); }
     bool offer_taken() const override { return offer_taken_; }
     void go_on_with_offer(const WindowTitleSource* title) override;
+    bool switches_language() const override { return true; }
+    bool take_language_switch() override { return std::exchange(language_asked_, false); }
+    void retell(const Words& words) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -205,8 +210,9 @@ class SdlDisplay final : public Display {
     uint64_t title_changed_ns_ = 0;
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
-    std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
-    bool sharp_fill_ = false;    // the fill rule rather than whole pixels alone (F10)
+    std::vector<uint32_t> rgb_;    // the screen through the palette, as last uploaded
+    bool sharp_fill_ = false;      // the fill rule rather than whole pixels alone (F10)
+    bool language_asked_ = false;  // F9 pressed, not yet taken by the run
     SharpFillWindow sharp_;
     bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)
 

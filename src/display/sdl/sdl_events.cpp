@@ -130,6 +130,10 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t
         if (!repeat) toggle_fullscreen();
         return true;
     }
+    if (sym == SDLK_F9) {
+        if (!repeat) language_asked_ = true;
+        return true;
+    }
     if (sym == SDLK_F10) {
         if (!repeat) {
             sharp_fill_ = !sharp_fill_;

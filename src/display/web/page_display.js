@@ -83,6 +83,9 @@ function porssipeliDisplay(canvas, worker, hooks) {
     if (D.waitingForKey) D.press(D.passes > 0 ? 'q' : ' ');
   };
 
+  // The language button's: the game goes on in the other language, paused.
+  D.switchLanguage = () => send({display: 'language'});
+
   // The Pause key's and the pause control's: the worker pauses, or goes on.
   D.setPaused = (paused) => input(paused ? 'key-pause' : 'resume');
 

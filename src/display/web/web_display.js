@@ -55,13 +55,17 @@ mergeInto(LibraryManager.library, {
                 P.keys.push(3 * 16777216 + P.holdInputs[name]);
         },
 
-        // What the page says: {display: 'key' | 'input' | 'space' | 'mode' | 'screen', ...}.
+        // What the page says: {display: 'key' | 'input' | 'language' | 'space' | 'mode' |
+        // 'screen', ...}.
         onMessage: function(m) {
             var P = PorssipeliPage;
             if (m.display === 'key') {
                 if (P.keys.length < P.queueLimit) P.keys.push(m.code);
             } else if (m.display === 'input') {
                 P.input(m.input);
+            } else if (m.display === 'language') {
+                // The language button: never dropped, as a key may be.
+                P.keys.push(4 * 16777216);
             } else if (m.display === 'space') {
                 P.space = {w: m.w, h: m.h};
                 ++P.generation;

@@ -135,14 +135,21 @@ struct SignScreens {
     return screens;
 }
 
+// The window's notices in the signs' words.
+[[maybe_unused]] Display::Words notice_words(const SignTexts& t) {
+    return {.screenshot_saved = t.screenshot_saved,
+            .screenshot_failed = t.screenshot_failed,
+            .fill_rule = t.fill_rule,
+            .whole_pixels = t.whole_pixels};
+}
+
 }  // namespace
 
 void retell_window(Display& display, const WindowDuties& duties) {
 #ifdef PORSSIPELI_HAVE_SDL
     if (!duties.signs) return;
     draw_signs(duties);
-    const SignTexts& t = *duties.signs;
-    display.retell({t.screenshot_saved, t.screenshot_failed, t.fill_rule, t.whole_pixels});
+    display.retell(notice_words(*duties.signs));
 #else
     (void)display;
     (void)duties;
@@ -171,11 +178,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.guide = &signs.guide;
         window.pause_sign = &signs.pause_sign;
         window.end_question = &signs.end_question;
-        window.screenshot_saved = duties.signs->screenshot_saved;
-        window.screenshot_failed = duties.signs->screenshot_failed;
+        window.words = notice_words(*duties.signs);
         if (duties.first_start) window.fullscreen_hint = &signs.hint;
-        window.fill_rule_words = duties.signs->fill_rule;
-        window.whole_pixels_words = duties.signs->whole_pixels;
         if (duties.offer) {
             static Screen offer;
             draw_offer_sign(offer, *duties.signs, duties.offer_facts);

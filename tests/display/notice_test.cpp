@@ -96,7 +96,7 @@ TEST(Notice, F12InTheWindowNamesTheFileInTheTitleAndInFullscreenOverThePicture) 
         SdlDisplayOptions options;
         options.scale = 1;
         options.fullscreen = full;
-        options.screenshot_saved = "Saved: ";
+        options.words.screenshot_saved = "Saved: ";
         std::string error;
         std::unique_ptr<SdlDisplay> display = SdlDisplay::open(options, error);
         ASSERT_TRUE(display) << error;

@@ -278,8 +278,8 @@ TEST_P(SharpFill, F10SwitchesToExactWholePixelsAndBack) {
 // the title tells which way each time.
 TEST_P(SharpFill, TheFillRuleIsTheDefaultAndF10TellsItsWayInTheTitle) {
     SdlDisplayOptions options;
-    options.fill_rule_words = "way: fill";
-    options.whole_pixels_words = "way: whole";
+    options.words.fill_rule = "way: fill";
+    options.words.whole_pixels = "way: whole";
     open_with(options, 1200, 900);
     expect_shows(fill_reference(golden_, 1200, 900).pixels, 1200, 900, 1);
     const std::string untold = SDL_GetWindowTitle(window_);

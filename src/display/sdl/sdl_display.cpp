@@ -103,12 +103,9 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     offer_pending_ = offer_sign_ != nullptr;
     holds_ =
         Holds(Holds::Offers{.guide = guide_ != nullptr, .end_question = end_question_ != nullptr});
-    saved_words_ = options.screenshot_saved;
-    failed_words_ = options.screenshot_failed;
+    words_ = options.words;
     tell_ = options.tell;
     screenshots_.set_tell(tell_);
-    fill_rule_words_ = options.fill_rule_words;
-    whole_pixels_words_ = options.whole_pixels_words;
     // A scale asked for, or whole pixels kept from an earlier run, is whole pixels; otherwise the
     // picture fills the window by the rule.
     sharp_fill_ = options.sharp_fill || (!options.scale && !options.whole_pixels);
@@ -276,10 +273,7 @@ void SdlDisplay::begin_live(Screen&) {
 }
 
 void SdlDisplay::retell(const Words& words) {
-    saved_words_ = words.screenshot_saved;
-    failed_words_ = words.screenshot_failed;
-    fill_rule_words_ = words.fill_rule;
-    whole_pixels_words_ = words.whole_pixels;
+    words_ = words;
     // The signs' screens were drawn again: the overlay is composed anew.
     overlay_ = nullptr;
     full_upload_ = true;
@@ -357,7 +351,7 @@ void SdlDisplay::show_pointer(bool shown) {
 void SdlDisplay::refresh_title() {
     const uint64_t now = clock_.now_ns();
     if (screenshots_.take_news(news_))
-        show_notice(news_.saved ? saved_words_ : failed_words_,
+        show_notice(news_.saved ? words_.screenshot_saved : words_.screenshot_failed,
                     news_.saved ? news_.path : news_.reason);
     notice_up_ = notice_.shown(now);
     if (notice_up_ || (now - title_changed_ns_ < kSecond && title_[0])) return;

@@ -92,13 +92,13 @@ struct SdlDisplayOptions {
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
     // first key; none: never.
     const Screen* fullscreen_hint = nullptr;
-    // The words that tell a screenshot saved (before its path) or not (before why), for a few
-    // seconds in the title bar, in fullscreen over the picture (display/notice.h).
-    const char* screenshot_saved = "screenshot saved: ";
-    const char* screenshot_failed = "screenshot not saved: ";
-    // The words that tell F10's way of showing the picture.
-    const char* fill_rule_words = "picture: filling the window";
-    const char* whole_pixels_words = "picture: whole pixels only";
+    // The words that tell, for a few seconds in the title bar (in fullscreen over the picture,
+    // display/notice.h), a screenshot saved (before its path) or not (before why), and F10's way
+    // of showing the picture.
+    Display::Words words{.screenshot_saved = "screenshot saved: ",
+                         .screenshot_failed = "screenshot not saved: ",
+                         .fill_rule = "picture: filling the window",
+                         .whole_pixels = "picture: whole pixels only"};
     // The writer of the window's lines for the player; none: stderr.
     TellLine tell = nullptr;
     // The run's ending when the display is lost where the run cannot come back to end itself
@@ -253,10 +253,7 @@ class SdlDisplay final : public Display {
     ScreenshotNews news_;
     Notice notice_;
     bool notice_up_ = false;  // shown, as refresh_title last saw
-    const char* saved_words_ = "";
-    const char* failed_words_ = "";
-    const char* fill_rule_words_ = "";
-    const char* whole_pixels_words_ = "";
+    Words words_{};
     TellLine tell_ = nullptr;
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;

@@ -139,7 +139,7 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t
             sharp_fill_ = !sharp_fill_;
             full_upload_ = true;
             schedule_.need_whole();
-            show_notice(sharp_fill_ ? fill_rule_words_ : whole_pixels_words_, "");
+            show_notice(sharp_fill_ ? words_.fill_rule : words_.whole_pixels, "");
             keep_way();
         }
         return true;

@@ -174,10 +174,5 @@ void SdlDisplay::present_by_renderer(const Screen& screen, const DirtyRects& cha
     }
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const PictureRect r = fit_picture(out_w, out_h);
-    const SDL_Rect target{r.x, r.y, r.w, r.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    present_texture(renderer_, texture_, fit_picture(out_w, out_h));
 }

@@ -80,9 +80,13 @@ void SharpFillWindow::present(SDL_Renderer* renderer, const Screen& screen,
     } else {
         for (const DirtyRect& r : changed) upload(r);
     }
-    const SDL_Rect target{p.x, p.y, p.w, p.h};
+    present_texture(renderer, texture_, p);
+}
+
+void present_texture(SDL_Renderer* renderer, SDL_Texture* texture, const PictureRect& picture) {
+    const SDL_Rect target{picture.x, picture.y, picture.w, picture.h};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture_, nullptr, &target);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
 }

@@ -19,6 +19,10 @@ struct SDL_Texture;
 // holds beside the window's frame, and never below 640x480.
 void sharp_fill_window_size(int usable_w, int usable_h, int& w, int& h);
 
+// Shows the texture at `picture` on black and presents: the renderer's last step, whole pixels
+// and sharp fill alike.
+void present_texture(SDL_Renderer* renderer, SDL_Texture* texture, const PictureRect& picture);
+
 class SharpFillWindow {
   public:
     SharpFillWindow() = default;

@@ -51,7 +51,8 @@ std::optional<Stop> RecordedGame::open() {
                                   .hidden = run_.continued.has_value(),
                                   .signs = &signs_,
                                   .first_start = first_start_,
-                                  .tell = tell_in_play};
+                                  .tell = tell_in_play,
+                                  .facts = &facts_};
         display_ = open_window_display(options_, duties, screen_, error);
         if (!display_) {
             release_named_record(run_.named_record);

@@ -75,6 +75,7 @@ class RecordedGame {
     const bool first_start_;
     RunRecord record_;
     const GameStatus status_;
+    const GameFactsReader facts_{g_, play_};
     std::unique_ptr<Display> display_;
     PlayedGame played_;
 };

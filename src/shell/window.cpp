@@ -1,5 +1,7 @@
 #include "shell/window.h"
 
+#include "market/rankings.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "screen/icon.h"
 #include "shell/game_date.h"
@@ -30,6 +32,61 @@ void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) c
         play_.in_play(), shown.day, shown.year, watch_.speed(), watch_.paused() || facts.paused,
         watch_.at_end(), language_};
     format_watch_title(out, size, status, facts.utf8);
+}
+
+namespace {
+
+// A code page 437 text as UTF-8, cut at a whole character where it does not fit.
+void write_utf8(FactText& out, const char* text) {
+    struct Filling {
+        FactText& out;
+        size_t size = 0;
+        bool full = false;
+        void operator+=(char c) {
+            if (size + 1 < out.size())
+                out[size++] = c;
+            else
+                full = true;
+        }
+    } filling{out};
+    for (const char* p = text; *p; ++p) {
+        const size_t before = filling.size;
+        utf8_append(filling, cp437_code_point(static_cast<unsigned char>(*p)));
+        if (filling.full) {
+            filling.size = before;
+            break;
+        }
+    }
+    out[filling.size] = '\0';
+}
+
+}  // namespace
+
+bool GameFactsReader::question_waiting() const {
+    return play_.in_play() && question_pending(g_.question_state);
+}
+
+void GameFactsReader::write_facts(GameFacts& out) const {
+    out.in_play = play_.in_play();
+    const auto k =
+        static_cast<size_t>(play_.cursor >= 0 && play_.cursor < kCompanies ? play_.cursor : 0);
+    out.cursor = static_cast<int>(k);
+    write_utf8(out.company, g_.company_name[k].data());
+    out.price = g_.company_price[k];
+    out.holding = g_.holdings[k];
+    const auto industry = static_cast<size_t>(g_.company_industry[k]);
+    write_utf8(out.industry,
+               industry < g_.industry_name.size() ? g_.industry_name[industry].data() : "");
+    out.cash = g_.investor_cash[0];
+    out.wealth = wealth_figures(g_)[0];
+    out.place = g_.investor_row[0] + 1;
+    out.question = question_waiting();
+    write_utf8(out.question_line1, out.question ? g_.question_line1.data() : "");
+    write_utf8(out.question_line2, out.question ? g_.question_line2.data() : "");
+    out.winner = play_.winner;
+    write_utf8(out.winner_name, play_.winner >= 0 && play_.winner < kInvestors
+                                    ? g_.investor_name[static_cast<size_t>(play_.winner)].data()
+                                    : "");
 }
 
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
@@ -73,9 +130,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     // The page fits the canvas to the browser window itself and has a title and icon of its own;
     // it records every game itself.
     (void)options;
-    (void)duties;
     (void)screen;
-    return WebDisplay::open(error);
+    return WebDisplay::open(duties.facts, error);
 #else
     (void)options;
     (void)duties;

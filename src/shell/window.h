@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/game_facts.h"
 #include "display/tell_line.h"
 #include "display/title_source.h"
 #include "platform/screen.h"
@@ -48,6 +49,19 @@ class WatchTitle final : public WindowTitleSource {
     Language language_;
 };
 
+// The facts of the game in play for a page that reads it aloud, read from its record when the
+// display asks.
+class GameFactsReader final : public GameFactsSource {
+  public:
+    GameFactsReader(const GameState& g, const PlayState& play) : g_(g), play_(play) {}
+    bool question_waiting() const override;
+    void write_facts(GameFacts& out) const override;
+
+  private:
+    const GameState& g_;
+    const PlayState& play_;
+};
+
 // What the window does beside the picture: its title, and whether it waits hidden until a
 // continued game's replay is over.
 struct WindowDuties {
@@ -61,6 +75,8 @@ struct WindowDuties {
     // The writer of the window's lines for the player (a screenshot saved, a scale that does not
     // fit): the shell's own, so that they come as its other lines do.
     TellLine tell = nullptr;
+    // The game's facts, for a page that reads the game aloud (the web build's display).
+    const GameFactsSource* facts = nullptr;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.

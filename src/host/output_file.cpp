@@ -47,6 +47,7 @@ OutputFile::OutputFile(const std::string& path, Mode mode, const OutputCalls& ca
             if (fd >= 0) {
                 temp_path_ = temp;
                 target_ = t.facts.target;
+                read_only_ = t.facts.read_only;
             }
         }
     }
@@ -89,11 +90,27 @@ bool OutputFile::commit() {
     file_ = nullptr;
     if (!error_.empty()) return false;
     if (!target_.empty()) {
-        error_ = calls_->rename_over(temp_path_, target_);
+        error_ = replace_target();
         if (!error_.empty()) return false;
     }
     temp_path_.clear();
     return true;
+}
+
+// A target marked read-only cannot be renamed over on Windows: the mark comes off for the
+// rename and goes on again, on the new file, or on the old one where the rename failed.
+std::string OutputFile::replace_target() {
+    if (read_only_) {
+        std::string error = calls_->set_read_only(target_, false);
+        if (!error.empty()) return error;
+    }
+    std::string error = calls_->rename_over(temp_path_, target_);
+    if (error.empty()) temp_path_.clear();
+    if (read_only_) {
+        std::string marked = calls_->set_read_only(target_, true);
+        if (error.empty()) error = marked;
+    }
+    return error;
 }
 
 int open_for_writing_in_place(const std::string& path, const OutputCalls& calls,

@@ -2,7 +2,8 @@
 //
 // An end file that is a regular file, or a new one, is replaced whole or not at all: the bytes go
 // to a temporary file beside it, with the permissions of the file it replaces (a new file gets
-// 0666 less the umask), which is renamed into place only when everything was written. A link is
+// 0666 less the umask), which is renamed into place only when everything was written; a file
+// marked read-only apart from its permissions (Windows) is replaced and marked again. A link is
 // followed and its target written. A device, a FIFO or a socket, and the file that the program's
 // own stdout or stderr goes to, are written in place and never replaced. A file made new (the
 // window's screenshots) is created where no file, link or anything else stands yet, readable and
@@ -41,11 +42,13 @@ class OutputFile {
   private:
     void set_error(int error_number);
     void take_stream(int fd);
+    std::string replace_target();
 
     const OutputCalls* calls_;
 
-    std::string target_;     // the file renamed over; empty when written in place
-    std::string temp_path_;  // the temporary file while it exists
+    std::string target_;      // the file renamed over; empty when written in place
+    std::string temp_path_;   // the temporary file while it exists
+    bool read_only_ = false;  // the target's read-only mark, set again after the rename
     std::FILE* file_ = nullptr;
     std::string error_;
     bool exists_ = false;
@@ -74,6 +77,9 @@ struct FileFacts {
     unsigned mode = 0;
     unsigned owner = 0;
     unsigned group = 0;
+    // Marked read-only apart from its permissions (Windows' attribute): the mark is taken off for
+    // the rename and set on the new file.
+    bool read_only = false;
 };
 
 // How a path is written: a new or regular file replaced whole, a device or the program's own
@@ -106,6 +112,8 @@ struct OutputCalls {
     // The bytes of the stream on the disk; renamed over target in one step.
     virtual std::string sync(std::FILE* stream) const = 0;
     virtual std::string rename_over(const std::string& from, const std::string& to) const = 0;
+    // Sets or clears the read-only mark of FileFacts::read_only.
+    virtual std::string set_read_only(const std::string& path, bool on) const = 0;
     // The words of an errno value.
     virtual std::string words(int error_number) const = 0;
 };

@@ -125,6 +125,10 @@ struct PosixOutputCalls final : OutputCalls {
         return std::rename(from.c_str(), to.c_str()) == 0 ? "" : reason(errno);
     }
 
+    // No such mark here: the mode, copied to the temporary, keeps a file read-only, and look()
+    // never reports one.
+    std::string set_read_only(const std::string&, bool) const override { return reason(ENOTSUP); }
+
     std::string words(int error_number) const override { return reason(error_number); }
 };
 

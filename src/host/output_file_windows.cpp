@@ -70,6 +70,7 @@ struct WindowsOutputCalls final : OutputCalls {
         f.state = FileFacts::State::present;
         f.directory = attributes & FILE_ATTRIBUTE_DIRECTORY;
         if (f.directory) return f;
+        f.read_only = attributes & FILE_ATTRIBUTE_READONLY;
         const HANDLE h = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
@@ -131,6 +132,20 @@ struct WindowsOutputCalls final : OutputCalls {
     std::string rename_over(const std::string& from, const std::string& to) const override {
         return MoveFileExW(widen(from).c_str(), widen(to).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? ""
+                   : windows_reason(GetLastError());
+    }
+
+    std::string set_read_only(const std::string& path, bool on) const override {
+        const std::wstring wide = widen(path);
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return windows_reason(GetLastError());
+        // FILE_ATTRIBUTE_NORMAL stands only alone, for no attribute.
+        DWORD wanted =
+            attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_NORMAL);
+        if (on) wanted |= FILE_ATTRIBUTE_READONLY;
+        if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
+        return wanted == attributes || SetFileAttributesW(wide.c_str(), wanted)
                    ? ""
                    : windows_reason(GetLastError());
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Whether the folder may hold the user's files: a folder (a link to one only when the link is the
 // user's own too) that belongs to the user and that neither its group nor others may write to.
@@ -14,3 +15,13 @@ FolderCheck check_private_folder(const std::string& folder, const char* elsewher
                                  std::string& why);
 // Creates the folder and any missing parents and checks it; false with the reason in why.
 bool make_private_folder(const std::string& folder, const char* elsewhere, std::string& why);
+
+// How a folder is made on Windows: the part of its path that is there by definition and never
+// made (a drive's root C:\, a share \\server\share\, a \\?\ or \\.\ prefix with its drive, share
+// or volume; empty for a relative path), then each folder below it to make, from the top down.
+// Doubled and trailing separators make no folder of their own.
+struct FolderSteps {
+    std::string root;
+    std::vector<std::string> made;
+};
+FolderSteps windows_folder_steps(const std::string& folder);

@@ -20,10 +20,8 @@ bool is_directory(const std::wstring& path) {
 // (%LOCALAPPDATA%, Pictures) pass their access lists on to what is made in them, and no other
 // user can reach them.
 bool make_private_folder(const std::string& folder, const char*, std::string& why) {
-    // Each missing folder on the way, from the top down; a drive ("C:\") is always there.
-    const size_t first = folder.find_first_of("\\/", folder.size() > 2 && folder[1] == ':' ? 3 : 1);
-    for (size_t slash = first;; slash = folder.find_first_of("\\/", slash + 1)) {
-        const std::string part = folder.substr(0, slash);
+    // Each missing folder on the way, from the top down, below the drive's root or the share.
+    for (const std::string& part : windows_folder_steps(folder).made) {
         const std::wstring wide = widen(part);
         if (!CreateDirectoryW(wide.c_str(), nullptr)) {
             const DWORD error = GetLastError();
@@ -34,8 +32,8 @@ bool make_private_folder(const std::string& folder, const char*, std::string& wh
                 return false;
             }
         }
-        if (slash == std::string::npos) return true;
     }
+    return true;
 }
 
 FolderCheck check_private_folder(const std::string& folder, const char*, std::string& why) {

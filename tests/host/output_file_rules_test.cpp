@@ -23,7 +23,8 @@ struct FakeOutputCalls : OutputCalls {
     bool stream_fails = false;
     std::string sync_error;
     std::string rename_error;
-    bool taken = false;  // create_new finds the name taken
+    bool taken = false;                    // create_new finds the name taken
+    std::string unmark_error, mark_error;  // set_read_only's answers, off and on
     mutable std::vector<std::string> log;
 
     FileFacts look(const std::string&) const override { return facts; }
@@ -66,6 +67,10 @@ struct FakeOutputCalls : OutputCalls {
     std::string rename_over(const std::string& from, const std::string& to) const override {
         log.push_back("rename " + from + " " + to);
         return rename_error;
+    }
+    std::string set_read_only(const std::string& path, bool on) const override {
+        log.push_back(std::string(on ? "mark " : "unmark ") + path);
+        return on ? mark_error : unmark_error;
     }
     std::string words(int error_number) const override { return std::strerror(error_number); }
 
@@ -180,6 +185,62 @@ TEST(OutputRules, AFailureAtAnyStepIsToldAndLeavesNoTemporary) {
         EXPECT_EQ(calls.log.back(), c.last_call);
         EXPECT_EQ(std::count(calls.log.begin(), calls.log.end(), "remove real/out.json.tmp"),
                   c.open_fails ? 0 : 1);
+    }
+}
+
+// Windows renames over no read-only file: the mark comes off for the rename and goes on again,
+// on the new file, or back on the old one when the rename failed.
+TEST(OutputRules, AReadOnlyTargetIsReplacedAndMarkedAgain) {
+    struct Case {
+        const char* name;
+        std::string unmark_error, rename_error, mark_error;
+        std::string error;
+        std::vector<std::string> log;  // from the rename's turn to the end of the file's life
+    };
+    const std::vector<Case> cases = {
+        {"replaced",
+         "",
+         "",
+         "",
+         "",
+         {"unmark real/out.json", "rename real/out.json.tmp real/out.json", "mark real/out.json"}},
+        {"the mark stays on",
+         "Access is denied.",
+         "",
+         "",
+         "Access is denied.",
+         {"unmark real/out.json", "remove real/out.json.tmp"}},
+        {"the rename fails: the old file is marked again",
+         "",
+         "Sharing violation",
+         "",
+         "Sharing violation",
+         {"unmark real/out.json", "rename real/out.json.tmp real/out.json", "mark real/out.json",
+          "remove real/out.json.tmp"}},
+        {"replaced, but not marked again: told, and nothing removed",
+         "",
+         "",
+         "Access is denied.",
+         "Access is denied.",
+         {"unmark real/out.json", "rename real/out.json.tmp real/out.json", "mark real/out.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOutputCalls calls;
+        calls.facts = facts(State::present, false, true, -1);
+        calls.facts.read_only = true;
+        calls.unmark_error = c.unmark_error;
+        calls.rename_error = c.rename_error;
+        calls.mark_error = c.mark_error;
+        {
+            OutputFile file("out.json", OutputFile::Mode::replace, calls);
+            ASSERT_NE(file.stream(), nullptr);
+            EXPECT_EQ(file.commit(), c.error.empty());
+            EXPECT_EQ(file.error(), c.error);
+        }
+        const auto sync = std::find(calls.log.begin(), calls.log.end(), "sync");
+        ASSERT_NE(sync, calls.log.end());
+        EXPECT_EQ(std::vector<std::string>(sync + 1, calls.log.end()), c.log);
     }
 }
 

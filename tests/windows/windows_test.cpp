@@ -421,8 +421,9 @@ std::string powershell_utf16(const std::string& utf8) {
 
 // What a Windows user's files and names bring, natively and under wine alike: a UTF-16 key
 // script plays as its UTF-8 text; a name with "ö" is shown in a message as written (stderr is
-// a file here, so UTF-8), a control character in a token escaped.
-TEST(Wine, UsersTextsReadAndShowAsWritten) {
+// a file here, so UTF-8), a control character in a token escaped; a read-only dump is replaced
+// and stays read-only (wine keeps the mark as the file's write permissions).
+TEST(Wine, UsersFilesAndNamesReadWriteAndShowAsWritten) {
     SKIP_WITHOUT_WINE(WineRun{});
     const std::string golden = std::string(PORSSIPELI_GOLDEN_DIR) + "/quiet_start";
     const struct {
@@ -430,7 +431,8 @@ TEST(Wine, UsersTextsReadAndShowAsWritten) {
         std::string file_name, text;  // the key script given, and its text
         std::vector<std::string> args;
         int status;
-        std::string err_part;  // in stderr, natively and under wine
+        std::string err_part;         // in stderr, natively and under wine
+        bool read_only_dump = false;  // dump.json is there before, read-only
     } rows[] = {
         {"a UTF-16 script",
          "keys",
@@ -451,6 +453,13 @@ TEST(Wine, UsersTextsReadAndShowAsWritten) {
          {},
          2,
          "p\xC3\xB6rssi.keys:2: unknown key 'a\\xe2\\x80\\xaeb'"},
+        {"a read-only dump",
+         "keys",
+         read_file(golden + ".keys"),
+         {"--max-days", "3", "--dump-state", "dump.json"},
+         0,
+         "",
+         true},
     };
     for (const auto& row : rows) {
         std::vector<std::string> args = {"--headless", "--keys", row.file_name};
@@ -461,6 +470,11 @@ TEST(Wine, UsersTextsReadAndShowAsWritten) {
         // The native run reads the same text, as UTF-8 where the row gives UTF-16.
         write_file(native_dir + "/" + row.file_name,
                    row.status == 0 ? read_file(golden + ".keys") : row.text);
+        for (const std::string& dir : {native_dir, windows_dir}) {
+            if (!row.read_only_dump) continue;
+            write_file(dir + "/dump.json", std::string(100000, 'x'));
+            fs::permissions(dir + "/dump.json", fs::perms::owner_read | fs::perms::group_read);
+        }
         Streams streams;
         streams.dir = native_dir;
         const RunResult native = run_porssipeli(args, streams);
@@ -475,6 +489,16 @@ TEST(Wine, UsersTextsReadAndShowAsWritten) {
         if (row.status == 0) {
             EXPECT_EQ(read_file(windows_dir + "/dump.json"), read_file(golden + ".dump.json"))
                 << row.what;
+        }
+        if (row.read_only_dump) {
+            EXPECT_EQ(read_file(native_dir + "/dump.json"), read_file(golden + ".dump.json"));
+            for (const std::string& dir : {native_dir, windows_dir}) {
+                const fs::perms mode = fs::status(dir + "/dump.json").permissions();
+                const fs::perms write =
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+                EXPECT_EQ(mode & write, fs::perms::none) << dir;
+                EXPECT_NE(mode & fs::perms::owner_read, fs::perms::none) << dir;
+            }
         }
     }
 }

@@ -1,10 +1,11 @@
 // The Windows build's window under wine, on an X server of the test's own (Xvfb): the title
-// screen shows the headless run's pixels (grabbed with F12 into the Pictures folder), closing the
-// window prints the farewell, a key script played in the window ends on the headless dump, a
-// closed game continues on the day it was closed, a record being played is locked against a
-// second writer while a reader still reads it, and the list of past games shows, continues and
-// removes games as the native program does. The GUI program's message boxes (porssipeli.exe) are
-// not tried: under a headless wine nobody could press their button.
+// screen shows the headless run's pixels (grabbed with F12 into the Pictures folder), F12 saves
+// into a Pictures folder on a network share, closing the window prints the farewell, a key script
+// played in the window ends on the headless dump, a closed game continues on the day it was closed,
+// a record being played is locked against a second writer while a reader still reads it, and the
+// list of past games shows, continues and removes games as the native program does. The GUI
+// program's message boxes (porssipeli.exe) are not tried: under a headless wine nobody could press
+// their button.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -57,12 +58,26 @@ class WineWindow : public testing::Test {
         std::string windows_dir = "Z:" + dir + "\\Pictures";
         for (char& c : windows_dir)
             if (c == '/') c = '\\';
+        set_pictures(windows_dir);
+        return dir + "/Pictures/porssipeli";
+    }
+    // The prefix's Pictures folder set to \\porssipeli-server\share\Pictures, the share mapped to
+    // dir/share (wine's dosdevices/unc); the folder of the screenshots, natively.
+    static std::string pictures_on_a_share(const std::string& dir) {
+        const fs::path server = fs::path(kWindowPrefix) / "dosdevices/unc/porssipeli-server";
+        fs::create_directories(server);
+        fs::create_directories(dir + "/share");
+        fs::remove(server / "share");
+        fs::create_directory_symlink(dir + "/share", server / "share");
+        set_pictures("\\\\porssipeli-server\\share\\Pictures");
+        return dir + "/share/Pictures/porssipeli";
+    }
+    static void set_pictures(const std::string& windows_dir) {
         native_output(std::string("WINEPREFIX='") + kWindowPrefix +
                       "' WINEDEBUG=-all wine reg add 'HKCU\\Software\\Microsoft\\Windows\\"
                       "CurrentVersion\\Explorer\\User Shell Folders' /v 'My Pictures' /t "
                       "REG_EXPAND_SZ /d '" +
                       windows_dir + "' /f >/dev/null 2>&1");
-        return dir + "/Pictures/porssipeli";
     }
     std::string x(const std::string& command) {
         return native_output("DISPLAY=" + g_server->display() + " " + command + " 2>/dev/null");
@@ -141,6 +156,23 @@ TEST_F(WineWindow, TheTitleScreenShowsTheHeadlessPixelsAndAClosePrintsTheFarewel
     const std::vector<uint8_t> shown = read_png_indexes(shots + "/porssipeli-001.png");
     ASSERT_EQ(shown.size(), 640u * 480u);
     EXPECT_TRUE(shown == read_png_indexes(dir + "/title.png"));
+}
+
+// A Pictures folder on a network share: the known folder's path, its folders made below the
+// share and the file made new there. (Wine shows a share's server as a folder, which Windows
+// does not: that only the folders below the share are made is held in the host's tests.)
+TEST_F(WineWindow, F12SavesIntoAPicturesFolderOnANetworkShare) {
+    const std::string dir = temp_dir("wine-share");
+    const std::string shots = pictures_on_a_share(dir);
+    WineGame game = start_wine(windowed({"--seed", "3104"}, dir));
+    const std::string window = find_window(game);
+    ASSERT_FALSE(window.empty()) << read_file(dir + "/err");
+    type_keys(window, "F12");
+    EXPECT_TRUE(wait_for_file(shots + "/porssipeli-001.png", 20)) << read_file(dir + "/err");
+    close_window(window);
+    ASSERT_TRUE(wait_wine(game, 60));
+    EXPECT_EQ(game.status, 0);
+    EXPECT_EQ(read_png_indexes(shots + "/porssipeli-001.png").size(), 640u * 480u);
 }
 
 TEST_F(WineWindow, AKeyScriptPlayedInTheWindowEndsOnTheHeadlessDump) {
@@ -339,7 +371,7 @@ TEST_F(WineWindow, PastGamesAreListedContinuedAndRemovedAsNatively) {
         remove.args = {"--games", "--remove", row[0]};
         const RunResult removed = run_wine(remove);
         EXPECT_EQ(removed.status, 0) << removed.err;
-        EXPECT_NE(removed.out.find("removed game " + row[0] + ", "), std::string::npos)
+        EXPECT_NE(removed.out.find("removed game " + row[0] + " (started "), std::string::npos)
             << removed.out;
         EXPECT_FALSE(fs::exists(gone)) << file;
     }

@@ -4,7 +4,7 @@
 // play, and the game read aloud into a polite log, from facts the worker tells only while the
 // switch is on.
 import assert from 'node:assert/strict';
-import {copyFileSync, readFileSync} from 'node:fs';
+import {copyFileSync, readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
@@ -18,8 +18,11 @@ let browser, server, openPage;
 
 before(async () => {
   const scripts = tempDir('reading-scripts');
-  for (const name of ['questions', 'winner'])
-    copyFileSync(path.join(goldenDir, `${name}.keys`), path.join(scripts, `${name}.keys`));
+  copyFileSync(path.join(goldenDir, 'questions.keys'), path.join(scripts, 'questions.keys'));
+  // The winner's game with its script ending before the box: the box then waits for the
+  // player's key, as in a game played live.
+  const winner = readFileSync(path.join(goldenDir, 'winner.keys'), 'utf8');
+  writeFileSync(path.join(scripts, 'winner_open.keys'), winner.replace(/^[0-9]+ q\n/m, ''));
   server = await serve([path.join(here, '../../build-web/page'), scripts]);
   browser = await chromium.launch({executablePath: chromiumPath(), args: chromiumArgs});
   openPage = pageOpener(browser, `http://127.0.0.1:${server.address().port}/`);
@@ -99,11 +102,12 @@ describe('the game read aloud', () => {
   });
 
   test('the winner\'s box is said', async () => {
-    const {page, close} = await openPage('?keys=winner', {}, watch(true));
+    const {page, close} = await openPage('?keys=winner_open', {}, watch(true));
     // Ten years of fast days: about a minute at the game's pace.
     await waitForLogged(page, 'winner', 1, 150000);
     const [[, text]] = await logged(page, ['winner']);
-    assert.match(text, /^.+ voitti: hävisit pelin\.$/);
+    assert.equal(text, 'Hirvi Peruna voitti: hävisit pelin.');
+    assert.equal(await page.evaluate(() => porssipeli.display.waitingForKey), true);
     await close();
   });
 

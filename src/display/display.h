@@ -10,6 +10,15 @@
 
 class Screen;
 class KeyQueue;
+class WindowTitleSource;
+
+// Who is told at once when the game comes to be held (a pause, the guide) or the window loses
+// the player's attention (its focus): the run writes where the game stands, for the player may
+// leave it there.
+struct HeldHook {
+    void* owner = nullptr;
+    void (*held)(void* owner) = nullptr;
+};
 
 class Display {
   public:
@@ -32,4 +41,37 @@ class Display {
     // The run went on unseen for a while (a watch's jump): a paced display takes up its pace
     // from now, rather than racing to make up the time.
     virtual void resume_pace() {}
+    // A saved game was offered over the title screen and the player took it: the run ends as by
+    // a close (closed() says so), and the display is handed on to the run of the saved game,
+    // which calls go_on_with_offer first. A display that offers nothing never says so.
+    virtual bool offer_taken() const { return false; }
+    // The display opens again for the run that follows, its title now from `title`: nothing is
+    // shown until begin_live, so that the replay of the saved game stays unseen in the window as
+    // it stood.
+    virtual void go_on_with_offer(const WindowTitleSource*) {}
+    // Whether the player can ask for the game in the other language (F9), and whether they did
+    // since the last call (the asking is taken with the answer).
+    virtual bool switches_language() const { return false; }
+    virtual bool take_language_switch() { return false; }
+    // The window's own words anew (its signs were drawn again in their screens, its notices in
+    // other words): a display shows them from now on.
+    struct Words {
+        const char* screenshot_saved;
+        const char* screenshot_failed;
+        const char* fill_rule;
+        const char* whole_pixels;
+    };
+    virtual void retell(const Words&) {}
+    // The hook told of holds from now on; none (no owner): nobody.
+    void tell_when_held(HeldHook hook) { held_hook_ = hook; }
+    const void* held_hook_owner() const { return held_hook_.owner; }
+
+  protected:
+    // The game is held now, or the player looks away.
+    void held_now() const {
+        if (held_hook_.held) held_hook_.held(held_hook_.owner);
+    }
+
+  private:
+    HeldHook held_hook_;
 };

@@ -1,9 +1,10 @@
 #include "display/holds.h"
 
 const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
-    "key-pause",  "key-p",  "key-guide", "key-escape", "key-modifier", "key-other", "key-up",
-    "key-window", "text",   "pad-start", "pad-back",   "pad-guide",    "pad-a",     "pad-b",
-    "pad-other",  "resume", "ask-end",   "answered",   "hidden",       "shown",     "live",
+    "key-pause", "key-p",      "key-guide", "key-escape", "key-modifier", "key-other",
+    "key-up",    "key-window", "text",      "pad-start",  "pad-back",     "pad-guide",
+    "pad-a",     "pad-b",      "pad-other", "resume",     "ask-end",      "answered",
+    "hidden",    "shown",      "live",      "key-enter",  "offer",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -13,6 +14,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::key_guide:
         case HoldInput::key_escape:
         case HoldInput::key_modifier:
+        case HoldInput::key_enter:
         case HoldInput::key_other: return take_key(input, repeat);
         case HoldInput::key_up:
         case HoldInput::key_window: swallow_text_ = false; return HoldEffect::none;
@@ -29,6 +31,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::hidden:
         case HoldInput::shown:
         case HoldInput::live:
+        case HoldInput::offer:
         case HoldInput::count_: break;
     }
     return take_page(input);
@@ -38,6 +41,13 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
     swallow_text_ = false;
     const bool modifier = input == HoldInput::key_modifier;
     switch (hold_) {
+        case Hold::offer:
+            // The key that takes or declines it, and its text, go nowhere.
+            if (modifier) return HoldEffect::none;
+            hold_ = Hold::play;
+            swallow_text_ = true;
+            return input == HoldInput::key_enter && !repeat ? HoldEffect::take_offer
+                                                            : HoldEffect::none;
         case Hold::asking:
             // A key answers the pad's question with no.
             if (!modifier) hold_ = Hold::play;
@@ -46,15 +56,14 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
         case Hold::guide:
             if (input == HoldInput::key_guide) break;
             // Every other key goes nowhere while the guide is shown; Esc hides it.
-            if (input == HoldInput::key_escape && !repeat) hold_ = Hold::play;
+            if (input == HoldInput::key_escape && !repeat) hide_guide();
             swallow_text_ = true;
             return HoldEffect::none;
         case Hold::paused:
         case Hold::play: break;
     }
     if (input == HoldInput::key_guide) {
-        // Shown and hidden again; shown, it ends a pause.
-        if (!repeat && offers_.guide) hold_ = hold_ == Hold::guide ? Hold::play : Hold::guide;
+        if (!repeat) toggle_guide();
         return HoldEffect::none;
     }
     if (input == HoldInput::key_pause) {
@@ -82,8 +91,9 @@ HoldEffect Holds::take_text() {
         swallow_text_ = false;
         return HoldEffect::none;
     }
-    // Text alone ends a pause too; while the guide is shown it goes nowhere.
-    if (hold_ == Hold::paused) {
+    // Text alone ends a pause too (and declines an offer); while the guide is shown it goes
+    // nowhere.
+    if (hold_ == Hold::paused || hold_ == Hold::offer) {
         hold_ = Hold::play;
         return HoldEffect::none;
     }
@@ -91,17 +101,22 @@ HoldEffect Holds::take_text() {
 }
 
 HoldEffect Holds::take_pad(HoldInput input) {
+    if (hold_ == Hold::offer) {
+        hold_ = Hold::play;
+        return input == HoldInput::pad_a ? HoldEffect::take_offer : HoldEffect::none;
+    }
     if (input == HoldInput::pad_guide) {
-        hold_ = offers_.guide && hold_ != Hold::guide ? Hold::guide : Hold::play;
+        toggle_guide();
         return HoldEffect::none;
     }
     switch (hold_) {
         case Hold::guide:
-            if (input == HoldInput::pad_b || input == HoldInput::pad_back) hold_ = Hold::play;
+            if (input == HoldInput::pad_b || input == HoldInput::pad_back) hide_guide();
             return HoldEffect::none;
         case Hold::asking:
             hold_ = Hold::play;
             return input == HoldInput::pad_a ? HoldEffect::end_game : HoldEffect::none;
+        case Hold::offer:
         case Hold::paused:
             // As with a key, the button that ends the pause does nothing else.
             hold_ = Hold::play;
@@ -130,19 +145,43 @@ HoldEffect Holds::take_page(HoldInput input) {
         case HoldInput::hidden: hidden_ = true; break;
         case HoldInput::shown: hidden_ = false; break;
         // Back under the pause sign: the player finds the day before it runs on.
-        case HoldInput::live: hold_ = Hold::paused; break;
+        case HoldInput::live:
+            hold_ = Hold::paused;
+            guide_over_pause_ = false;
+            break;
+        case HoldInput::offer:
+            if (hold_ == Hold::play) hold_ = Hold::offer;
+            break;
         default: break;
     }
     return HoldEffect::none;
 }
 
-void Holds::release() { hold_ = Hold::play; }
+void Holds::toggle_guide() {
+    if (hold_ == Hold::guide) {
+        hide_guide();
+    } else if (offers_.guide) {
+        guide_over_pause_ = hold_ == Hold::paused;
+        hold_ = Hold::guide;
+    }
+}
+
+void Holds::hide_guide() {
+    hold_ = guide_over_pause_ ? Hold::paused : Hold::play;
+    guide_over_pause_ = false;
+}
+
+void Holds::release() {
+    hold_ = Hold::play;
+    guide_over_pause_ = false;
+}
 
 HoldSign Holds::sign() const {
     switch (hold_) {
         case Hold::guide: return HoldSign::guide;
         case Hold::asking: return HoldSign::question;
         case Hold::paused: return HoldSign::pause;
+        case Hold::offer: return HoldSign::offer;
         case Hold::play: break;
     }
     return HoldSign::none;

@@ -3,10 +3,13 @@
 // pad's button does under each, and which sign is laid over the picture. The window and the
 // page's worker ask it; it knows no window system, only inputs named by what they mean.
 //
-// The rules: Pause (and P in the window) pause the game; the next key or button ends the pause
-// and does nothing else, nor does the text it types. F1 (the pad's Guide) shows and hides the
-// guide, ending a pause; while it is shown every other key goes nowhere, Esc (the pad's B or
-// Back) hides it. The pad's Back asks whether to end, where there is a question: A answers yes
+// The rules: Pause (and P in the window) pause the game; the next key or button of the game ends
+// the pause and does nothing else, nor does the text it types; the window's own keys keep it. F1
+// (the pad's Guide) shows and hides the guide, over a pause too, which it then closes back into;
+// while it is shown every other key goes nowhere, Esc (the pad's B or Back) hides it. The offer of
+// a saved game, laid over the title screen before its first key: Enter (the pad's A) takes it,
+// any other key or button declines it, and neither reaches the game; a modifier or a window key
+// leaves it standing. The pad's Back asks whether to end, where there is a question: A answers yes
 // (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
 // leave it as it was when they go: a hidden tab, and the page's own question whether to end,
 // whose keys the page takes itself.
@@ -19,10 +22,11 @@ enum class Hold : uint8_t {
     paused,  // Pause, P, the pad's Start, or play going live after a replay
     guide,   // the guide is shown over the picture
     asking,  // the pad's question whether to end the game
+    offer,   // a saved game offered over the title screen
 };
 
 // What is laid over the picture for the hold.
-enum class HoldSign : uint8_t { none, pause, guide, question };
+enum class HoldSign : uint8_t { none, pause, guide, question, offer };
 
 // An input as the holds see it.
 enum class HoldInput : uint8_t {
@@ -47,14 +51,17 @@ enum class HoldInput : uint8_t {
     hidden,     // the tab is hidden
     shown,      // and seen again
     live,       // play goes on live after a replay: held until the next key
+    key_enter,  // Enter: takes an offer, else any other key
+    offer,      // a saved game is offered: held until the next key
     count_,     // how many there are
 };
 
 // What becomes of the input.
 enum class HoldEffect : uint8_t {
-    none,      // taken by the holds, or nothing to do
-    to_game,   // the key, text or button goes to the game as it would with nothing held
-    end_game,  // the game gets Esc (the pad's question answered yes, or Back without one)
+    none,        // taken by the holds, or nothing to do
+    to_game,     // the key, text or button goes to the game as it would with nothing held
+    end_game,    // the game gets Esc (the pad's question answered yes, or Back without one)
+    take_offer,  // the offer is taken: the display ends this run for the saved game
 };
 
 // The input's names for the page, indexed by HoldInput.
@@ -82,7 +89,10 @@ class Holds {
     bool page_asking() const { return page_asking_; }
     // Whether the game is held: by a hold or a cover.
     bool held() const { return hold_ != Hold::play || hidden_ || page_asking_; }
-    bool paused() const { return hold_ == Hold::paused; }
+    // Paused, the guide shown over the pause included.
+    bool paused() const {
+        return hold_ == Hold::paused || (hold_ == Hold::guide && guide_over_pause_);
+    }
     HoldSign sign() const;
     // The text of the last key goes nowhere: the window drops the text that follows it.
     bool swallow_text() const { return swallow_text_; }
@@ -92,10 +102,14 @@ class Holds {
     HoldEffect take_text();
     HoldEffect take_pad(HoldInput input);
     HoldEffect take_page(HoldInput input);
+    // F1 or the pad's Guide: the guide shown over what holds now, or hidden back into it.
+    void toggle_guide();
+    void hide_guide();
 
     Offers offers_;
     Hold hold_ = Hold::play;
     bool hidden_ = false;  // covers
     bool page_asking_ = false;
     bool swallow_text_ = false;
+    bool guide_over_pause_ = false;  // the guide was opened in a pause, which it closes back into
 };

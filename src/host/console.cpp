@@ -59,6 +59,10 @@ void console_print(const char* text, std::FILE* out) {
     if (!bytes.empty()) g_unfinished_line = bytes.back() == '\n' ? nullptr : out;
 }
 
+void console_end_text(std::FILE* out) {
+    if (terminal_prompt_follows_text() && is_terminal(out)) console_print("\n", out);
+}
+
 void console_line(const std::string& text, std::FILE* out) {
     if (g_unfinished_line && same_open_file(g_unfinished_line, out)) {
         std::fflush(g_unfinished_line);  // its bytes come first in the file

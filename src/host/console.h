@@ -35,10 +35,16 @@ void console_print(const char* text, std::FILE* out = stdout);
 // same terminal, or both streams into one file) and ended mid-line, as the farewell does, the
 // line starts on a line of its own.
 void console_line(const std::string& text, std::FILE* out = stderr);
+// Ends the console's last text on a POSIX terminal with a line end, so that the shell's prompt
+// starts on a line of its own; pipes, files and the Windows console get nothing.
+void console_end_text(std::FILE* out = stdout);
 
 // What the console's text asks of the system (console_posix.cpp, console_windows.cpp): whether
 // a stream is a terminal, which charset it shows (as console_read_locale found it), whether two
 // streams write one file.
 bool is_terminal(std::FILE* out);
+// Whether the shell that follows the program on this terminal starts its prompt where the text
+// ended (a POSIX terminal) rather than on a line of its own (the Windows console).
+bool terminal_prompt_follows_text();
 Charset terminal_charset();
 bool same_open_file(std::FILE* a, std::FILE* b);

@@ -16,6 +16,8 @@ Charset g_charset = Charset::ascii;
 
 }  // namespace
 
+bool terminal_prompt_follows_text() { return true; }
+
 bool is_terminal(std::FILE* out) {
 #ifdef __EMSCRIPTEN__
     // The web build's output goes to the page or through node, never to a text screen, though its

@@ -31,6 +31,9 @@ void give_back_code_page() { SetConsoleOutputCP(g_console_code_page); }
 
 // Only a console that takes escapes counts as a terminal: an older one would show the clearing
 // as text, and gets the plain UTF-8 of a file.
+// The command interpreter starts its prompt on a new line itself.
+bool terminal_prompt_follows_text() { return false; }
+
 bool is_terminal(std::FILE* out) { return is_escape_console(handle_of(out)); }
 
 // The console's code page is set to UTF-8 at start, and Windows' console shows all of it.

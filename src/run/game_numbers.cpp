@@ -147,6 +147,28 @@ std::string unfinished_name_of(const std::string& name) {
     return name.substr(0, name.size() - std::strlen(kFinishedEnd)) + kRecordEnd;
 }
 
+// Gives the records that had no number theirs, in the order their games began, the record named
+// newest (when given) last. Whether any was given.
+bool give_numbers(std::vector<NumberedRecord*>& unnumbered, const std::string& newest,
+                  Numbers& numbers) {
+    std::sort(unnumbered.begin(), unnumbered.end(),
+              [&newest](const NumberedRecord* a, const NumberedRecord* b) {
+                  const bool a_new = record_file_name(a->saved.path) == newest;
+                  const bool b_new = record_file_name(b->saved.path) == newest;
+                  if (a_new != b_new) return b_new;
+                  return start_key(a->saved) < start_key(b->saved);
+              });
+    for (NumberedRecord* record : unnumbered) {
+        record->number = ++numbers.highest;
+        const std::string name = record_file_name(record->saved.path);
+        if (auto* entry = numbers.find(name))
+            entry->second = record->number;
+        else
+            numbers.entries.emplace_back(name, record->number);
+    }
+    return !unnumbered.empty();
+}
+
 // Numbers the folder's records, as numbered_records says; the record named newest (when given)
 // numbered after every other that had none. Without a hold, the numbers are only looked at:
 // those to give are told as they would be given, and nothing is written.
@@ -180,25 +202,8 @@ std::vector<NumberedRecord> number_records(const std::string& folder, const Fold
         }
         unnumbered.push_back(&record);
     }
-    std::sort(unnumbered.begin(), unnumbered.end(),
-              [&newest](const NumberedRecord* a, const NumberedRecord* b) {
-                  const bool a_new = record_file_name(a->saved.path) == newest;
-                  const bool b_new = record_file_name(b->saved.path) == newest;
-                  if (a_new != b_new) return b_new;
-                  return start_key(a->saved) < start_key(b->saved);
-              });
     const bool keeps = hold && hold->held();
-    if (keeps || !hold) {
-        for (NumberedRecord* record : unnumbered) {
-            record->number = ++numbers.highest;
-            const std::string name = record_file_name(record->saved.path);
-            if (auto* entry = numbers.find(name))
-                entry->second = record->number;
-            else
-                numbers.entries.emplace_back(name, record->number);
-            changed = true;
-        }
-    }
+    if (keeps || !hold) changed |= give_numbers(unnumbered, newest, numbers);
     // The numbers of removed records go (never to be given again: the highest stays), unless
     // the folder could not be listed at all.
     if (!records.empty()) {

@@ -149,6 +149,11 @@ void KeyRecorder::flush_if_due(uint64_t now_ns) {
     flushed_ns_ = now_ns;
 }
 
+void KeyRecorder::flush_at_hold() {
+    if (mark_due()) add_mark();
+    flush();
+}
+
 void KeyRecorder::fail(const std::string& why) {
     const bool first = !failed_;
     failed_ = true;

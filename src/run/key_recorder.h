@@ -75,6 +75,9 @@ class KeyRecorder {
     // once play has begun, go at once).
     void flush_if_due(uint64_t now_ns);
     static constexpr uint64_t kFlushPeriodNs = 1'000'000'000;
+    // Flushes at once, with a progress mark when the game went on: the game is held (paused, the
+    // guide shown) or the player looks away, and may leave it there.
+    void flush_at_hold();
     // Flushes (with a last mark) and closes; false when anything failed to reach the file.
     bool close();
     // A game begun from a key script has taken no live key yet.

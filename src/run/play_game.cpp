@@ -18,5 +18,10 @@ PlayedGame play_in_process(Screen& screen, const SessionOptions& options, uint16
                                                          : EndReason::esc;
     played.replay_unfinished = session.replaying();
     played.script_events_read = session.script_events_read();
+    if (played.end == EndReason::language) {
+        played.keys_read = session.keys_read();
+        played.switch_pass = session.switch_pass();
+        played.switch_at_read = session.switch_at_read();
+    }
     return played;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "run/session.h"
 #include "state/game_state.h"
@@ -22,6 +23,10 @@ struct PlayedGame {
     // A continued game whose replay never went live, and how many of the script's keys it read.
     bool replay_unfinished = false;
     size_t script_events_read = 0;
+    // Ended for the other language (EndReason::language): every key the game read, and where.
+    std::vector<KeyEvent> keys_read;
+    uint64_t switch_pass = 0;
+    bool switch_at_read = false;
 };
 
 // The game itself: the world setup and the game loop (the game's run_game), or a test's own way

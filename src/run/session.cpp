@@ -9,6 +9,7 @@ const char* end_reason_name(EndReason reason) {
         case EndReason::max_days: return "max-days";
         case EndReason::keys_exhausted: return "keys-exhausted";
         case EndReason::closed: return "closed";
+        case EndReason::language: return "language";
         case EndReason::none: break;
     }
     return "none";
@@ -65,13 +66,17 @@ class Session::LiveFeed : public Session::Feed {
         // ends here replays through that pass to this screen.
         if (s_.options_.recorder && s_.passes_ > 0) s_.options_.recorder->reached(s_.passes_);
         s_.options_.display->wait_for_input(s_.screen_, s_.live_);
+        s_.check_language_switch(s_.passes_, true);
         s_.hand_record_on();
         return std::nullopt;
     }
 
     void begin_pass() override {
         if (s_.options_.recorder) s_.options_.recorder->reached(s_.current_pass());
-        if (s_.options_.display) s_.options_.display->on_pass(s_.screen_, s_.live_);
+        if (s_.options_.display) {
+            s_.options_.display->on_pass(s_.screen_, s_.live_);
+            s_.check_language_switch(s_.current_pass(), false);
+        }
         s_.hand_record_on();
     }
 };
@@ -90,25 +95,33 @@ class Session::ReplayFeed final : public Session::LiveFeed {
 
     std::optional<Key> take_key(uint64_t pass) override {
         if (replaying_) {
-            s_.end(EndReason::keys_exhausted);
-            return std::nullopt;
+            if (!s_.options_.live_at_read || s_.replay_left() ||
+                s_.passes_ < s_.options_.resume_pass) {
+                s_.end(EndReason::keys_exhausted);
+                return std::nullopt;
+            }
+            go_live();
         }
         return LiveFeed::take_key(pass);
     }
 
     void begin_pass() override {
         if (replaying_) {
-            if (s_.script_left() || s_.current_pass() < s_.options_.resume_pass) return;
-            replaying_ = false;
-            if (s_.options_.display) s_.options_.display->begin_live(s_.screen_);
+            if (s_.replay_left() || s_.current_pass() < s_.options_.resume_pass) return;
+            go_live();
         }
         LiveFeed::begin_pass();
     }
 
     bool replaying() const override { return replaying_; }
-    bool records_script() const override { return false; }
+    bool records_script() const override { return !replaying_; }
 
   private:
+    void go_live() {
+        replaying_ = false;
+        if (s_.options_.display) s_.options_.display->begin_live(s_.screen_);
+    }
+
     bool replaying_ = true;
 };
 
@@ -132,17 +145,18 @@ class Session::WatchFeed final : public Session::Feed {
     }
 
     void begin_pass() override {
+        watch_.pass_began(s_.current_pass());
         ran_unseen_ = ran_unseen_ || watch_.unseen();
         Display* display = s_.options_.display;
         if (!display || !watch_.shows_pass()) return;
         if (ran_unseen_) display->resume_pace();
         ran_unseen_ = false;
         display->on_pass(s_.screen_, s_.live_);
-        take_watch_keys();
+        take_watch_keys(*display);
         // Paused, the picture stands; a jump runs on unseen, still paused where it arrives.
         while (watch_.paused() && !watch_.unseen() && !s_.quit_requested()) {
             display->wait_for_input(s_.screen_, s_.live_);
-            take_watch_keys();
+            take_watch_keys(*display);
         }
     }
 
@@ -151,7 +165,12 @@ class Session::WatchFeed final : public Session::Feed {
     bool ends_game() const override { return watch_.ends_game(); }
 
   private:
-    void take_watch_keys() {
+    void take_watch_keys(Display& display) {
+        // F9: the watch goes on in the other language from this pass; later keys go nowhere.
+        if (display.take_language_switch()) {
+            watch_.switch_language(s_.current_pass());
+            s_.live_.clear();
+        }
         while (!s_.live_.empty()) watch_.press(s_.live_.pop(), s_.days_run_);
     }
 
@@ -171,6 +190,7 @@ class Session::WatchFeed final : public Session::Feed {
 };
 
 Session::Session(Screen& screen, SessionOptions options) : screen_(screen), options_(options) {
+    if (options_.display && options_.display->switches_language()) live_read_.reserve(4096);
     if (options_.watch)
         feed_ = std::make_unique<WatchFeed>(*this, *options_.watch);
     else if (options_.replay)
@@ -182,9 +202,14 @@ Session::Session(Screen& screen, SessionOptions options) : screen_(screen), opti
                 [](void* s) { return static_cast<Session*>(s)->quit_requested(); }});
     set_key_source({this, [](void* s) { return static_cast<Session*>(s)->key_waiting(); },
                     [](void* s) { return static_cast<Session*>(s)->next_key(); }});
+    if (options_.display && options_.recorder)
+        options_.display->tell_when_held(
+            {this, [](void* s) { static_cast<Session*>(s)->held_now(); }});
 }
 
 Session::~Session() {
+    if (options_.display && options_.display->held_hook_owner() == this)
+        options_.display->tell_when_held({});
     if (runner_owner() == this) set_runner({});
     if (key_source_owner() == this) set_key_source({});
 }
@@ -203,6 +228,27 @@ bool Session::quit_requested() {
     return quit_;
 }
 
+std::vector<KeyEvent> Session::keys_read() const {
+    std::vector<KeyEvent> keys;
+    if (options_.script)
+        keys.assign(options_.script->events.begin(),
+                    options_.script->events.begin() + static_cast<std::ptrdiff_t>(next_event_));
+    keys.insert(keys.end(), live_read_.begin(), live_read_.end());
+    return keys;
+}
+
+bool Session::replay_left() const {
+    if (!options_.replay_events) return script_left();
+    return options_.script && next_event_ < *options_.replay_events;
+}
+
+void Session::check_language_switch(uint64_t pass, bool at_read) {
+    if (quit_ || !options_.display || !options_.display->take_language_switch()) return;
+    switch_pass_ = pass;
+    switch_at_read_ = at_read;
+    end(EndReason::language);
+}
+
 bool Session::script_left() const {
     return options_.script && next_event_ < options_.script->events.size();
 }
@@ -218,6 +264,8 @@ bool Session::key_waiting() {
 }
 
 Key Session::deliver(Key key, uint64_t pass, From from) {
+    if (from == From::live && options_.display && options_.display->switches_language())
+        live_read_.push_back({pass, key});
     if (options_.recorder && (from == From::live || feed_->records_script()))
         options_.recorder->write(pass, key, from == From::live);
     return key;
@@ -251,6 +299,11 @@ void Session::begin_pass() {
 void Session::hand_record_on() {
     if (options_.clock && options_.recorder)
         options_.recorder->flush_if_due(options_.clock->now_ns());
+}
+
+void Session::held_now() {
+    // A replay's keys are in the record already.
+    if (!replaying()) options_.recorder->flush_at_hold();
 }
 
 bool Session::begin_day() {

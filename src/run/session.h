@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "display/display.h"
 #include "display/pacing.h"
@@ -16,7 +17,8 @@
 
 class Screen;
 
-enum class EndReason { none, esc, winner, max_days, keys_exhausted, closed };
+// language: the player asked for the game in the other language (F9); the run goes on in it.
+enum class EndReason { none, esc, winner, max_days, keys_exhausted, closed, language };
 const char* end_reason_name(EndReason reason);
 
 struct SessionOptions {
@@ -33,6 +35,12 @@ struct SessionOptions {
     // ends the run (as keys_exhausted): the replay stopped on a screen, not in play.
     bool replay = false;
     uint64_t resume_pass = 0;
+    // The game going on in the other language: only the script's first replay_events keys are the
+    // replay, the rest (a key script's that was still running) are played and recorded as they
+    // come, and play goes live at resume_pass even while they last, or at the blocking read of
+    // that pass when live_at_read (a screen waiting for a key: the title, help, winner's box).
+    std::optional<size_t> replay_events;
+    bool live_at_read = false;
     // A watched record (run/watch.h): the display sees only the passes the watch shows, live keys
     // go to the watch and never to the game, and once the script has run out at the watch's end
     // pass the run holds there under end_sign until the watch lets it go.
@@ -64,6 +72,13 @@ class Session final {
     // live), and how many of the script's events were read.
     bool replaying() const;
     size_t script_events_read() const { return next_event_; }
+    // Every key the game read so far, at its pass, as a record holds them: the script's read, then
+    // the live keys (which come only once the script has run out). Made when asked, off play.
+    std::vector<KeyEvent> keys_read() const;
+    // Where the player asked for the other language (EndReason::language): the pass, and whether
+    // at a blocking read of it rather than at its start.
+    uint64_t switch_pass() const { return switch_pass_; }
+    bool switch_at_read() const { return switch_at_read_; }
 
   private:
     // Where keys come from once the script has run out, and what a pass and a day do beside the
@@ -85,7 +100,12 @@ class Session final {
     enum class From { script, live };
     Key deliver(Key key, uint64_t pass, From from);
     void hand_record_on();
+    // The display holds the game, or the player looks away: the record is written at once.
+    void held_now();
     void end(EndReason reason);
+    // After the display had the events: the other language asked for at this pass, or not.
+    void check_language_switch(uint64_t pass, bool at_read);
+    bool replay_left() const;
 
     Screen& screen_;
     SessionOptions options_;
@@ -95,6 +115,11 @@ class Session final {
     uint64_t last_script_pass_ = UINT64_MAX;
     uint64_t passes_ = 0;
     uint64_t days_run_ = 0;
+    // The live keys read, kept for F9's replay where the display offers it: few, typed by a
+    // player; room for them is made before play so that it seldom allocates.
+    std::vector<KeyEvent> live_read_;
+    uint64_t switch_pass_ = 0;
+    bool switch_at_read_ = false;
     bool polled_ = false;
     bool quit_ = false;
     EndReason end_ = EndReason::none;

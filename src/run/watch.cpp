@@ -10,9 +10,11 @@ void Watch::press(Key key, uint64_t days_run) {
         stopped_ = true;
         at_end_ = false;
     } else if (key == kKeyLeft) {
-        // Before the first day there is no day to go back to.
-        if (days_run == 0) return;
-        target_day_ = std::max<uint64_t>(days_run - 1, 1);
+        // A day back from where the jumps asked so far arrive, so that no press is lost. Before
+        // the first day there is no day to go back to.
+        const uint64_t from = target_day_.value_or(days_run);
+        if (from == 0) return;
+        target_day_ = std::max<uint64_t>(from - 1, 1);
         restart_ = true;
         at_end_ = false;
     } else if (at_end_) {
@@ -26,7 +28,7 @@ void Watch::press(Key key, uint64_t days_run) {
         speed_ = std::max(speed_ / 2, 1u);
         since_shown_ = 0;
     } else if (key == kKeyRight) {
-        target_day_ = days_run + 1;
+        target_day_ = target_day_.value_or(days_run) + 1;
     }
 }
 
@@ -35,6 +37,21 @@ bool Watch::shows_pass() {
     if (++since_shown_ < speed_) return false;
     since_shown_ = 0;
     return true;
+}
+
+void Watch::switch_language(uint64_t pass) {
+    language_due_ = true;
+    restart_ = true;
+    paused_ = true;
+    at_end_ = false;
+    target_day_.reset();
+    target_pass_ = pass;
+}
+
+void Watch::pass_began(uint64_t pass) {
+    if (!target_pass_ || pass < *target_pass_) return;
+    target_pass_.reset();
+    since_shown_ = speed_ - 1;  // this very pass is shown
 }
 
 void Watch::day_began(uint64_t days_run) {
@@ -81,7 +98,8 @@ void hold_at_end(Watch& watch, Display& display, Screen& screen, KeyQueue& keys,
     display.show_sign(end_sign);
     while (watch.at_end() && !display.closed() && !quit_signal_received()) {
         display.wait_for_input(screen, keys);
-        while (!keys.empty()) watch.press(keys.pop(), days_run);
+        if (display.take_language_switch()) watch.switch_language(watch.end_pass());
+        while (!keys.empty() && watch.at_end()) watch.press(keys.pop(), days_run);
     }
     display.show_sign(nullptr);
 }

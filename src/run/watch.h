@@ -2,8 +2,10 @@
 // never recorded. The watcher's keys are the watch's own and never reach the game: Space pauses
 // and goes on; "+" halves and "-" doubles the watching speed, from the game's own pace up to 64
 // times it (slower and faster, as the game's own "+" and "-"); Right runs on unseen to the next
-// day's start; Left plays the game again from its start, unseen, to the previous day's start; Esc
-// stops. At the record's end the last screen stays under the end sign until Esc (or Left).
+// day's start; Left plays the game again from its start, unseen, to the previous day's start; each
+// press counts from where the jumps pressed before it arrive, so quick presses add up; Esc stops;
+// F9 plays it again in the other language up to where it was. At the record's end the last
+// screen stays under the end sign until Esc (or Left).
 //
 // The Watch is the policy alone, the day count handed in; the session runs it pass by pass, and
 // watch_record() plays the game anew for each Left.
@@ -39,7 +41,15 @@ class Watch {
     void reach_end() {
         at_end_ = true;
         target_day_.reset();
+        target_pass_.reset();
     }
+    // F9 at this pass: the game played again from its start in the other language, unseen up to
+    // the pass, where the watch comes back paused.
+    void switch_language(uint64_t pass);
+    bool language_due() const { return language_due_; }
+    void language_switched() { language_due_ = false; }
+    // A pass begins: an unseen run to a pass ends there, the pass shown.
+    void pass_began(uint64_t pass);
     bool at_end() const { return at_end_; }
     // The game must end now: the watch stopped, or Left wants it played again from its start.
     bool ends_game() const { return stopped_ || restart_; }
@@ -50,7 +60,7 @@ class Watch {
     unsigned speed() const { return speed_; }
     bool paused() const { return paused_; }
     bool stopped() const { return stopped_; }
-    bool unseen() const { return target_day_.has_value(); }
+    bool unseen() const { return target_day_.has_value() || target_pass_.has_value(); }
     // The day count an unseen run goes to.
     std::optional<uint64_t> target_day() const { return target_day_; }
     uint64_t end_pass() const { return end_pass_; }
@@ -64,6 +74,8 @@ class Watch {
     bool restart_ = false;
     bool at_end_ = false;
     std::optional<uint64_t> target_day_;
+    std::optional<uint64_t> target_pass_;
+    bool language_due_ = false;
 };
 
 // A record read to be watched: the script as --keys reads it (the replay that gives the watch's

@@ -4,7 +4,9 @@
 
 void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
                   const Screen* end_sign, Watch& watch, GameState& g, PlayState& play,
-                  const GameSteps& game, std::optional<uint64_t> max_days) {
+                  const GameSteps& game, std::optional<uint64_t> max_days,
+                  const std::function<GameSteps()>& other_language) {
+    GameSteps steps = game;
     SessionOptions options;
     options.max_days = max_days;
     options.display = &display;
@@ -15,10 +17,14 @@ void watch_record(Screen& screen, Display& display, const WatchedRecord& record,
         g = GameState{};
         play = PlayState{};
         watch.restarted();
-        const PlayedGame played = play_in_process(screen, options, record.seed, g, play, game);
+        const PlayedGame played = play_in_process(screen, options, record.seed, g, play, steps);
         if (!watch.ends_game() && !display.closed() && !quit_signal_received()) {
             KeyQueue keys;
             hold_at_end(watch, display, screen, keys, end_sign, played.days_run);
+        }
+        if (watch.language_due()) {
+            watch.language_switched();
+            if (other_language) steps = other_language();
         }
         if (!watch.restart_due()) return;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "run/continue_game.h"
 #include "run/past_games.h"
@@ -56,8 +57,12 @@ int continue_program(const Options& options) {
     GameToPlay run;
     if (const std::optional<Stop> stopped = find_record(options, run)) return report(*stopped);
     run.seed = seed_for(options, run.script);
+    return play_continued(options, run, nullptr);
+}
 
+int play_continued(const Options& options, GameToPlay& run, std::unique_ptr<Display> window) {
     RecordedGame game(options, run);
+    if (window) game.hand_in_display(std::move(window));
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
     if (const std::optional<Stop> refused = refuse_unfinished_replay(*run.continued, game))

@@ -29,11 +29,11 @@ constexpr Cp437 kEnglishLine1{
 constexpr Cp437 kEnglishLine2{
     "\nmight get hooked. Freeware of course, since nobody would pay a penny for this"};
 constexpr Cp437 kEnglishLine3{
-    "\nsort of thing anyway, and sharewares are so annoying anyhow, especially if the"};
+    "\nsort of thing anyway, and shareware's so annoying anyhow, especially if the"};
 constexpr Cp437 kEnglishLine4{
     "\ngame is some totally lousy effort and then it has the nerve to start nagging"};
 constexpr Cp437 kEnglishLine5{
-    "\nyou to chuck in a hundred for flatbread and milk tonight. And Latz for the cat."};
+    "\nyou to cough up a hundred for flatbread and milk tonight. And Latz for the cat."};
 constexpr Cp437 kEnglishLine6{
     "\nWell, thanks anyway (don't know exactly what for, but that's what you say)."};
 
@@ -62,6 +62,7 @@ bool print_farewell(std::FILE* out, int& error_number, Language language) {
         kEnglishCredit.c_str(), kEnglishLine1.c_str(), kEnglishLine2.c_str(), kEnglishLine3.c_str(),
         kEnglishLine4.c_str(),  kEnglishLine5.c_str(), kEnglishLine6.c_str()};
     for (const char* text : english ? english_texts : finnish_texts) console_print(text, out);
+    console_end_text(out);
     const bool ok = std::fflush(out) == 0 && !std::ferror(out);
     error_number = ok ? 0 : (errno != 0 ? errno : EIO);
     return ok;

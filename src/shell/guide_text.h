@@ -29,6 +29,7 @@ struct SignTexts {
     const GuideLine* watch_guide;  // the guide while a record is watched (--watch)
     size_t watch_guide_lines;
     const char* guide_end;          // the guide's last line: how to leave it
+    const char* watch_guide_end;    // the same while a record is watched
     const char* pause;              // the line of the pause sign
     const char* hint;               // what a first start shows in the title bar: where help is
     const char* end_question;       // the pad's Back asks it before the game ends
@@ -36,6 +37,16 @@ struct SignTexts {
     const char* record_end;         // the sign at a watched record's end
     const char* screenshot_saved;   // before the path of a screenshot saved (F12)
     const char* screenshot_failed;  // before why a screenshot was not saved
+    // F10's way of showing the picture, told in the title bar: plain ASCII, as the title is where
+    // the window system takes no UTF-8.
+    const char* fill_rule;     // the picture fills the window by the rule
+    const char* whole_pixels;  // the picture in whole pixels alone
+    // The offer of a saved game over the title screen: its heading, the words before its wealth
+    // and its place, and the keys.
+    const char* offer_heading;
+    const char* offer_wealth;
+    const char* offer_place;
+    const char* offer_keys;
 };
 
 const SignTexts& sign_texts(Language language);

@@ -1,6 +1,7 @@
 #include "shell/overlays.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/cp437_text.h"
 #include "platform/graphics.h"
@@ -25,14 +26,19 @@ void box(const SignArea& a) {
     rectangle(a.left, a.top, a.right, a.bottom);
 }
 
-// A box across the picture with the lines centred in it, a line's height apart.
-void centred_box(const SignArea& a, const char* first, const char* second) {
+// A box with the lines centred in it, two lines' height apart: a yellow heading, then white and
+// light green lines.
+void centred_box(const SignArea& a, const char* first, const char* second,
+                 const char* third = nullptr) {
     box(a);
     settextstyle(SMALL_FONT, HORIZ_DIR, 6);
-    text_at((Screen::kWidth - text_width(first)) / 2, a.top + 10, YELLOW, first);
-    if (second)
-        text_at((Screen::kWidth - text_width(second)) / 2, a.top + 10 + 2 * kLineHeight, WHITE,
-                second);
+    const int middle = (a.left + a.right + 1) / 2;
+    text_at(middle - text_width(first) / 2, a.top + 10, YELLOW, first);
+    int y = a.top + 10;
+    for (const auto& [line, colour] : {std::pair{second, WHITE}, std::pair{third, LIGHTGREEN}}) {
+        y += 2 * kLineHeight;
+        if (line) text_at(middle - text_width(line) / 2, y, colour, line);
+    }
 }
 
 }  // namespace
@@ -69,7 +75,7 @@ void draw_pause_sign(Screen& screen, const SignTexts& texts) {
 
 void draw_record_end_sign(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
-    centred_box(kPauseSignArea, texts.record_end, nullptr);
+    centred_box(kRecordEndArea, texts.record_end, nullptr);
     restorecrtmode();
 }
 
@@ -85,5 +91,11 @@ void draw_hint(Screen& screen, const SignTexts& texts) {
 void draw_end_question(Screen& screen, const SignTexts& texts) {
     initgraph(screen);
     centred_box(kEndQuestionArea, texts.end_question, texts.end_answers);
+    restorecrtmode();
+}
+
+void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts) {
+    initgraph(screen);
+    centred_box(kOfferArea, texts.offer_heading, facts, texts.offer_keys);
     restorecrtmode();
 }

@@ -11,16 +11,24 @@ struct SignArea {
     int left, top, right, bottom;
 };
 inline constexpr SignArea kGuideArea{16, 12, Screen::kWidth - 17, Screen::kHeight - 13};
-inline constexpr SignArea kPauseSignArea{0, 214, Screen::kWidth - 1, 254};
+// The pause sign lies over the chart, leaving the company table, the clock and the wealth to read.
+inline constexpr SignArea kPauseSignArea{16, 318, 344, 358};
+// The sign at a watched record's end lies over the chart too, and over the key line of a winner's
+// box, whose key does nothing in a watch.
+inline constexpr SignArea kRecordEndArea{4, 360, 356, 398};
 inline constexpr SignArea kEndQuestionArea{0, 200, Screen::kWidth - 1, 268};
+inline constexpr SignArea kOfferArea{0, 186, Screen::kWidth - 1, 282};
 
 // The guide: what the game is, and every key of the game, of the window and of the pad.
 void draw_guide(Screen& screen, const SignTexts& texts);
-// The pause sign: a band across the middle of the picture.
+// The pause sign: a box over the chart, the rest of the picture shown undimmed.
 void draw_pause_sign(Screen& screen, const SignTexts& texts);
-// The sign at a watched record's end: a band where the pause sign stands.
+// The sign at a watched record's end: a box over the chart's foot.
 void draw_record_end_sign(Screen& screen, const SignTexts& texts);
 // A first start's hint in fullscreen, where there is no title bar: a small box at the top.
 void draw_hint(Screen& screen, const SignTexts& texts);
 // The pad's question before the game ends.
 void draw_end_question(Screen& screen, const SignTexts& texts);
+// The offer of a saved game over the title screen: its heading, what the game came to (UTF-8;
+// none when that is not known) and the keys.
+void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts);

@@ -1,5 +1,6 @@
 #include "shell/play_mode.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "display/headless_display.h"
@@ -8,7 +9,10 @@
 #include "platform/crt.h"
 #include "platform/graphics.h"
 #include "run/saved_games.h"
+#include "shell/continue_mode.h"
 #include "shell/language_choice.h"
+#include "shell/summarize.h"
+#include "state/calendar.h"
 
 namespace {
 
@@ -21,6 +25,9 @@ GameState& game_state() {
     static GameState g;
     return g;
 }
+
+// The game whose display is open, for its ending at a lost display.
+RecordedGame* game_on_display = nullptr;
 
 }  // namespace
 
@@ -37,24 +44,54 @@ RecordedGame::RecordedGame(const Options& options, GameToPlay& run)
       g_(game_state()),
       summarized_{&g_, &play_},
       language_(game_language(options)),
-      signs_(window_signs(options)),
+      signs_(&window_signs(options)),
       first_start_(!options.headless && !holds_any_record(state_folder())),
-      status_(g_, play_, first_start_ ? signs_.hint : nullptr, &record_, language_) {}
+      status_(g_, play_, first_start_ ? signs_->hint : nullptr, &record_, language_) {
+    // The record is the run's: a game played after another in the same process starts afresh.
+    g_ = GameState{};
+}
+
+void RecordedGame::offer(std::string facts) {
+    offered_ = true;
+    offer_facts_ = std::move(facts);
+}
+
+void RecordedGame::hand_in_display(std::unique_ptr<Display> display) {
+    display_ = std::move(display);
+    // A display lost from now on ends this game's run.
+    game_on_display = this;
+}
+
+bool RecordedGame::offer_taken() const { return display_ && display_->offer_taken(); }
+
+std::unique_ptr<Display> RecordedGame::hand_over_display(std::vector<Stop>& problems) {
+    problems = write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    files_written_ = true;
+    game_on_display = nullptr;
+    return std::move(display_);
+}
 
 std::optional<Stop> RecordedGame::open() {
-    if (options_.headless) {
+    if (display_) {
+        display_->go_on_with_offer(&status_);
+    } else if (options_.headless) {
         display_ = std::make_unique<HeadlessDisplay>();
     } else {
         std::string error;
         // A continued game's window shows itself once the replay is over.
-        const WindowDuties duties{.title = &status_,
-                                  .hidden = run_.continued.has_value(),
-                                  .signs = &signs_,
-                                  .first_start = first_start_,
-                                  .tell = tell_in_play,
-                                  .facts = &facts_};
-        display_ = open_window_display(options_, duties, screen_, error);
+        duties_ = WindowDuties{.title = &status_,
+                               .hidden = run_.continued.has_value(),
+                               .signs = signs_,
+                               .first_start = first_start_,
+                               .offer = offered_,
+                               .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
+                               .tell = tell_in_play,
+                               .end_run = end_at_lost_display,
+                               .facts = &facts_};
+        game_on_display = this;
+        display_ = open_window_display(options_, duties_, screen_, error);
         if (!display_) {
+            game_on_display = nullptr;
             release_named_record(run_.named_record);
             return stop(1, error);
         }
@@ -67,6 +104,7 @@ std::optional<Stop> RecordedGame::open() {
     if (!record_.open(options_.record_path, std::move(run_.named_record), run_.continued, recorded,
                       error, exit_status))
         return stop(exit_status, error);
+    record_opened_ = true;
     if (!record_.warning().empty()) report(stop(0, record_.warning()));
     return std::nullopt;
 }
@@ -89,19 +127,112 @@ void RecordedGame::play() {
     // The record's summary lines tell the list of past games what the game came to.
     record_.recorder().summarize_by(summary_source(summarized_));
     played_ = play_in_process(screen_, session_options(), run_.seed, g_, play_, game_in(language_));
+    while (played_.end == EndReason::language) switch_language();
+}
+
+void RecordedGame::switch_language() {
+    language_ = other_language(language_);
+    remember_language(language_);
+    signs_ = &sign_texts(language_);
+    status_.set_language(language_, signs_->hint);
+    duties_.signs = signs_;
+    retell_window(*display_, duties_);
+
+    // The replay, then what is left of the script the last run read from.
+    const KeyScript* was =
+        switched_options_.script ? switched_options_.script : session_options().script;
+    KeyScript next;
+    next.seed = run_.seed;
+    next.events = std::move(played_.keys_read);
+    const size_t replayed = next.events.size();
+    if (was)
+        next.events.insert(
+            next.events.end(),
+            was->events.begin() + static_cast<std::ptrdiff_t>(played_.script_events_read),
+            was->events.end());
+    switched_ = std::move(next);
+
+    SessionOptions options = session_options();
+    options.script = &switched_;
+    options.replay = true;
+    options.resume_pass = played_.switch_pass;
+    options.replay_events = replayed;
+    options.live_at_read = played_.switch_at_read;
+    switched_options_ = options;
+    g_ = GameState{};
+    play_ = PlayState{};
+    played_ = play_in_process(screen_, switched_options_, run_.seed, g_, play_, game_in(language_));
 }
 
 int RecordedGame::finish() {
-    std::vector<Stop> problems =
-        write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    problems_ = write_run_files(options_, run_.seed, screen_, g_, play_, played_, record_);
+    files_written_ = true;
     display_.reset();
-    return say_farewell(problems, language_);
+    game_on_display = nullptr;
+    return say_farewell(problems_, language_);
 }
 
 void RecordedGame::leave_display() {
     restorecrtmode();
+    files_written_ = true;
     display_.reset();
+    game_on_display = nullptr;
 }
+
+void RecordedGame::end_at_lost_display() {
+    RecordedGame* game = game_on_display;
+    game_on_display = nullptr;
+    if (game && !game->files_written_) {
+        game->files_written_ = true;
+        restorecrtmode();
+        std::string error;
+        if (!game->record_opened_)
+            release_named_record(game->run_.named_record);
+        else if (!game->record_.close(
+                     {.won = game->play_.won(), .reached_play = game->play_.in_play()}, error))
+            game->problems_.push_back(stop(1, error));
+    }
+    std::vector<Stop> none;
+    std::exit(game ? say_farewell(game->problems_, game->language_)
+                   : say_farewell(none, Language::finnish));
+}
+
+namespace {
+
+// The game offered at the start: its record, and what it came to for the sign. It is not held
+// while offered, so that another window may take it up meanwhile; Enter takes it anew.
+struct OfferedGame {
+    std::string path;
+    std::string facts;
+};
+
+// What the offered game came to, as the sign shows it: its date, wealth and place.
+std::string offer_facts(const GameToContinue& game, const SignTexts& signs) {
+    std::optional<GameSummary> summary = parse_summary_fields(game.record.summary);
+    if (!summary) summary = replay_summary(game.record).summary;
+    if (!summary) return "";
+    char date[kDateTextSize];
+    write_date(date, summary->date);
+    return std::string(date) + "   " + signs.offer_wealth + " " + std::to_string(summary->wealth) +
+           "   " + signs.offer_place + " " + std::to_string(summary->place);
+}
+
+// The newest game to continue, offered on a plain start in the window: none where the command
+// line asks for a run of its own (a script, a seed, a named record, outputs to write).
+std::optional<OfferedGame> game_to_offer(const Options& options) {
+    if (options.headless || !window_offers_saved_games() || !options.keys_path.empty() ||
+        options.seed || !options.record_path.empty() || options.max_days ||
+        !options.dump_path.empty() || !options.screenshot_path.empty())
+        return std::nullopt;
+    const std::string folder = state_folder();
+    if (folder.empty()) return std::nullopt;
+    std::string ignored;  // none to offer: the new game starts as ever
+    const std::optional<GameToContinue> found = newest_game_to_continue(folder, ignored);
+    if (!found) return std::nullopt;
+    return OfferedGame{found->path, offer_facts(*found, window_signs(options))};
+}
+
+}  // namespace
 
 int play_program(const Options& options) {
     GameToPlay run;
@@ -115,8 +246,21 @@ int play_program(const Options& options) {
         return report(stop(2, error));
     run.seed = seed_for(options, run.script);
 
+    const std::optional<OfferedGame> offered = game_to_offer(options);
     RecordedGame game(options, run);
+    if (offered) game.offer(offered->facts);
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
-    return game.finish();
+    if (!offered || !game.offer_taken()) return game.finish();
+    std::vector<Stop> problems;
+    std::unique_ptr<Display> window = game.hand_over_display(problems);
+    for (const Stop& problem : problems) report(problem);
+    GameToPlay saved;
+    std::string error;
+    saved.continued = take_game_record(offered->path, RecordPlace::state_folder, error);
+    // Taken up by another window since, or gone: the window closes with the line why.
+    if (!saved.continued) return report(stop(1, error));
+    saved.script = saved.continued->record.script;
+    saved.seed = seed_for(options, saved.script);
+    return play_continued(options, saved, std::move(window));
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "host/record_file.h"
@@ -46,7 +48,17 @@ class RecordedGame {
     // start is the record emptied, so a run that cannot start leaves an old record as it was.
     // Empty when the game can start.
     std::optional<Stop> open();
+    // Before open: a saved game offered over the title screen, with what it came to (UTF-8,
+    // empty when not known).
+    void offer(std::string facts);
+    // Before open: the window of the run before, which offered this game; it is not opened anew.
+    void hand_in_display(std::unique_ptr<Display> display);
     void play();
+    // After play: the offer was taken. The run's files are written (the record at the title screen
+    // dropped, as a close there drops it), and the window is handed on, still open; what could not
+    // be written is in problems.
+    bool offer_taken() const;
+    std::unique_ptr<Display> hand_over_display(std::vector<Stop>& problems);
     // The run's files first, then the console: a console that cannot be written (a closed
     // stdout, a broken pipe) loses nothing else. The window closes between the two: whatever its
     // closing meets, the files are written. The exit status.
@@ -60,6 +72,12 @@ class RecordedGame {
 
   private:
     SessionOptions session_options();
+    // The display was lost where the run cannot end by itself: the record closed as the game
+    // stands (or the claimed file given up before it opened), the farewell, and the process ends.
+    [[noreturn]] static void end_at_lost_display();
+    // The game goes on in the other language (F9): the keys read so far replayed unseen in it up
+    // to the pass where it was asked for, a key script still running going on from where it was.
+    void switch_language();
 
     const Options& options_;
     GameToPlay& run_;
@@ -68,17 +86,29 @@ class RecordedGame {
     PlayState play_;
     // What the record's summaries are made of; it outlives the record.
     const SummarizedGame summarized_;
-    // The game's text in the language chosen on the command line.
-    const Language language_;
-    const SignTexts& signs_;
+    // The game's text in the language chosen on the command line, or by F9 since.
+    Language language_;
+    const SignTexts* signs_;
     // A player whose state folder holds no game yet is shown where help is.
     const bool first_start_;
     RunRecord record_;
-    const GameStatus status_;
+    GameStatus status_;
     const GameFactsReader facts_{g_, play_};
+    WindowDuties duties_;
     std::unique_ptr<Display> display_;
+    bool offered_ = false;
+    std::string offer_facts_;
     PlayedGame played_;
+    // How far the run has come, for its ending at a lost display.
+    bool record_opened_ = false;
+    bool files_written_ = false;
+    std::vector<Stop> problems_;
+    // After F9: the keys replayed and the rest of the key script, and where play goes live.
+    KeyScript switched_;
+    SessionOptions switched_options_;
 };
 
-// A new game: the key script read, the --record file claimed, then played. The exit status.
+// A new game: the key script read, the --record file claimed, then played; on a plain start in
+// the window the newest saved game is offered over its title screen and, taken, played on in
+// the same window as --continue plays it. The exit status.
 int play_program(const Options& options);

@@ -1,5 +1,6 @@
 #include "shell/watch_mode.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,39 @@ void replay_for_files(const KeyScript& script, uint16_t seed, Language language,
     restorecrtmode();
 }
 
+// What the watch's ending at a lost display writes: the run's files, where asked for and not
+// written yet.
+struct WatchEnding {
+    const Options* options = nullptr;
+    uint16_t seed = 0;
+    Language language = Language::finnish;
+    Replayed* replay = nullptr;
+    bool files_written = true;
+    std::vector<Stop>* problems = nullptr;  // those of the files written
+};
+WatchEnding watch_ending;
+
+std::vector<Stop> write_watch_files(const Options& options, uint16_t seed, Replayed& replay) {
+    RunRecord none;
+    return write_run_files(options, seed, replay.screen, replay.g, replay.play, replay.played,
+                           none);
+}
+
+// The display was lost where the watch cannot end by itself: its files, the farewell, the end.
+[[noreturn]] void end_watch_at_lost_display() {
+    std::vector<Stop> problems;
+    if (!watch_ending.files_written) {
+        watch_ending.files_written = true;
+        problems =
+            write_watch_files(*watch_ending.options, watch_ending.seed, *watch_ending.replay);
+    } else if (watch_ending.problems) {
+        problems = *watch_ending.problems;
+    } else {
+        restorecrtmode();
+    }
+    std::exit(say_farewell(problems, watch_ending.language));
+}
+
 }  // namespace
 
 // The run's files are those of the record played first as --headless --keys plays it, so that
@@ -64,7 +98,7 @@ int watch_program(const Options& options) {
     std::optional<WatchedRecord> watched;
     if (const std::optional<Stop> stopped = read_record(options, watched)) return report(*stopped);
     const uint16_t seed = seed_for(options, watched->whole);
-    const Language language = game_language(options);
+    Language language = game_language(options);
     static Screen replay_screen;
     static GameState replay_g;
     Replayed replay{replay_screen, replay_g, {}, {}};
@@ -74,26 +108,41 @@ int watch_program(const Options& options) {
     static Screen screen;
     static GameState g;
     PlayState play;
-    const SignTexts& signs = window_signs(options);
+    const SignTexts* signs = &window_signs(options);
     Watch watch(watch_end_pass(*watched, options.max_days));
-    const WatchTitle title(play, watch, language);
+    WatchTitle title(play, watch, language);
     std::string error;
-    const WindowDuties duties{
-        .title = &title, .signs = &signs, .watching = true, .tell = tell_in_play};
+    WindowDuties duties{.title = &title,
+                        .signs = signs,
+                        .watching = true,
+                        .tell = tell_in_play,
+                        .end_run = end_watch_at_lost_display};
+    watch_ending = {&options, seed, language, &replay, !files};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
     static Screen end_sign;
-    draw_record_end_sign(end_sign, signs);
+    draw_record_end_sign(end_sign, *signs);
+    // F9: the watch goes on in the other language, its window's words too.
+    const auto other = [&] {
+        language = other_language(language);
+        remember_language(language);
+        signs = &sign_texts(language);
+        duties.signs = signs;
+        title.set_language(language);
+        draw_record_end_sign(end_sign, *signs);
+        retell_window(*display, duties);
+        return game_in(language);
+    };
     watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language),
-                 options.max_days);
+                 options.max_days, other);
 
     std::vector<Stop> problems;
-    RunRecord none;
     if (files)
-        problems = write_run_files(options, seed, replay.screen, replay.g, replay.play,
-                                   replay.played, none);
+        problems = write_watch_files(options, seed, replay);
     else
         restorecrtmode();
+    watch_ending.files_written = true;
+    watch_ending.problems = &problems;
     display.reset();
     return say_farewell(problems, language);
 }

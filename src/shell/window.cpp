@@ -1,7 +1,9 @@
 #include "shell/window.h"
 
+#include <utility>
 #include "market/rankings.h"
 #include "platform/cp437.h"
+
 #include "platform/graphics.h"
 #include "screen/icon.h"
 #include "shell/game_date.h"
@@ -10,6 +12,7 @@
 
 #ifdef PORSSIPELI_HAVE_SDL
 #include "display/sdl/sdl_display.h"
+#include "host/settings_file.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "display/web/web_display.h"
@@ -34,7 +37,90 @@ void WatchTitle::write_title(char* out, size_t size, const WindowFacts& facts) c
     format_watch_title(out, size, status, facts.utf8);
 }
 
+#ifdef PORSSIPELI_HAVE_SDL
 namespace {
+
+// Keeps the window's way in the settings file, but for what the command line chose for the run,
+// which keeps the file's own. A file that is not ours is never written over.
+class SettingsKeeper final : public WindowWayKeeper {
+  public:
+    SettingsKeeper(std::string path, bool own_picture, bool own_fullscreen, TellLine tell)
+        : path_(std::move(path)),
+          own_picture_(own_picture),
+          own_fullscreen_(own_fullscreen),
+          tell_(tell) {}
+
+    void keep(const WindowWay& way) const override {
+        if (path_.empty()) return;
+        // The file as it stands now, so that what was kept meanwhile (F9's language) stays.
+        Settings settings;
+        std::string why;
+        if (read_settings(path_, settings, why) == SettingsRead::damaged) return;
+        const Settings before = settings;
+        if (own_picture_) {
+            settings.fill = way.fill;
+            settings.window = WindowSize{way.w, way.h};
+        }
+        if (own_fullscreen_) settings.fullscreen = way.fullscreen;
+        if (settings == before) return;
+        if (!write_settings(path_, settings, why) && !told_) {
+            tell_line(tell_, "settings not kept: " + why);
+            told_ = true;
+        }
+    }
+
+  private:
+    const std::string path_;
+    const bool own_picture_, own_fullscreen_;
+    const TellLine tell_;
+    mutable bool told_ = false;
+};
+
+// The window's way from the settings file where the command line leaves it open; the keeper of
+// what the player changes, or null when the file is not ours.
+const WindowWayKeeper* take_settings(const Options& options, TellLine tell,
+                                     SdlDisplayOptions& window) {
+    const bool picture_asked = options.scale || options.sharp_fill;
+    const std::string path = settings_file();
+    Settings settings;
+    std::string why;
+    if (read_settings(path, settings, why) == SettingsRead::damaged) {
+        tell_line(tell, why);
+        return nullptr;
+    }
+    if (!picture_asked) {
+        if (settings.fill) {
+            window.sharp_fill = *settings.fill;
+            window.whole_pixels = !*settings.fill;
+        }
+        if (settings.window) {
+            window.window_w = settings.window->w;
+            window.window_h = settings.window->h;
+        }
+    }
+    if (!options.fullscreen) window.fullscreen = settings.fullscreen.value_or(false);
+    static std::unique_ptr<SettingsKeeper> keeper;
+    keeper = std::make_unique<SettingsKeeper>(path, !picture_asked, !options.fullscreen, tell);
+    return keeper.get();
+}
+
+}  // namespace
+#endif
+
+bool window_offers_saved_games() {
+#ifdef PORSSIPELI_HAVE_SDL
+    return true;
+#else
+    return false;
+#endif
+}
+
+namespace {
+
+// The signs live as long as the window, drawn again in place when its words change.
+struct SignScreens {
+    Screen guide, pause_sign, end_question, hint;
+};
 
 // A code page 437 text as UTF-8, cut at a whole character where it does not fit.
 void write_utf8(FactText& out, const char* text) {
@@ -60,7 +146,34 @@ void write_utf8(FactText& out, const char* text) {
     out[filling.size] = '\0';
 }
 
+[[maybe_unused]] const SignScreens& draw_signs(const WindowDuties& duties) {
+    static SignScreens screens;
+    SignTexts texts = *duties.signs;
+    if (duties.watching) {
+        texts.guide = texts.watch_guide;
+        texts.guide_lines = texts.watch_guide_lines;
+        texts.guide_end = texts.watch_guide_end;
+    }
+    draw_guide(screens.guide, texts);
+    draw_pause_sign(screens.pause_sign, *duties.signs);
+    draw_end_question(screens.end_question, *duties.signs);
+    if (duties.first_start) draw_hint(screens.hint, *duties.signs);
+    return screens;
+}
+
 }  // namespace
+
+void retell_window(Display& display, const WindowDuties& duties) {
+#ifdef PORSSIPELI_HAVE_SDL
+    if (!duties.signs) return;
+    draw_signs(duties);
+    const SignTexts& t = *duties.signs;
+    display.retell({t.screenshot_saved, t.screenshot_failed, t.fill_rule, t.whole_pixels});
+#else
+    (void)display;
+    (void)duties;
+#endif
+}
 
 bool GameFactsReader::question_waiting() const {
     return play_.in_play() && question_pending(g_.question_state);
@@ -102,27 +215,24 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     window.title = duties.title;
     window.hidden = duties.hidden;
     window.tell = duties.tell;
+    window.end_run = duties.end_run;
     window.icon = &screen;
     window.icon_size = kWindowIconSize;
+    window.keeper = take_settings(options, duties.tell, window);
     if (duties.signs) {
-        // The signs live as long as the window.
-        static Screen guide, pause_sign, end_question, hint;
-        SignTexts texts = *duties.signs;
-        if (duties.watching) {
-            texts.guide = texts.watch_guide;
-            texts.guide_lines = texts.watch_guide_lines;
-        }
-        draw_guide(guide, texts);
-        draw_pause_sign(pause_sign, *duties.signs);
-        draw_end_question(end_question, *duties.signs);
-        window.guide = &guide;
-        window.pause_sign = &pause_sign;
-        window.end_question = &end_question;
+        const SignScreens& signs = draw_signs(duties);
+        window.guide = &signs.guide;
+        window.pause_sign = &signs.pause_sign;
+        window.end_question = &signs.end_question;
         window.screenshot_saved = duties.signs->screenshot_saved;
         window.screenshot_failed = duties.signs->screenshot_failed;
-        if (duties.first_start) {
-            draw_hint(hint, *duties.signs);
-            window.fullscreen_hint = &hint;
+        if (duties.first_start) window.fullscreen_hint = &signs.hint;
+        window.fill_rule_words = duties.signs->fill_rule;
+        window.whole_pixels_words = duties.signs->whole_pixels;
+        if (duties.offer) {
+            static Screen offer;
+            draw_offer_sign(offer, *duties.signs, duties.offer_facts);
+            window.offer_sign = &offer;
         }
     }
     return SdlDisplay::open(window, error);

@@ -26,6 +26,11 @@ class GameStatus final : public WindowTitleSource {
                const RunRecord* record = nullptr, Language language = Language::finnish)
         : g_(g), play_(play), hint_(hint), record_(record), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+    // The title's words in another language, and its hint (if it shows one) in it.
+    void set_language(Language language, const char* hint) {
+        language_ = language;
+        if (hint_) hint_ = hint;
+    }
 
   private:
     const GameState& g_;
@@ -42,6 +47,7 @@ class WatchTitle final : public WindowTitleSource {
     WatchTitle(const PlayState& play, const Watch& watch, Language language = Language::finnish)
         : play_(play), watch_(watch), language_(language) {}
     void write_title(char* out, size_t size, const WindowFacts& facts) const override;
+    void set_language(Language language) { language_ = language; }
 
   private:
     const PlayState& play_;
@@ -72,9 +78,15 @@ struct WindowDuties {
     bool first_start = false;
     // A record watched: the guide tells the watch's keys.
     bool watching = false;
+    // A saved game offered over the title screen, with what it came to (UTF-8, or null).
+    bool offer = false;
+    const char* offer_facts = nullptr;
     // The writer of the window's lines for the player (a screenshot saved, a scale that does not
     // fit): the shell's own, so that they come as its other lines do.
     TellLine tell = nullptr;
+    // The run's ending when the display is lost where the run cannot end by itself (inside one of
+    // the window's waits for the display): it writes what the run leaves and ends the process.
+    void (*end_run)() = nullptr;
     // The game's facts, for a page that reads the game aloud (the web build's display).
     const GameFactsSource* facts = nullptr;
 };
@@ -87,3 +99,14 @@ inline constexpr int kWindowIconSize = 64;
 // in error when no window can be opened.
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
                                              Screen& screen, std::string& error);
+// Whether this build's window can offer a saved game at the start (the page keeps its own).
+bool window_offers_saved_games();
+
+// The window's signs drawn again in their screens in other words (F9's other language), the
+// display told: its guide, pause sign and question, and its screenshot's notice.
+void retell_window(Display& display, const WindowDuties& duties);
+
+// The other of the two languages.
+constexpr Language other_language(Language language) {
+    return language == Language::english ? Language::finnish : Language::english;
+}

@@ -23,6 +23,7 @@ Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
         case Hold::paused: h.take(I::key_pause); break;
         case Hold::guide: h.take(I::key_guide); break;
         case Hold::asking: h.take(I::pad_back); break;
+        case Hold::offer: h.take(I::offer); break;
     }
     h.take(I::key_up);
     EXPECT_EQ(h.hold(), hold);
@@ -44,7 +45,8 @@ std::string name_of(const Case& c) {
 }
 
 TEST(Holds, EachInputUnderEachHold) {
-    constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking;
+    constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking,
+                   O = Hold::offer;
     const Case cases[] = {
         // Play: the game's keys go to it; Pause, P, F1, Start and Back hold it.
         {P, I::key_other, false, P, E::to_game, false},
@@ -66,8 +68,31 @@ TEST(Holds, EachInputUnderEachHold) {
         {P, I::pad_other, false, P, E::to_game, false},
         {P, I::resume, false, P, E::none, false},
         {P, I::live, false, Z, E::none, false},
-        // Paused: the key, text or button that ends it does nothing else; a modifier ends
-        // nothing; F1 shows the guide in its place.
+        {P, I::key_enter, false, P, E::to_game, false},
+        {P, I::key_enter, true, P, E::to_game, false},
+        {P, I::offer, false, O, E::none, false},
+        // The offer of a saved game: Enter or A takes it, any other key, text or button declines
+        // it, and none of them reaches the game; a modifier, a window key or a key let go leaves
+        // it standing.
+        {O, I::key_enter, false, P, E::take_offer, true},
+        {O, I::key_enter, true, P, E::none, true},
+        {O, I::key_other, false, P, E::none, true},
+        {O, I::key_escape, false, P, E::none, true},
+        {O, I::key_p, false, P, E::none, true},
+        {O, I::key_pause, false, P, E::none, true},
+        {O, I::key_guide, false, P, E::none, true},
+        {O, I::key_modifier, false, O, E::none, false},
+        {O, I::key_window, false, O, E::none, false},
+        {O, I::key_up, false, O, E::none, false},
+        {O, I::text, false, P, E::none, false},
+        {O, I::pad_a, false, P, E::take_offer, false},
+        {O, I::pad_b, false, P, E::none, false},
+        {O, I::pad_start, false, P, E::none, false},
+        {O, I::pad_back, false, P, E::none, false},
+        {O, I::pad_guide, false, P, E::none, false},
+        {O, I::offer, false, O, E::none, false},
+        // Paused: the key, text or button that ends it does nothing else; a modifier and the
+        // window's own keys end nothing; F1 shows the guide over it.
         {Z, I::key_other, false, P, E::none, true},
         {Z, I::key_other, true, P, E::none, true},
         {Z, I::key_escape, false, P, E::none, true},
@@ -75,13 +100,17 @@ TEST(Holds, EachInputUnderEachHold) {
         {Z, I::key_modifier, false, Z, E::none, false},
         {Z, I::key_pause, false, Z, E::none, false},
         {Z, I::key_guide, false, G, E::none, false},
+        {Z, I::key_guide, true, Z, E::none, false},
         {Z, I::key_window, false, Z, E::none, false},
+        {Z, I::key_up, false, Z, E::none, false},
         {Z, I::text, false, P, E::none, false},
         {Z, I::pad_a, false, P, E::none, false},
         {Z, I::pad_start, false, P, E::none, false},
         {Z, I::pad_back, false, P, E::none, false},
         {Z, I::pad_guide, false, G, E::none, false},
         {Z, I::resume, false, P, E::none, false},
+        {Z, I::key_enter, false, P, E::none, true},
+        {Z, I::offer, false, Z, E::none, false},
         // The guide: every key goes nowhere; Esc, F1, B, Back and Guide hide it.
         {G, I::key_other, false, G, E::none, true},
         {G, I::key_pause, false, G, E::none, true},
@@ -108,6 +137,9 @@ TEST(Holds, EachInputUnderEachHold) {
         {A, I::key_pause, false, P, E::none, true},
         {A, I::key_modifier, false, A, E::none, true},
         {A, I::live, false, Z, E::none, false},
+        {A, I::key_enter, false, P, E::none, true},
+        {G, I::key_enter, false, G, E::none, true},
+        {G, I::offer, false, G, E::none, false},
     };
     for (const Case& c : cases) {
         Holds h = holds_in(c.from);
@@ -126,10 +158,49 @@ TEST(Holds, WithoutAGuideF1DoesNothingAndWithoutAQuestionBackEndsAtOnce) {
     EXPECT_EQ(h.hold(), Hold::play);
     EXPECT_EQ(h.take(I::pad_back), E::end_game);
     EXPECT_EQ(h.hold(), Hold::play);
-    // The pad's Guide still ends a pause where there is no guide to show.
-    Holds paused = holds_in(Hold::paused, none);
-    paused.take(I::pad_guide);
-    EXPECT_EQ(paused.hold(), Hold::play);
+    // Where there is no guide to show, F1 and the pad's Guide keep a pause as it is.
+    for (const I guide : {I::key_guide, I::pad_guide}) {
+        Holds paused = holds_in(Hold::paused, none);
+        EXPECT_EQ(paused.take(guide), E::none);
+        EXPECT_EQ(paused.hold(), Hold::paused) << kHoldInputNames[static_cast<int>(guide)];
+    }
+}
+
+TEST(Holds, TheGuideOpenedInAPauseClosesBackIntoIt) {
+    struct Closing {
+        I open, close;
+    };
+    const Closing closings[] = {
+        {I::key_guide, I::key_guide}, {I::key_guide, I::key_escape}, {I::key_guide, I::pad_b},
+        {I::pad_guide, I::pad_guide}, {I::pad_guide, I::pad_back},   {I::pad_guide, I::key_guide},
+    };
+    for (const Closing& c : closings) {
+        const std::string name = std::string(kHoldInputNames[static_cast<int>(c.open)]) + " then " +
+                                 kHoldInputNames[static_cast<int>(c.close)];
+        Holds h = holds_in(Hold::paused);
+        h.take(c.open);
+        EXPECT_EQ(h.hold(), Hold::guide) << name;
+        EXPECT_EQ(h.sign(), HoldSign::guide) << name;
+        EXPECT_TRUE(h.paused()) << name;  // the title still tells the pause
+        h.take(I::key_up);
+        EXPECT_EQ(h.take(c.close), E::none) << name;
+        EXPECT_EQ(h.hold(), Hold::paused) << name;
+        // Opened again out of play, the guide closes into play: the pause is not remembered.
+        h.take(I::key_up);
+        h.take(I::key_other);
+        ASSERT_EQ(h.hold(), Hold::play) << name;
+        h.take(c.open);
+        h.take(c.close);
+        EXPECT_EQ(h.hold(), Hold::play) << name;
+        EXPECT_FALSE(h.paused()) << name;
+    }
+    // A release or play going live forgets the pause under the guide.
+    Holds released = holds_in(Hold::paused);
+    released.take(I::key_guide);
+    released.release();
+    released.take(I::key_guide);
+    released.take(I::key_guide);
+    EXPECT_EQ(released.hold(), Hold::play);
 }
 
 TEST(Holds, TheTextOfTheKeyThatEndedAPauseGoesNowhereButTheNextKeysDoes) {
@@ -178,7 +249,8 @@ TEST(Holds, EachHoldShowsItsSignAndAReleaseEndsEveryHoldButTheCovers) {
     } signs[] = {{Hold::play, HoldSign::none},
                  {Hold::paused, HoldSign::pause},
                  {Hold::guide, HoldSign::guide},
-                 {Hold::asking, HoldSign::question}};
+                 {Hold::asking, HoldSign::question},
+                 {Hold::offer, HoldSign::offer}};
     for (const auto& s : signs) {
         Holds h = holds_in(s.hold);
         EXPECT_EQ(h.sign(), s.sign) << static_cast<int>(s.hold);

@@ -3,10 +3,13 @@
 // buttons enter the game as the keys' own codes; Start pauses, and the button that ends the pause
 // does nothing else; Back asks once over the picture, A then ends the game as Esc does, B goes on.
 // The same display lays a first start's hint over the fullscreen picture until the first button.
+// A held d-pad button (or the left stick past half its travel) repeats as a held key does, and a
+// joystick SDL has no mapping for is told once.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -55,10 +58,20 @@ class Pad : public testing::Test {
     void settle() {
         for (int i = 0; i < 3; ++i) display_->wait_for_input(screen_, keys_);
     }
+    // Down and up, both queued before the display looks: a press however busy the machine, never
+    // long enough held to repeat.
     void press(SDL_GameControllerButton button) {
         SDL_JoystickSetVirtualButton(joystick_, button, 1);
-        settle();
+        SDL_PumpEvents();
         SDL_JoystickSetVirtualButton(joystick_, button, 0);
+        SDL_PumpEvents();
+        settle();
+    }
+    void tilt(SDL_GameControllerAxis axis, int16_t value) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+        SDL_PumpEvents();
+        SDL_JoystickSetVirtualAxis(joystick_, axis, 0);
+        SDL_PumpEvents();
         settle();
     }
     std::vector<Key> taken() {
@@ -124,6 +137,17 @@ TEST_F(Pad, StartPausesAndTheButtonThatEndsThePauseDoesNothingElse) {
     EXPECT_EQ(taken(), std::vector<Key>{kKeyK});
 }
 
+// The pad's Guide keeps a pause: the guide opens over it and closes back into it.
+TEST_F(Pad, GuideKeepsAPause) {
+    press(SDL_CONTROLLER_BUTTON_START);
+    press(SDL_CONTROLLER_BUTTON_GUIDE);
+    press(SDL_CONTROLLER_BUTTON_GUIDE);
+    press(SDL_CONTROLLER_BUTTON_A);  // ends the pause, and nothing else
+    EXPECT_TRUE(taken().empty());
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(taken(), std::vector<Key>{kKeyK});
+}
+
 TEST_F(Pad, BackAsksOnceOverThePictureAndAEndsTheGameAsEsc) {
     EXPECT_NE(shown_at(20, 230), kQuestionColour);
     press(SDL_CONTROLLER_BUTTON_BACK);
@@ -136,6 +160,87 @@ TEST_F(Pad, BackAsksOnceOverThePictureAndAEndsTheGameAsEsc) {
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(taken(), std::vector<Key>{kKeyEsc});
     EXPECT_NE(shown_at(20, 230), kQuestionColour);
+}
+
+// Held, the d-pad's button gives its key at once and again as a held key repeats: not before
+// 500 ms, then 25 a second; let go, it gives no more.
+TEST_F(Pad, AHeldDpadButtonRepeatsAsAHeldKeyAndStopsWhenLetGo) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point pressed = Clock::now();
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    std::vector<Key> got;
+    const Clock::time_point limit = pressed + std::chrono::seconds(20);
+    while (got.size() < 4 && Clock::now() < limit) {
+        display_->wait_for_input(screen_, keys_);
+        for (const Key& k : taken()) got.push_back(k);
+    }
+    const auto held = Clock::now() - pressed;
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+    settle();
+    for (const Key& k : taken()) got.push_back(k);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got, std::vector<Key>(got.size(), kKeyRight));
+    // The press and three repeats take at least the delay and two intervals (the display counts
+    // in whole milliseconds, the press's own less than one early).
+    EXPECT_GE(held, std::chrono::milliseconds(500 + 2 * 40 - 1));
+    for (int i = 0; i < 3; ++i) settle();
+    EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(Pad, TheLeftStickPastHalfItsTravelIsTheDpad) {
+    const struct {
+        SDL_GameControllerAxis axis;
+        int16_t value;
+        std::vector<Key> keys;
+    } cases[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 30000, {kKeyRight}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -30000, {kKeyLeft}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {kKeyDown}},
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, {kKeyUp}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 12000, {}},  // under half its travel
+        {SDL_CONTROLLER_AXIS_LEFTY, -12000, {}},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 30000, {}},  // the right stick plays nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.axis) + " at " + std::to_string(c.value));
+        tilt(c.axis, c.value);
+        EXPECT_EQ(taken(), c.keys);
+    }
+}
+
+// A joystick without a mapping is told in one line naming it and the way to map it, once however
+// often it is plugged in; it plays nothing.
+TEST(UnknownPad, IsToldOnceInOneLine) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    static std::vector<std::string> lines;
+    lines.clear();
+    SdlDisplayOptions options;
+    options.scale = 1;
+    options.tell = [](const std::string& line) { lines.push_back(line); };
+    std::string error;
+    std::unique_ptr<SdlDisplay> display = SdlDisplay::open(options, error);
+    ASSERT_TRUE(display) << error;
+    Screen screen;
+    KeyQueue keys;
+    for (int plugged = 0; plugged < 2; ++plugged) {
+        const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        ASSERT_FALSE(SDL_IsGameController(device));
+        SDL_Joystick* joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        for (int i = 0; i < 3; ++i) display->wait_for_input(screen, keys);
+        SDL_JoystickSetVirtualButton(joystick, 0, 1);
+        for (int i = 0; i < 3; ++i) display->wait_for_input(screen, keys);
+        EXPECT_TRUE(keys.empty());
+        SDL_JoystickClose(joystick);
+        SDL_JoystickDetachVirtual(device);
+        for (int i = 0; i < 3; ++i) display->wait_for_input(screen, keys);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SDL_GAMECONTROLLERCONFIG"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"Virtual"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
 }
 
 // A first start's hint lies over the undimmed picture in fullscreen only, where no title bar

@@ -137,6 +137,9 @@ class SharpFill : public testing::TestWithParam<Way> {
         SdlDisplayOptions options;
         if (!sharp_fill) options.scale = 1;
         options.sharp_fill = sharp_fill;
+        open_with(options, w, h);
+    }
+    void open_with(const SdlDisplayOptions& options, int w, int h) {
         std::string error;
         display_ = SdlDisplay::open(options, error);
         ASSERT_TRUE(display_) << error;
@@ -267,6 +270,28 @@ TEST_P(SharpFill, F10SwitchesToExactWholePixelsAndBack) {
     press(SDLK_F10);
     expect_shows(sharp_fill_reference(rgb_of(screen_), 1900, 1400), 1900, 1400, 1);
     // A window key: the game never sees it.
+    EXPECT_TRUE(keys_.empty());
+}
+
+// Without a scale asked for, the picture fills the window by the rule: a window a little smaller
+// than twice the screen keeps a large picture. F10 then shows whole pixels alone and back, and
+// the title tells which way each time.
+TEST_P(SharpFill, TheFillRuleIsTheDefaultAndF10TellsItsWayInTheTitle) {
+    SdlDisplayOptions options;
+    options.fill_rule_words = "way: fill";
+    options.whole_pixels_words = "way: whole";
+    open_with(options, 1200, 900);
+    expect_shows(fill_reference(golden_, 1200, 900).pixels, 1200, 900, 1);
+    const std::string untold = SDL_GetWindowTitle(window_);
+    EXPECT_EQ(untold.find("way: "), std::string::npos) << untold;
+    press(SDLK_F10);
+    expect_shows(whole_pixels_reference(golden_, 1200, 900), 1200, 900, 0);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window_)).find("way: whole"), std::string::npos)
+        << SDL_GetWindowTitle(window_);
+    press(SDLK_F10);
+    expect_shows(fill_reference(golden_, 1200, 900).pixels, 1200, 900, 1);
+    EXPECT_NE(std::string(SDL_GetWindowTitle(window_)).find("way: fill"), std::string::npos)
+        << SDL_GetWindowTitle(window_);
     EXPECT_TRUE(keys_.empty());
 }
 

@@ -1,6 +1,7 @@
 // The farewell on a terminal: in the terminal's character set (UTF-8, Latin-1, or plain letters
-// where neither is there), always UTF-8 into files; and an error after it starts a line of its
-// own, on the terminal and in a file that holds both streams.
+// where neither is there) and ended with a line end, so that the shell's prompt starts a line of
+// its own; into files and pipes always UTF-8, its bytes as stored; and an error after it starts a
+// line of its own, on the terminal and in a file that holds both streams.
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -91,10 +93,10 @@ class Console : public testing::Test {
 TEST_F(Console, AUtf8TerminalGetsUtf8AndOneWithoutLatin1ThePlainLetters) {
     RunResult r = run_on_terminal(game(), "C.UTF-8");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kClearHome + std::string(kFarewell));
+    EXPECT_EQ(r.out, kClearHome + std::string(kFarewell) + "\n");
     r = run_on_terminal(game(), "C");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kClearHome + farewell_with("a", "o", "A"));
+    EXPECT_EQ(r.out, kClearHome + farewell_with("a", "o", "A") + "\n");
 }
 
 TEST_F(Console, ALatin1TerminalGetsLatin1) {
@@ -106,15 +108,24 @@ TEST_F(Console, ALatin1TerminalGetsLatin1) {
         GTEST_SKIP() << "localedef cannot make fi_FI.ISO-8859-1 here (the locales package)";
     const RunResult r = run_on_terminal(game(), "fi_FI.ISO-8859-1", locales);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, kClearHome + farewell_with("\xE4", "\xF6", "\xC4"));
+    EXPECT_EQ(r.out, kClearHome + farewell_with("\xE4", "\xF6", "\xC4") + "\n");
 }
 
-TEST_F(Console, FilesGetUtf8WhateverTheLocale) {
-    const std::string out = dir_ + "/out";
+TEST_F(Console, FilesAndPipesGetUtf8WhateverTheLocaleAndNoLineEndAfter) {
     std::string command = "LC_ALL=C '" PORSSIPELI_BINARY "'";
     for (const std::string& a : game()) command += " '" + a + "'";
+    // Into a file.
+    const std::string out = dir_ + "/out";
     ASSERT_EQ(std::system((command + " >'" + out + "' 2>&1").c_str()), 0);
     EXPECT_EQ(read_file(out), kFarewell);
+    // Into a pipe, read to its end.
+    std::string piped;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) piped.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(piped, kFarewell);
 }
 
 TEST_F(Console, AnErrorAfterTheFarewellStartsALineOfItsOwn) {

@@ -5,7 +5,9 @@
 // reads and a flood of keys leave the game playing; hidden, a waiting game sleeps; a window
 // destroyed by another program ends the run as a close does; and a live
 // game's record replays headless to the same bytes of dump and screenshot.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +177,55 @@ INSTANTIATE_TEST_SUITE_P(Winner, WinnerBoxEnding,
                              return std::string(ending_name(info.param));
                          });
 
+// The id of the game's window on a server of the test's own, once it is there (hidden too, when
+// asked); empty when it never came.
+std::string window_on(const XServer& server, const Game& g, bool hidden = false) {
+    const std::string search = "DISPLAY=" + server.display() + " xdotool search " +
+                               (hidden ? "" : "--onlyvisible ") + "--pid " + std::to_string(g.pid) +
+                               " 2>/dev/null";
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        std::istringstream ids(command_output(search));
+        std::string id;
+        if (ids >> id) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
+void type_keys_on(const XServer& server, const std::string& window, const std::string& keys) {
+    if (keys.empty()) return;
+    ASSERT_EQ(std::system(("DISPLAY=" + server.display() + " xdotool windowfocus " + window +
+                           " key --delay 60 " + keys)
+                              .c_str()),
+              0);
+}
+
+// Waits (a while at most) for the window's title to say that the game is paused.
+bool title_says_paused(const XServer& server, const std::string& window) {
+    const std::string name = "DISPLAY=" + server.display() + " xdotool getwindowname " + window;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        const std::string title = command_output(name);
+        if (title.find("tauko") != std::string::npos || title.find("paused") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+constexpr const char* kLostLine =
+    "porssipeli: the connection to the display was lost; the game ends\n";
+
+// Whether another process could lock the file now (as a later --continue would).
+bool unlocked(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
 TEST_F(Window, ALostDisplayEndsTheRunAsACloseDoes) {
     XServer server;  // a server of this test's own, to end under the game
     ASSERT_FALSE(server.display().empty());
@@ -186,28 +237,86 @@ TEST_F(Window, ALostDisplayEndsTheRunAsACloseDoes) {
                          "--screenshot", "shot.png"},
                         options);
     // Into play by keys typed on that server.
-    std::string id;
-    for (int i = 0; i < 300 && id.empty(); ++i) {
-        id = command_output("DISPLAY=" + server.display() +
-                            " xdotool search --onlyvisible --name '^porssipeli$' 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::string id = window_on(server, g);
     ASSERT_FALSE(id.empty()) << g.err();
-    id = id.substr(0, id.find('\n'));
-    ASSERT_EQ(std::system(("DISPLAY=" + server.display() + " xdotool windowfocus " + id +
-                           " key --delay 60 space space")
-                              .c_str()),
-              0);
+    type_keys_on(server, id, "space space");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     server.stop();
     wait_for_end(g, std::chrono::seconds(30));
     expect_clean_end(g);
-    EXPECT_EQ(g.err(), "porssipeli: the connection to the display was lost; the game ends\n");
+    EXPECT_EQ(g.err(), kLostLine);
     const nlohmann::json dump = read_json(dir + "/dump.json");
     EXPECT_EQ(dump["end"], "closed");
     EXPECT_EQ(recorded_keys(dir + "/rec.txt").back(), "esc");
     EXPECT_EQ(last_recorded_pass(dir + "/rec.txt") + 1, dump["passes"]);
     EXPECT_EQ(read_png_indexes(dir + "/shot.png").size(), 640u * 480u);
+}
+
+// A continued game's record replays unseen, its window hidden: the display lost while it runs
+// (a 30 MB record, whose replay takes many seconds) ends the run at once, with the farewell and
+// exit 0, the record unchanged and no longer locked.
+TEST_F(Window, ALostDisplayEndsAContinuedGamesUnseenReplay) {
+    XServer server;
+    ASSERT_FALSE(server.display().empty());
+    const std::string dir = temp_dir("window-lost-replay");
+    std::string record = "seed 4\n# live keys\n0 space\n0 space\n";
+    for (int pass = 1; pass < 2'500'000; ++pass) record += std::to_string(pass) + " right\n";
+    write_file(dir + "/rec.txt", record);
+    GameOptions options;
+    options.display = server.display();
+    Game g = start_game(dir, {"--continue", "rec.txt"}, options);
+    ASSERT_FALSE(window_on(server, g, true).empty()) << g.err();
+    const auto lost = Clock::now();
+    server.stop();
+    wait_for_end(g, std::chrono::seconds(60));
+    const double took = std::chrono::duration<double>(Clock::now() - lost).count();
+    std::printf("the replay ended %.2f s after its display was lost\n", took);
+    expect_clean_end(g);
+    EXPECT_EQ(g.err(), kLostLine);
+    // A limit a loaded machine keeps: the whole replay takes far longer.
+    EXPECT_LT(took, 20.0);
+    EXPECT_EQ(read_file(dir + "/rec.txt"), record);
+    EXPECT_TRUE(unlocked(dir + "/rec.txt"));
+}
+
+// The display lost on every kind of screen the window shows ends the run as a close does.
+TEST_F(Window, ALostDisplayEndsEveryState) {
+    const std::string record =
+        "seed 4242\n# live keys\n0 space\n0 space\n40 down\n300 right\n"
+        "# at 3000\n5000 minus\n9000 right\n# at 20000\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* keys;  // typed before the display goes
+        bool held;         // and the title then says the game is paused
+    } cases[] = {
+        {"title", {"--seed", "36"}, "", false},
+        {"guide", {"--seed", "36"}, "F1", false},
+        {"pause", {"--seed", "36"}, "space space Pause", true},
+        {"continued, held", {"--continue", "rec.txt"}, "", true},
+        {"watch", {"--watch", "rec.txt"}, "", false},
+        {"watch paused", {"--watch", "rec.txt"}, "space", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XServer server;
+        ASSERT_FALSE(server.display().empty());
+        const std::string dir = temp_dir("window-lost-state");
+        write_file(dir + "/rec.txt", record);
+        GameOptions options;
+        options.display = server.display();
+        Game g = start_game(dir, c.args, options);
+        const std::string id = window_on(server, g);
+        ASSERT_FALSE(id.empty()) << g.err();
+        type_keys_on(server, id, c.keys);
+        EXPECT_TRUE(!c.held || title_says_paused(server, id)) << g.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.stop();
+        wait_for_end(g, std::chrono::seconds(30));
+        expect_clean_end(g);
+        EXPECT_EQ(g.err(), kLostLine);
+        EXPECT_TRUE(unlocked(dir + "/rec.txt"));
+    }
 }
 
 TEST_F(Window, WithoutADisplayAnOldRecordIsLeftAsItWas) {

@@ -483,3 +483,40 @@ TEST_F(Window, AFailingRecordIsToldWhenItFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits (a while at most) until the record holds the key and a progress mark at or past its pass.
+bool written_with_mark(const std::string& record, const std::string& key) {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> keys = recorded_keys(record);
+        if (!keys.empty() && keys.back() == key &&
+            last_mark(record) >= static_cast<int64_t>(last_recorded_pass(record)))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Paused, or under the guide, the game's record is written at once: the key typed just before
+// the hold reaches the file with a mark of the pass, while the game stands held (a hold hands
+// nothing on by the second, so before, the key waited for the hold's end).
+TEST_F(Window, AHeldGamesRecordIsWrittenAtOnce) {
+    for (const char* hold : {"Pause", "F1"}) {
+        SCOPED_TRACE(hold);
+        const std::string dir = temp_dir("window-held");
+        Game g = start_game(dir, {"--seed", "37", "--record", "rec.txt"});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        type_keys(window, "space space");
+        ASSERT_TRUE(written_with_mark(dir + "/rec.txt", "space"));  // play's first mark
+        type_keys(window, std::string("Down ") + hold);
+        EXPECT_TRUE(written_with_mark(dir + "/rec.txt", "down")) << read_file(dir + "/rec.txt");
+        ASSERT_EQ(x11_window(g, "close"), 0);
+        wait_for_end(g);
+        expect_clean_end(g);
+    }
+}
+
+}  // namespace

@@ -43,18 +43,20 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
-// A sign laid over the picture: where it lies (screen pixels, corners included), and the
-// colours it is drawn in.
+// A sign laid over the picture: where it lies (screen pixels, corners included), the colours it
+// is drawn in, and whether the rest of the picture is dimmed under it.
 struct SignOver {
     SignArea area;
     std::vector<uint8_t> colours;
+    bool dims;
 };
-const SignOver kPauseSign{kPauseSignArea, {1, 14, 15}};  // blue, yellow, white
-const SignOver kGuide{kGuideArea, {1, 10, 11, 14, 15}};  // and light green and light cyan
+// The paused picture stays readable around its sign.
+const SignOver kPauseSign{kPauseSignArea, {1, 14, 15}, false};  // blue, yellow, white
+const SignOver kGuide{kGuideArea, {1, 10, 11, 14, 15}, true};   // and light green and light cyan
 
 // The window's picture is the screen, each pixel a scale x scale square; with a sign over it,
-// the sign's area in the sign's colours (each of them seen) and the rest of the picture dimmed by
-// the display's stipple of black.
+// the sign's area in the sign's colours (each of them seen) and the rest of the picture as it is,
+// or dimmed by the display's stipple of black where the sign dims it.
 void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& screen, int scale,
                              const SignOver* sign = nullptr) {
     const int width = 640 * scale, height = 480 * scale;
@@ -81,7 +83,8 @@ void expect_shows_the_screen(const Picture& shown, const std::vector<uint8_t>& s
                 continue;
             }
             const uint8_t index = screen[static_cast<size_t>(sy * 640 + sx)];
-            const uint32_t want = palette_colour(sign && dimmed_out(sx, sy) ? 0 : index);
+            const uint32_t want =
+                palette_colour(sign && sign->dims && dimmed_out(sx, sy) ? 0 : index);
             wrong += got != want;
             if (index < 16 && !seen[index]) {
                 seen[index] = true;
@@ -283,8 +286,9 @@ std::string wait_for_title(const std::string& window, const std::regex& want) {
     return title;
 }
 
-// P holds the game with the pause sign over the dimmed picture; F1 then shows the guide over it,
-// the game still held. F12 saves the game's screen alone, the same both times.
+// P holds the game with the pause sign over the picture; F1 then shows the guide over it, the game
+// still held, and F1 again closes it back into the pause. F12 saves the game's screen alone, the
+// same every time.
 TEST_F(Window, TheGuideAndThePauseSignLieOverThePictureAlone) {
     const std::string dir = temp_dir("window-signs");
     write_file(dir + "/script.txt", "0 space\n0 space\n1000000 esc\n");
@@ -301,16 +305,18 @@ TEST_F(Window, TheGuideAndThePauseSignLieOverThePictureAlone) {
     ASSERT_EQ(x11_window(g, "grab", dir + "/guide.ppm"), 0);
     type_keys(window, "F12 F1");
     settle();
-    // The guide gone and the game going on, the window shows the screen alone again.
-    type_keys(window, "Pause");
+    ASSERT_EQ(x11_window(g, "grab", dir + "/back.ppm"), 0);
+    type_keys(window, "F12");
     settle();
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
     const std::vector<uint8_t> paused = read_png_indexes(screenshot_path(dir, 1));
     EXPECT_EQ(read_png_indexes(screenshot_path(dir, 2)), paused);
+    EXPECT_EQ(read_png_indexes(screenshot_path(dir, 3)), paused);
     expect_shows_the_screen(read_ppm(dir + "/paused.ppm"), paused, 1, &kPauseSign);
     expect_shows_the_screen(read_ppm(dir + "/guide.ppm"), paused, 1, &kGuide);
+    expect_shows_the_screen(read_ppm(dir + "/back.ppm"), paused, 1, &kPauseSign);
 }
 
 // The window's own keys, F1 and P among them, never reach the game nor its record, on any screen;
@@ -427,6 +433,65 @@ TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
     const std::regex paused("porssipeli - tauko");
     EXPECT_TRUE(std::regex_match(wait_for_title(window, paused), paused));
     // The date stands still while the game is held.
+    type_keys(window, "x");
+    EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+}
+
+// The game's screen in F12's screenshot number n, once it is written whole (off the tick loop):
+// empty when it does not come within ten seconds.
+std::vector<uint8_t> screenshot_of(const std::string& dir, int n) {
+    const std::string path = screenshot_path(dir, n);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint8_t> pixels;
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A file still being written does not read (libpng wants its end).
+        pixels = read_png_indexes(path);
+        if (!pixels.empty()) break;
+    }
+    return pixels;
+}
+
+// Every key of the window pressed in a pause keeps it as it is: the game's screen stands still
+// through them all (at 7.7 game days a second its clock would move) and the title tells the
+// pause; then a key of the game resumes it.
+TEST_F(Window, EveryWindowKeyKeepsAPauseAndOnlyAGameKeyEndsIt) {
+    const std::string dir = temp_dir("window-pause-keys");
+    std::string script = "0 space\n0 space\n";
+    for (int pass = 1; pass <= 30; ++pass) script += std::to_string(pass) + " minus\n";
+    write_file(dir + "/script.txt", script + "100000000 esc\n");
+    Game g = start_game(dir, {"--seed", "15", "--keys", "script.txt", "--scale", "1"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::regex playing("porssipeli - 7,7 pv/s - .*");
+    ASSERT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
+    type_keys(window, "p F12");
+    const std::vector<uint8_t> paused = screenshot_of(dir, 1);
+    ASSERT_FALSE(paused.empty());
+    // Each in pairs where a second press undoes the first: the guide, the picture's way,
+    // fullscreen by both of its keys; and a screenshot. The pad's Guide has its own test.
+    const char* const window_keys[] = {"F1 F1", "F10 F10", "F11 F11", "alt+Return alt+Return",
+                                       "F12"};
+    int shots = 1;
+    for (const char* keys : window_keys) {
+        SCOPED_TRACE(keys);
+        type_keys(window, keys);
+        if (std::string(keys) == "F12") ++shots;
+        type_keys(window, "F12");
+        EXPECT_EQ(screenshot_of(dir, ++shots), paused);
+    }
+    // The title tells the pause once the notices are over.
+    const std::regex held("porssipeli - tauko");
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    std::string title = window_title(window);
+    while (!std::regex_match(title, held) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        title = window_title(window);
+    }
+    EXPECT_TRUE(std::regex_match(title, held)) << title;
     type_keys(window, "x");
     EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));
     ASSERT_EQ(x11_window(g, "close"), 0);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "shell/overlays.h"
 #include "window_util.h"
 
 namespace {
@@ -179,6 +180,20 @@ TEST_F(Window, AWonGamesWatchEndsOnTheWinnersBox) {
     EXPECT_EQ(read_file(dir + "/dump.json"), replay.dump);
     EXPECT_EQ(read_png_indexes(dir + "/screen.png"), replay.screen);
     EXPECT_EQ(watched, replay.screen);
+    // The end sign lies over the box's key line, whose q does nothing in a watch: every white
+    // pixel of the box's lower part (the line's letters) is under it.
+    ASSERT_EQ(watched.size(), 640u * 480u);
+    int line = 0, uncovered = 0;
+    for (int y = 330; y < 398; ++y) {
+        for (int x = 24; x < 340; ++x) {
+            if (watched[static_cast<size_t>(y) * 640 + x] != 15) continue;
+            ++line;
+            uncovered += x < kRecordEndArea.left || x > kRecordEndArea.right ||
+                         y < kRecordEndArea.top || y > kRecordEndArea.bottom;
+        }
+    }
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(uncovered, 0);
 }
 
 // Closing the window or a signal ends a watch as Esc does, the farewell printed and the files

@@ -1,5 +1,7 @@
-// The window's scale under a real window manager (openbox), where a dock's strip is left out of
-// the usable desktop area: the scale is held to the area the dock leaves, not to the display.
+// The window under a real window manager (openbox): its scale, where a dock's strip is left out
+// of the usable desktop area, is held to the area the dock leaves, not to the display; and
+// destroyed by another program, it ends the run as a close does, with no word of the pictures
+// that the server then refuses for it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -114,7 +116,10 @@ TEST_F(Window, ScaleIsHeldToTheAreaThatTheWindowManagerLeavesBesideADock) {
     const auto run = [](const Case& c) {
         SCOPED_TRACE(c.args.empty() ? "default" : c.args.back());
         const std::string dir = temp_dir("window-work-area-game");
-        Game g = start_game(dir, c.args);
+        // Recorded beside it: a game kept in the state folder would be offered at the next start.
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--record", "keys.txt"});
+        Game g = start_game(dir, args);
         const std::string window = find_window(g);
         ASSERT_FALSE(window.empty()) << g.err();
         const std::string geometry = command_output("xdotool getwindowgeometry --shell " + window);
@@ -139,5 +144,34 @@ TEST_F(Window, ScaleIsHeldToTheAreaThatTheWindowManagerLeavesBesideADock) {
     ASSERT_EQ(wait_for_work_area("0 40 1600 984\n"), "0 40 1600 984\n")
         << "the dock's strip did not leave the work area: " << read_file(home + "/dock.log");
     for (const Case& c : beside_dock) run(c);
+    EXPECT_TRUE(manager.running()) << read_file(home + "/openbox.log");
+}
+
+// Under a window manager, the picture sent as another program destroys the window comes back
+// refused (an unknown drawable): that belongs to the window going, and nothing is said of it.
+TEST_F(Window, AWindowDestroyedUnderAWindowManagerEndsWithoutAWord) {
+    if (!installed("openbox"))
+        GTEST_SKIP() << "openbox is not installed (make deps-test): a window destroyed under a "
+                        "window manager goes untested";
+    OwnDisplay display("1280x1024x24");
+    ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+    const std::string home = temp_dir("window-destroyed-managed");
+    Background manager({"openbox", "--sm-disable"}, home, home + "/openbox.log");
+    ASSERT_EQ(wait_for_work_area("0 0 1280 1024\n"), "0 0 1280 1024\n")
+        << "openbox did not announce the work area: " << read_file(home + "/openbox.log");
+    // Whether the refusal comes depends on where the picture's way is: a few games.
+    for (int game = 0; game < 4; ++game) {
+        SCOPED_TRACE(game);
+        const std::string dir = temp_dir("window-destroyed-managed-game");
+        Game g = start_game(dir, {"--seed", "3", "--dump-state", "dump.json"});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        type_keys(window, "space space");
+        ASSERT_EQ(std::system(("xdotool windowclose " + window).c_str()), 0);
+        wait_for_end(g, std::chrono::seconds(20));
+        expect_clean_end(g);
+        EXPECT_EQ(g.err(), "");
+        EXPECT_EQ(read_json(dir + "/dump.json")["end"], "closed");
+    }
     EXPECT_TRUE(manager.running()) << read_file(home + "/openbox.log");
 }

@@ -54,15 +54,28 @@ check_game_runs() {
   grep -Eq '"days_run": 2,' "$work/dump.json" || fail "the dump does not hold 2 days run"
 }
 
+# group_key FILE GROUP KEY: the value of KEY (a sed pattern) in the [GROUP] of a desktop entry.
+group_key() {
+  sed -n "/^\[$2\]\$/,/^\[/s/^$3=//p" "$1"
+}
+
 # check_desktop_entry ROOT PREFIX: valid, and Exec names the binary this install put there.
 check_desktop_entry() {
   local root=$1 prefix=$2
   local entry=$root$prefix/share/applications/porssipeli.desktop
   desktop-file-validate "$entry" || fail "desktop-file-validate refuses $entry"
   local exec
-  exec=$(sed -n 's/^Exec=//p' "$entry")
+  exec=$(group_key "$entry" 'Desktop Entry' Exec)
   [ "$exec" = "$prefix/games/porssipeli" ] || fail "Exec is '$exec', not $prefix/games/porssipeli"
   [ -x "$root$exec" ] || fail "Exec names $exec, which was not installed"
+  # The menu's way back into the saved game.
+  grep -qx 'Actions=continue;' "$entry" || fail "the entry has no Continue action"
+  local action
+  action=$(group_key "$entry" 'Desktop Action continue' Exec)
+  [ "$action" = "$prefix/games/porssipeli --continue" ] ||
+    fail "the Continue action runs '$action', not $prefix/games/porssipeli --continue"
+  [ -n "$(group_key "$entry" 'Desktop Action continue' 'Name\[fi\]')" ] ||
+    fail "the Continue action has no Finnish name"
   local icon
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$root$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no icon named '$icon'"
@@ -83,6 +96,8 @@ check_metainfo() {
   if grep -q '<url\|<screenshot' "$meta" && grep -q '^homepage=https://example\.org' "$source_dir/packaging/identity"; then
     fail "the metadata names a placeholder URL"
   fi
+  grep -q 'continue the game later from the menu' "$meta" ||
+    fail "the metadata does not say that a game is saved and can be continued"
   local launchable icon
   launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$meta")
   [ -f "$share/applications/$launchable" ] || fail "the metadata launches '$launchable', not installed"

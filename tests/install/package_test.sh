@@ -41,7 +41,7 @@ if command -v hardening-check >/dev/null; then
 else
   echo "hardening-check (devscripts, of the test set) is missing: the hardening is not checked"
 fi
-exec_line=$(grep '^Exec=' "$work/root/usr/share/applications/porssipeli.desktop")
+exec_line=$(grep -m1 '^Exec=' "$work/root/usr/share/applications/porssipeli.desktop")
 [ "$exec_line" = "Exec=/usr/games/porssipeli" ] || fail "the packaged desktop entry has $exec_line"
 
 field() { dpkg-deb -f "$deb" "$1"; }

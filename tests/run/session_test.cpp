@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "display/headless_display.h"
 #include "display/pacing.h"
+#include "host/record_file.h"
 #include "platform/keyboard.h"
 #include "platform/run_control.h"
 #include "platform/screen.h"
@@ -150,8 +152,16 @@ class FakeWindow final : public Display {
     void on_pass(Screen&, KeyQueue& keys) override {
         ++passes_seen;
         if (passes_seen == type_at_seen_pass) keys.push(typed);
+        if (passes_seen == hold_at_seen_pass) held_now();
+        if (passes_seen == f9_at_seen_pass) f9 = true;
     }
-    void wait_for_input(Screen&, KeyQueue&) override {}
+    void wait_for_input(Screen&, KeyQueue&) override {
+        ++waits;
+        if (f9_at_wait) f9 = true;
+        if (close_at_wait) closing = true;
+    }
+    bool switches_language() const override { return true; }
+    bool take_language_switch() override { return std::exchange(f9, false); }
     bool has_live_keys() const override { return true; }
     bool closed() const override { return closing; }
     void begin_live(Screen&) override {
@@ -161,10 +171,17 @@ class FakeWindow final : public Display {
 
     int passes_seen = 0;
     int type_at_seen_pass = -1;
+    int hold_at_seen_pass = -1;  // paused there, or the focus lost
     Key typed{false, 'x'};
     int live_at_pass = -1;
     int lives = 0;
     bool closing = false;
+    // F9 pressed: in the pass seen so many, or in a blocking read's wait.
+    int f9_at_seen_pass = -1;
+    bool f9_at_wait = false;
+    bool close_at_wait = false;
+    bool f9 = false;
+    int waits = 0;
 };
 
 struct ReplayRun {
@@ -320,4 +337,159 @@ TEST(Session, AWindowsRunHandsTheRecordOnOnceASecondByTheClockItIsGiven) {
     std::remove(path.c_str());
 }
 
+// The window holds the game (a pause, the guide) or loses its focus: the record's lines and a
+// mark of the pass reach the file at once, not at the next second of the clock, which a hold
+// never comes to.
+TEST(Session, AHoldWritesTheRecordAndAMarkAtOnce) {
+    const std::string path = ::testing::TempDir() + "session_hold_record.txt";
+    struct Case {
+        int hold_at_seen_pass;
+        const char* record;  // after 8 passes, the clock standing still
+    };
+    const Case cases[] = {
+        {-1, "seed 4\n0 space\n0 space\n# at 0\n"},
+        {6, "seed 4\n0 space\n0 space\n# at 0\n3 right\n# at 5\n"},
+        {2, "seed 4\n0 space\n0 space\n# at 0\n# at 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold_at_seen_pass);
+        RecordFile file;
+        std::string why;
+        ASSERT_TRUE(file.open_for_record(path, why)) << why;
+        KeyRecorder recorder;
+        ASSERT_TRUE(recorder.start(std::move(file), 4, RecordStyle{true, false}));
+        {
+            Screen screen;
+            FakeWindow window;
+            window.hold_at_seen_pass = c.hold_at_seen_pass;
+            const KeyScript script = script_of({{0, kKeySpace}, {0, kKeySpace}, {3, kKeyRight}});
+            SetClock clock;
+            SessionOptions o;
+            o.display = &window;
+            o.script = &script;
+            o.recorder = &recorder;
+            o.clock = &clock;
+            Session session(screen, o);
+            EXPECT_EQ(getch(), ' ');
+            EXPECT_EQ(getch(), ' ');
+            poll_passes(8);
+            EXPECT_EQ(read_text(path), c.record);
+        }
+        recorder.close();
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
+
+// F9 ends the run for the other language where it came: at the start of a pass, or at a blocking
+// read of the pass that comes next; the keys read so far are kept at their passes, and nothing of
+// the ending reaches the record.
+TEST(Session, F9EndsTheRunAtItsPassWithTheKeysReadAndNothingRecorded) {
+    const std::string path = ::testing::TempDir() + "session_f9.txt";
+    KeyRecorder recorder;
+    ASSERT_TRUE(recorder.open(path, 5));
+    {
+        Screen screen;
+        FakeWindow window;
+        window.type_at_seen_pass = 3;  // a live key in pass 2
+        window.f9_at_seen_pass = 4;    // F9 in pass 3
+        const KeyScript script = script_of({{0, kKeySpace}, {1, kKeyDown}});
+        SessionOptions o;
+        o.display = &window;
+        o.script = &script;
+        o.recorder = &recorder;
+        Session session(screen, o);
+        EXPECT_EQ(poll_passes(3), (std::vector<int>{' ', key_number(kKeyDown), 'x'}));
+        EXPECT_EQ(poll_passes(1), std::vector<int>{kKeyEsc.code});
+        EXPECT_TRUE(quit_requested());
+        EXPECT_EQ(session.end_reason(), EndReason::language);
+        EXPECT_EQ(session.switch_pass(), 3u);
+        EXPECT_FALSE(session.switch_at_read());
+        const std::vector<KeyEvent> read = session.keys_read();
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[1].pass, 1u);
+        EXPECT_EQ(read[1].key, kKeyDown);
+        EXPECT_EQ(read[2].pass, 2u);
+        EXPECT_EQ(read[2].key, window.typed);
+    }
+    ASSERT_TRUE(recorder.close());
+    EXPECT_EQ(read_text(path), "seed 5\n0 space\n1 down\n2 120\n");
+    {
+        Screen screen;
+        FakeWindow window;
+        window.f9_at_wait = true;
+        const KeyScript script = script_of({{0, kKeySpace}});
+        SessionOptions o;
+        o.display = &window;
+        o.script = &script;
+        Session session(screen, o);
+        EXPECT_EQ(getch(), ' ');
+        EXPECT_EQ(getch(), kKeyEsc.code);  // the help screen's read: F9 while it waits
+        EXPECT_EQ(session.end_reason(), EndReason::language);
+        EXPECT_EQ(session.switch_pass(), 0u);
+        EXPECT_TRUE(session.switch_at_read());
+        EXPECT_EQ(window.waits, 1);
+    }
+    std::remove(path.c_str());
+}
+
+// The run after F9: the keys read replayed unseen and unrecorded, live at the pass of F9 even
+// while a key script's keys remain, which are then read at their passes and recorded; at a
+// blocking read of that pass when F9 came in one, where a continued game would end instead.
+TEST(Session, AfterF9TheReplayGoesLiveAtItsPassAndTheScriptGoesOnRecorded) {
+    const std::string path = ::testing::TempDir() + "session_f9_replay.txt";
+    KeyRecorder recorder;
+    ASSERT_TRUE(recorder.open(path, 5));
+    {
+        Screen screen;
+        FakeWindow window;
+        // Replayed: space at 0, Down at 1; the script's rest: Right at 4.
+        const KeyScript script = script_of({{0, kKeySpace}, {1, kKeyDown}, {4, kKeyRight}});
+        SessionOptions o;
+        o.display = &window;
+        o.script = &script;
+        o.recorder = &recorder;
+        o.replay = true;
+        o.resume_pass = 3;
+        o.replay_events = 2;
+        Session session(screen, o);
+        EXPECT_EQ(poll_passes(6),
+                  (std::vector<int>{' ', key_number(kKeyDown), -1, -1, key_number(kKeyRight), -1}));
+        EXPECT_EQ(window.lives, 1);
+        EXPECT_EQ(window.passes_seen, 3);  // passes 3, 4 and 5
+        EXPECT_FALSE(session.replaying());
+    }
+    ASSERT_TRUE(recorder.close());
+    EXPECT_EQ(read_text(path), "seed 5\n4 right\n");
+    for (const bool live_at_read : {false, true}) {
+        SCOPED_TRACE(live_at_read);
+        Screen screen;
+        FakeWindow window;
+        window.type_at_seen_pass = -1;
+        const KeyScript script = script_of({{0, kKeySpace}});
+        SessionOptions o;
+        o.display = &window;
+        o.script = &script;
+        o.replay = true;
+        o.resume_pass = 0;
+        o.replay_events = 1;
+        o.live_at_read = live_at_read;
+        Session session(screen, o);
+        EXPECT_EQ(getch(), ' ');
+        if (!live_at_read) {
+            EXPECT_EQ(getch(), kKeyEsc.code);
+            EXPECT_EQ(session.end_reason(), EndReason::keys_exhausted);
+            EXPECT_EQ(window.lives, 0);
+            continue;
+        }
+        EXPECT_FALSE(kbhit());
+        // The read waits live for the window's keys, until the window closes.
+        window.close_at_wait = true;
+        EXPECT_EQ(getch(), kKeyEsc.code);
+        EXPECT_EQ(window.lives, 1);
+        EXPECT_EQ(window.waits, 1);
+        EXPECT_EQ(session.end_reason(), EndReason::closed);
+    }
+    std::remove(path.c_str());
+}

@@ -103,6 +103,72 @@ TEST(Watch, RightRunsUnseenToTheNextDaysStartAndLeftReplaysToThePreviousOnes) {
     }
 }
 
+// F9 plays the game again from its start, unseen up to its pass, where the watch comes back paused
+// and shows that very pass at any speed; at the end too, which it leaves for the replay.
+TEST(Watch, F9ReplaysUnseenToItsPassAndComesBackPaused) {
+    for (const bool at_end : {false, true}) {
+        for (const unsigned faster : {0u, 3u}) {
+            SCOPED_TRACE(testing::Message()
+                         << "at end " << at_end << ", speed x" << (1u << faster));
+            Watch watch(1000);
+            for (unsigned i = 0; i < faster; ++i) watch.press(kKeyMinus, 1);
+            if (at_end) watch.reach_end();
+            watch.switch_language(at_end ? watch.end_pass() : 40);
+            EXPECT_TRUE(watch.language_due());
+            EXPECT_TRUE(watch.restart_due());
+            EXPECT_TRUE(watch.ends_game());
+            EXPECT_TRUE(watch.paused());
+            EXPECT_FALSE(watch.at_end());
+            watch.restarted();
+            watch.language_switched();
+            EXPECT_FALSE(watch.language_due());
+            const uint64_t target = at_end ? 1000 : 40;
+            // A day's start on the way ends nothing.
+            watch.day_began(1);
+            for (uint64_t pass = 0; pass < target; ++pass) {
+                watch.pass_began(pass);
+                EXPECT_TRUE(watch.unseen()) << pass;
+                EXPECT_FALSE(watch.shows_pass()) << pass;
+            }
+            watch.pass_began(target);
+            EXPECT_FALSE(watch.unseen());
+            EXPECT_TRUE(watch.shows_pass());
+            EXPECT_TRUE(watch.paused());
+            EXPECT_EQ(watch.speed(), 1u << faster);
+        }
+    }
+}
+
+// Quick presses, before the jumps of the earlier ones have arrived, each count from where those
+// arrive: none is lost, at the record's end as elsewhere.
+TEST(Watch, EachQuickPressIsOneDayFromWhereTheJumpsBeforeItArrive) {
+    const struct {
+        const char* name;
+        bool at_end;
+        uint64_t days_run;
+        std::vector<Key> keys;
+        uint64_t target;
+        bool restart;
+    } cases[] = {
+        {"three Lefts", false, 9, {kKeyLeft, kKeyLeft, kKeyLeft}, 6, true},
+        {"two Rights", false, 5, {kKeyRight, kKeyRight}, 7, false},
+        {"Right then Left", false, 5, {kKeyRight, kKeyLeft}, 5, true},
+        {"Left then Right", false, 5, {kKeyLeft, kKeyRight}, 5, true},
+        {"Lefts past the first day", false, 3, {kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft}, 1, true},
+        {"two Lefts at the end", true, 9, {kKeyLeft, kKeyLeft}, 7, true},
+        {"Left and Right at the end", true, 9, {kKeyLeft, kKeyLeft, kKeyRight}, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watch watch(1000);
+        if (c.at_end) watch.reach_end();
+        press_all(watch, c.keys, c.days_run);
+        EXPECT_EQ(watch.target_day(), c.target);
+        EXPECT_EQ(watch.restart_due(), c.restart);
+        EXPECT_FALSE(watch.at_end());
+    }
+}
+
 TEST(Watch, AtTheEndOnlyEscAndLeftDoAnything) {
     Watch watch(1000);
     watch.press(kKeyMinus, 3);

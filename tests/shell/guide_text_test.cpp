@@ -50,14 +50,10 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
 }
 
 std::vector<std::string> all_texts(const SignTexts& t) {
-    std::vector<std::string> texts = {t.guide_end,
-                                      t.pause,
-                                      t.hint,
-                                      t.end_question,
-                                      t.end_answers,
-                                      t.record_end,
-                                      t.screenshot_saved,
-                                      t.screenshot_failed};
+    std::vector<std::string> texts = {t.guide_end,  t.watch_guide_end,  t.pause,
+                                      t.hint,       t.end_question,     t.end_answers,
+                                      t.record_end, t.screenshot_saved, t.screenshot_failed,
+                                      t.fill_rule,  t.whole_pixels};
     for (const auto& [guide, lines] :
          {std::pair{t.guide, t.guide_lines}, {t.watch_guide, t.watch_guide_lines}}) {
         for (size_t i = 0; i < lines; ++i) {
@@ -79,8 +75,8 @@ TEST(GuideText, EveryTextIsInTheCodePageAndTheGuideNamesEveryKey) {
         for (size_t i = 0; i < t.guide_lines; ++i)
             if (t.guide[i].kind == GuideLine::key) keys += std::string(t.guide[i].left) + " | ";
         // The game's keys in lower case, where case matters, and the window's.
-        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F10", "F11",
-                                "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
+        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F9", "F10",
+                                "F11", "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
             EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
     }
 }
@@ -96,14 +92,17 @@ TEST(GuideText, TheWatchsGuideNamesItsKeysAndTheWindowsInBothLanguages) {
                 named += std::string(t.watch_guide[i].left) + " | ";
                 keys[language == Language::finnish].emplace_back(t.watch_guide[i].left);
             }
-        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F10", "F11", "F12"})
+        for (const char* key : {"+ / -", "Esc", "F1", "Pause", "F9", "F10", "F11", "F12"})
             EXPECT_NE(named.find(key), std::string::npos) << key << " in " << named;
+        // Its last line leads back to the watch, not to a game.
+        EXPECT_STRNE(t.watch_guide_end, t.guide_end);
     }
-    EXPECT_EQ(keys[0], (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
-                                                 "P or Pause", "F10", "F11, Alt+Enter", "F12"}));
+    EXPECT_EQ(keys[0],
+              (std::vector<std::string>{"Space", "+ / -", "Right", "Left", "Esc", "F1",
+                                        "P or Pause", "F9", "F10", "F11, Alt+Enter", "F12"}));
     EXPECT_EQ(keys[1],
               (std::vector<std::string>{"Välilyönti", "+ / -", "Oikea", "Vasen", "Esc", "F1",
-                                        "P tai Pause", "F10", "F11, Alt+Enter", "F12"}));
+                                        "P tai Pause", "F9", "F10", "F11, Alt+Enter", "F12"}));
 }
 
 // The headings and keys of a guide, its lines of text left out.
@@ -123,7 +122,7 @@ TEST(GuideText, BothLanguagesGiveTheSameKeysInTheSameOrder) {
         EXPECT_EQ(en[i]->kind, fi[i]->kind);
         // The keys' own names are the same where they are no words.
         for (const char* name :
-             {"F1", "F10", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
+             {"F1", "F9", "F10", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
             EXPECT_EQ(std::string(en[i]->left) == name, std::string(fi[i]->left) == name);
     }
     EXPECT_STRNE(sign_texts(Language::english).hint, sign_texts(Language::finnish).hint);
@@ -148,6 +147,17 @@ void expect_drawn_inside(const Screen& s, const SignArea& a, int min_colours) {
     EXPECT_GE(colours, min_colours);
 }
 
+// F10's words go into the title bar, which takes only ASCII on X11: none of them is lost there.
+TEST(GuideText, ThePicturesWaysAreToldInPlainAscii) {
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        for (const char* words : {t.fill_rule, t.whole_pixels}) {
+            for (const char* c = words; *c; ++c) EXPECT_TRUE(*c >= 0x20 && *c < 0x7F) << words;
+        }
+        EXPECT_STRNE(t.fill_rule, t.whole_pixels);
+    }
+}
+
 TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
     for (const Language language : {Language::english, Language::finnish}) {
         const SignTexts& t = sign_texts(language);
@@ -158,12 +168,13 @@ TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
         SignTexts watching = t;
         watching.guide = t.watch_guide;
         watching.guide_lines = t.watch_guide_lines;
+        watching.guide_end = t.watch_guide_end;
         draw_guide(guide, watching);
         expect_drawn_inside(guide, kGuideArea, 5);
         draw_pause_sign(pause, t);
         expect_drawn_inside(pause, kPauseSignArea, 3);
         draw_record_end_sign(record_end, t);
-        expect_drawn_inside(record_end, kPauseSignArea, 3);
+        expect_drawn_inside(record_end, kRecordEndArea, 3);
         draw_end_question(question, t);
         expect_drawn_inside(question, kEndQuestionArea, 3);
     }

@@ -166,6 +166,50 @@ describe('the page in Chromium', () => {
     await close();
   });
 
+  test('the language button goes on in English on the same pass, paused, and the choice is kept',
+       async () => {
+    const {page, problems, close} = await openPage('?seed=4321');
+    await page.waitForFunction(() => window.porssipeli && porssipeli.display);
+    assert.equal(await page.textContent('#language'), 'In English');
+    for (const key of ['Space', 'Space', 'ArrowDown', 'ArrowRight']) {
+      await page.keyboard.press(key);
+      await page.waitForTimeout(30);
+    }
+    await page.waitForTimeout(500);
+    await page.click('#language');
+    await page.waitForFunction(() => porssipeli.display.paused, null, {timeout: 10000});
+    assert.equal(await page.textContent('#language'), 'Suomeksi');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.match(await page.textContent('#hint'), /Esc end/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('porssipeli.lang')), 'en');
+    await page.keyboard.press('x');  // ends the pause and goes nowhere
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Escape');
+    await ended(page);
+    const run = await page.evaluate(() => window.porssipeli);
+    // Nothing of the switch is in the record; the game ends as the same keys in English end.
+    assert.deepEqual(recordKeys(run.record), ['space', 'space', 'down', 'right', 'esc']);
+    const native = await nativeRun(run.record, ['--lang', 'en']);
+    assert.equal(run.state, native.dump);
+    assert.equal(await page.textContent('#farewell'), native.farewell);
+    assert.match(native.farewell, /Freeware of course/);
+    assert.equal(differingPixels(await canvasPixels(page), native.pixels), 0);
+
+    // The next game takes the kept choice; ?lang= in the address wins over it.
+    for (const [address, lang, hint] of [['?seed=1234', 'en', /Esc end/],
+                                         ['?seed=1234&lang=fi', 'fi', /Esc lopeta/]]) {
+      await page.evaluate(() => localStorage.removeItem('porssipeli.game'));
+      await page.goto(base + address);
+      await waitForCanvas(page, (await nativeRun('seed 1234\n', ['--lang', lang])).pixels);
+      assert.match(await page.textContent('#hint'), hint, address);
+    }
+    await page.goto(base + '?lang=de');
+    await page.waitForFunction(() => porssipeli.error);
+    assert.match(await page.evaluate(() => porssipeli.error), /lang/);
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
   test('Pause and a hidden tab hold the game without using up a key or racing afterwards',
        async () => {
     const {page, problems, close} = await openPage('?seed=6');
@@ -181,6 +225,11 @@ describe('the page in Chromium', () => {
     };
     await page.keyboard.press('Pause');
     assert.equal(await held(), 0, 'Pause holds the game');
+    // The keys that stay the browser's keep the pause, the first of its list among them.
+    for (const key of ['F1', 'F2']) {
+      await page.keyboard.press(key);
+      assert.equal(await held(), 0, `${key} keeps the pause`);
+    }
     await page.keyboard.press('x');  // ends the pause and goes nowhere
     await page.waitForTimeout(300);
     await page.evaluate(() => {

@@ -59,6 +59,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const SdlDisplayOptions& options, s
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
 #endif
+    tell_x11_lines_by(options.tell);
+    end_run_at_lost_x11_by(options.end_run);
     keep_x11_errors_harmless_from_the_start();
     std::string why;
     if (!init_video(why)) {
@@ -97,13 +99,20 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     guide_ = options.guide;
     hint_ = options.fullscreen_hint;
     end_question_ = options.end_question;
+    offer_sign_ = options.offer_sign;
+    offer_pending_ = offer_sign_ != nullptr;
     holds_ =
         Holds(Holds::Offers{.guide = guide_ != nullptr, .end_question = end_question_ != nullptr});
     saved_words_ = options.screenshot_saved;
     failed_words_ = options.screenshot_failed;
     tell_ = options.tell;
     screenshots_.set_tell(tell_);
-    sharp_fill_ = options.sharp_fill;
+    fill_rule_words_ = options.fill_rule_words;
+    whole_pixels_words_ = options.whole_pixels_words;
+    // A scale asked for, or whole pixels kept from an earlier run, is whole pixels; otherwise the
+    // picture fills the window by the rule.
+    sharp_fill_ = options.sharp_fill || (!options.scale && !options.whole_pixels);
+    keeper_ = options.keeper;
     // X11 takes a title in the program's locale, which is C (see console_read_locale).
     const char* driver = SDL_GetCurrentVideoDriver();
     utf8_title_ = driver && std::strcmp(driver, "x11") != 0;
@@ -114,6 +123,18 @@ void SdlDisplay::choose_window_size(const SdlDisplayOptions& options) {
     // of an enormous picture, or hide its title bar.
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (!options.scale && options.window_w > 0 && options.window_h > 0) {
+        // As the player left it, within the desktop beside the frame, and never below the picture.
+        windowed_w_ = options.window_w;
+        windowed_h_ = options.window_h;
+        if (known) {
+            windowed_w_ = std::min(windowed_w_, usable.w - kFrameWidth);
+            windowed_h_ = std::min(windowed_h_, usable.h - kFrameHeight);
+        }
+        windowed_w_ = std::max(windowed_w_, Screen::kWidth);
+        windowed_h_ = std::max(windowed_h_, Screen::kHeight);
+        return;
+    }
     if (options.sharp_fill && known) {
         sharp_fill_window_size(usable.w, usable.h, windowed_w_, windowed_h_);
         return;
@@ -141,6 +162,7 @@ bool SdlDisplay::create_window(const SdlDisplayOptions& options) {
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    hidden_ = options.hidden;
     window_ = SDL_CreateWindow(title_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_,
                                windowed_h_, flags);
     if (!window_) return false;
@@ -158,6 +180,7 @@ bool SdlDisplay::create_window(const SdlDisplayOptions& options) {
 
 SdlDisplay::~SdlDisplay() {
     if (stats_) print_stats();
+    if (window_ && !connection_lost_ && !window_gone_) keep_way();
     // With the X server gone, closing SDL's connections would make Xlib end the process; with the
     // window destroyed by another program, SDL would wait for it to unmap: both are left to the
     // end of the process.
@@ -165,6 +188,8 @@ SdlDisplay::~SdlDisplay() {
     forget_x11_window();
     if (connection_lost_ || window_gone_) return;
     keep_x11_errors_harmless();
+    // SDL waits for the window to unmap as it destroys it.
+    const X11ServerWait wait;
     for (SDL_GameController* pad : pads_)
         if (pad) SDL_GameControllerClose(pad);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -211,8 +236,38 @@ void SdlDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     present_if_due(screen);
 }
 
+void SdlDisplay::go_on_with_offer(const WindowTitleSource* title) {
+    title_source_ = title;
+    title_[0] = '\0';  // set anew from the new source
+    offer_taken_ = false;
+    offer_pending_ = false;
+    replaying_unseen_ = true;
+    holds_.release();
+}
+
+void SdlDisplay::look_at_connection() const {
+    // The clock read at every 256th call: a replay asks once a pass.
+    if (++looks_ % 256 != 0) return;
+    const uint64_t now = SDL_GetTicks64();
+    if (now - looked_ms_ < 100) return;
+    looked_ms_ = now;
+    check_x11_connection(window_);
+}
+
 void SdlDisplay::begin_live(Screen&) {
-    SDL_ShowWindow(window_);
+    hidden_ = false;
+    replaying_unseen_ = false;
+    // SDL waits for the window to be mapped: a display lost by now is not asked to map it.
+    check_x11_connection(window_);
+    if (connection_lost_) return;
+    {
+        const X11ServerWait wait;
+        SDL_ShowWindow(window_);
+    }
+    // Keys pressed while the replay ran go nowhere.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvent(SDL_CONTROLLERBUTTONDOWN);
     // Back held, under the pause sign: the player finds the day before it runs on.
     holds_.take(HoldInput::live);
     full_upload_ = true;
@@ -220,7 +275,23 @@ void SdlDisplay::begin_live(Screen&) {
     pacer_.reset();
 }
 
+void SdlDisplay::retell(const Words& words) {
+    saved_words_ = words.screenshot_saved;
+    failed_words_ = words.screenshot_failed;
+    fill_rule_words_ = words.fill_rule;
+    whole_pixels_words_ = words.whole_pixels;
+    // The signs' screens were drawn again: the overlay is composed anew.
+    overlay_ = nullptr;
+    full_upload_ = true;
+    schedule_.need_whole();
+}
+
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
+    if (offer_pending_) {
+        // The title screen stands, waiting for its first key: the offer goes over it.
+        offer_pending_ = false;
+        holds_.take(HoldInput::offer);
+    }
     wait_for_events(screen, keys);
     // Time spent waiting for a key is no debt of the tick loop.
     pacer_.reset();
@@ -233,6 +304,9 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
         // Wake up in time for the present that the refresh period held back.
         timeout_ms = static_cast<int>(schedule_.wait_ns(clock_.now_ns()) / kMillisecond) + 1;
     }
+    // Awake for a held d-pad button's next repeat.
+    timeout_ms = static_cast<int>(
+        pad_repeat_.wait_ms(clock_.now_ns() / kMillisecond, static_cast<uint64_t>(timeout_ms)));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms)) handle(event, screen, keys);
     pump(screen, keys);
@@ -243,10 +317,14 @@ void SdlDisplay::wait_for_events(Screen& screen, KeyQueue& keys) {
 void SdlDisplay::pump(Screen& screen, KeyQueue& keys) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, screen, keys);
+    repeat_pad(keys);
 }
 
 void SdlDisplay::hold_while_paused(Screen& screen, KeyQueue& keys) {
-    while (holds_.held() && !closed() && !quit_signal_received()) wait_for_events(screen, keys);
+    held_now();
+    // F9 ends the hold too: the run goes on in the other language, held again where it arrives.
+    while (holds_.held() && !closed() && !quit_signal_received() && !language_asked_)
+        wait_for_events(screen, keys);
     holds_.release();
     pacer_.reset();
 }
@@ -278,13 +356,9 @@ void SdlDisplay::show_pointer(bool shown) {
 
 void SdlDisplay::refresh_title() {
     const uint64_t now = clock_.now_ns();
-    if (screenshots_.take_news(news_)) {
-        notice_.show(news_.saved ? saved_words_ : failed_words_,
-                     news_.saved ? news_.path : news_.reason, utf8_title_, now);
-        SDL_SetWindowTitle(window_, notice_.title());
-        title_[0] = '\0';    // the game's title is set again after it
-        overlay_ = nullptr;  // and the line laid anew in fullscreen
-    }
+    if (screenshots_.take_news(news_))
+        show_notice(news_.saved ? saved_words_ : failed_words_,
+                    news_.saved ? news_.path : news_.reason);
     notice_up_ = notice_.shown(now);
     if (notice_up_ || (now - title_changed_ns_ < kSecond && title_[0])) return;
     char title[kWindowTitleSize] = "porssipeli";
@@ -296,6 +370,14 @@ void SdlDisplay::refresh_title() {
     std::memcpy(title_, title, sizeof title_);
     SDL_SetWindowTitle(window_, title_);
     title_changed_ns_ = now;
+}
+
+void SdlDisplay::show_notice(const char* words, const char* detail) {
+    notice_.show(words, detail, utf8_title_, clock_.now_ns());
+    SDL_SetWindowTitle(window_, notice_.title());
+    title_[0] = '\0';    // the game's title is set again after it
+    overlay_ = nullptr;  // and the line laid anew in fullscreen
+    notice_up_ = true;
 }
 
 void SdlDisplay::toggle_fullscreen() {
@@ -310,4 +392,17 @@ void SdlDisplay::toggle_fullscreen() {
         SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
     }
     schedule_.need_whole();
+    keep_way();
+}
+
+void SdlDisplay::keep_way() {
+    if (!keeper_) return;
+    WindowWay way{.fill = sharp_fill_, .fullscreen = fullscreen(), .w = 0, .h = 0};
+    if (way.fullscreen) {
+        way.w = windowed_w_;
+        way.h = windowed_h_;
+    } else {
+        SDL_GetWindowSize(window_, &way.w, &way.h);
+    }
+    keeper_->keep(way);
 }

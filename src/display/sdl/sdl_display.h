@@ -1,16 +1,18 @@
 // The window display (SDL2): the 640x480 screen in a resizable window or on the whole desktop,
-// scaled by whole numbers with nearest-neighbour pixels and black bars; keys from the keyboard
-// into the key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and
-// Alt+Enter toggle fullscreen, F10 switches between whole pixels and sharp fill (the picture
-// filling the window, sharp_fill_window.h), F12 saves a screenshot in the pictures folder and
-// names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold
-// the game until the next key, with a sign over the dimmed picture; F1 shows and hides the
-// guide over the picture and holds the game while it is shown. A gamepad (SDL's game controller
-// API) plays with the keys' own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B
-// "k" and "e", Y "q", the other buttons Space; Start pauses, Back asks and ends the game as Esc
-// does, the pad's own Guide button is F1. The title bar shows the speed and
-// the date, or the pause, refreshed at most once a second; the mouse pointer hides while keys are
-// used and in fullscreen. Only this header names SDL types, and only as declarations.
+// filling it by the fill rule (whole pixels where they fill most of it, else sharp fill:
+// sharp_fill_window.h), or in whole pixels alone with black bars; keys from the keyboard into the
+// key queue; the tick loop's pace. Its own keys, which the game never sees: F11 and Alt+Enter
+// toggle fullscreen, F10 switches between the fill rule and whole pixels alone and tells which for
+// a few seconds as the screenshot's notice is told, F9 asks the run for the game in the other
+// language, F12 saves a screenshot in the pictures folder
+// and names it for a few seconds (screenshots.h, display/notice.h), Pause and P hold the game until
+// the next key, with a sign over the dimmed picture; F1 shows and hides the guide over the picture
+// and holds the game while it is shown. A gamepad (SDL's game controller API) plays with the keys'
+// own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B "k" and "e", Y "q", the
+// other buttons Space; Start pauses, Back asks and ends the game as Esc does, the pad's own Guide
+// button is F1. The title bar shows the speed and the date, or the pause, refreshed at most once a
+// second; the mouse pointer hides while keys are used and in fullscreen. Only this header names SDL
+// types, and only as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -28,9 +30,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/display.h"
+#include "display/held_repeat.h"
 #include "display/holds.h"
 #include "display/notice.h"
 #include "display/pacing.h"
@@ -40,6 +44,7 @@
 #include "display/sdl/sharp_fill_window.h"
 #include "display/tell_line.h"
 #include "display/title_source.h"
+#include "display/window_way.h"
 
 #include "platform/screen.h"
 
@@ -53,10 +58,20 @@ struct SDL_WindowEvent;
 using SDL_Keycode = int32_t;
 
 struct SdlDisplayOptions {
-    std::optional<int> scale;  // window scale; unset: the largest that fits the desktop
-    // Sharp fill from the start, the window as large as the desktop holds (scale is then unset).
+    // Window scale, the picture in whole pixels alone; unset: the largest that fits the desktop,
+    // the picture by the fill rule.
+    std::optional<int> scale;
+    // The fill rule with the window as large as the desktop holds (scale is then unset).
     bool sharp_fill = false;
+    // Whole pixels without a scale: the way kept from an earlier run (F10). Without it, or a scale,
+    // the picture fills the window by the rule.
+    bool whole_pixels = false;
     bool fullscreen = false;
+    // The size the player left the window at (kept by `keeper`), taken when no scale is asked
+    // for, held to the usable desktop; 0: none.
+    int window_w = 0, window_h = 0;
+    // Told the window's way when F10 or F11 changes it and when the window closes; none: nobody.
+    const WindowWayKeeper* keeper = nullptr;
     const WindowTitleSource* title = nullptr;  // what the title shows; none: just the name
     // Opened hidden, shown by begin_live: a continued game replays unseen.
     bool hidden = false;
@@ -69,6 +84,9 @@ struct SdlDisplayOptions {
     // without a guide F1 does nothing).
     const Screen* pause_sign = nullptr;
     const Screen* guide = nullptr;
+    // A saved game offered over the title screen, until its first key (Enter takes it, see
+    // display/holds.h); none: no offer.
+    const Screen* offer_sign = nullptr;
     // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
     const Screen* end_question = nullptr;
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
@@ -78,8 +96,14 @@ struct SdlDisplayOptions {
     // seconds in the title bar, in fullscreen over the picture (display/notice.h).
     const char* screenshot_saved = "screenshot saved: ";
     const char* screenshot_failed = "screenshot not saved: ";
+    // The words that tell F10's way of showing the picture.
+    const char* fill_rule_words = "picture: filling the window";
+    const char* whole_pixels_words = "picture: whole pixels only";
     // The writer of the window's lines for the player; none: stderr.
     TellLine tell = nullptr;
+    // The run's ending when the display is lost where the run cannot come back to end itself
+    // (display/sdl/x11_connection.h): it writes what the run leaves and never returns.
+    void (*end_run)() = nullptr;
 };
 
 class SdlDisplay final : public Display {
@@ -93,10 +117,18 @@ class SdlDisplay final : public Display {
     void on_pass(Screen& screen, KeyQueue& keys) override;
     void wait_for_input(Screen& screen, KeyQueue& keys) override;
     bool has_live_keys() const override { return true; }
-    bool closed() const override { return closed_ || connection_lost_ || window_gone_; }
+    bool closed() const override {
+        if (hidden_ || replaying_unseen_) look_at_connection();
+        return closed_ || offer_taken_ || connection_lost_ || window_gone_;
+    }
     void begin_live(Screen& screen) override;
     void show_sign(const Screen* sign) override { run_sign_ = sign; }
     void resume_pace() override { pacer_.reset(); }
+    bool offer_taken() const override { return offer_taken_; }
+    void go_on_with_offer(const WindowTitleSource* title) override;
+    bool switches_language() const override { return true; }
+    bool take_language_switch() override { return std::exchange(language_asked_, false); }
+    void retell(const Words& words) override;
 
   private:
     SdlDisplay() : pacer_(clock_) {}
@@ -105,6 +137,9 @@ class SdlDisplay final : public Display {
     void choose_window_size(const SdlDisplayOptions& options);
     bool create_window(const SdlDisplayOptions& options);
 
+    // Hidden while a continued game replays, the window sees no events: its connection is asked
+    // about now and then (about every 100 ms), so that a lost display ends the replay too.
+    void look_at_connection() const;
     void pump(Screen& screen, KeyQueue& keys);
     // Sleeps until an event comes (or a while, for signals) and takes it with the rest.
     void wait_for_events(Screen& screen, KeyQueue& keys);
@@ -116,6 +151,13 @@ class SdlDisplay final : public Display {
     void pad_added(int device);
     void pad_removed(int32_t instance);
     void pad_button(uint8_t button, KeyQueue& keys);
+    void pad_button_down(uint8_t button, KeyQueue& keys);
+    // The left stick past half its travel is the d-pad's button of its way.
+    void pad_stick(uint8_t axis, int16_t value, KeyQueue& keys);
+    // A joystick plugged in that SDL has no mapping for is told once.
+    void joystick_added(int device);
+    // The held d-pad button's repeat, when one is due.
+    void repeat_pad(KeyQueue& keys);
     // The window's own keys, which the game never sees and no hold stops; true when the key was
     // one.
     bool window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at, Screen& screen);
@@ -136,10 +178,14 @@ class SdlDisplay final : public Display {
     // can be had; false when it cannot.
     bool leave_surface();
     void toggle_fullscreen();
+    // The way as it is now, handed to the keeper.
+    void keep_way();
     void set_icon(const Screen& icon, int size);
     // The title set anew when its text changed, at most once a second; a screenshot's notice at
     // once, in its place for a few seconds.
     void refresh_title();
+    // The notice shown at once (title bar, or a line in fullscreen) for a few seconds.
+    void show_notice(const char* words, const char* detail);
     void show_pointer(bool shown);
     void read_refresh_period();
     // Minimised or hidden, nothing is drawn.
@@ -164,17 +210,32 @@ class SdlDisplay final : public Display {
     uint64_t title_changed_ns_ = 0;
     bool utf8_title_ = false;
     bool pointer_shown_ = true;
-    std::vector<uint32_t> rgb_;  // the screen through the palette, as last uploaded
-    bool sharp_fill_ = false;    // F10: sharp fill rather than whole pixels
+    std::vector<uint32_t> rgb_;    // the screen through the palette, as last uploaded
+    bool sharp_fill_ = false;      // the fill rule rather than whole pixels alone (F10)
+    bool language_asked_ = false;  // F9 pressed, not yet taken by the run
     SharpFillWindow sharp_;
     bool full_upload_ = true;  // the texture holds nothing yet (or lost its contents)
 
     bool closed_ = false;
     bool connection_lost_ = false;  // the X server went away: the run ends as when closed
     bool window_gone_ = false;      // another program destroyed the window
+    bool hidden_ = false;           // opened hidden, until begin_live shows it
+    mutable uint32_t looks_ = 0;    // closed() asked while hidden
+    mutable uint64_t looked_ms_ = 0;
     Holds holds_;
     const Screen* end_question_ = nullptr;
+    // The offer of a saved game: laid at the first wait for a key unless a key reached the game
+    // before it, taken by Enter; while the saved game replays, nothing is presented.
+    const Screen* offer_sign_ = nullptr;
+    bool offer_pending_ = false;
+    bool offer_taken_ = false;
+    bool replaying_unseen_ = false;
     std::array<_SDL_GameController*, 4> pads_{};
+    HeldRepeat pad_repeat_;          // the held d-pad button (or stick way)
+    int stick_x_ = 0, stick_y_ = 0;  // the left stick's ways: -1, 0 or 1
+    // The joysticks without a mapping told already (their GUIDs), not to tell them twice.
+    std::array<std::array<uint8_t, 16>, 8> told_unknown_{};
+    size_t told_unknowns_ = 0;
     const Screen* pause_sign_ = nullptr;
     const Screen* guide_ = nullptr;
     const Screen* hint_ = nullptr;                 // until the first key
@@ -185,6 +246,7 @@ class SdlDisplay final : public Display {
     uint32_t f12_counted_at_ = 0;                  // the last F12 press that made a screenshot
     int windowed_w_ = 0, windowed_h_ = 0;          // the window's size before fullscreen
     int windowed_x_ = 0, windowed_y_ = 0;
+    const WindowWayKeeper* keeper_ = nullptr;
     // F12's screenshots, written off the tick loop; the last one is waited for at the close.
     ScreenshotWriter screenshots_;
     // How the last one went, told for a few seconds.
@@ -193,6 +255,8 @@ class SdlDisplay final : public Display {
     bool notice_up_ = false;  // shown, as refresh_title last saw
     const char* saved_words_ = "";
     const char* failed_words_ = "";
+    const char* fill_rule_words_ = "";
+    const char* whole_pixels_words_ = "";
     TellLine tell_ = nullptr;
     // PORSSIPELI_STATS: figures of the run.
     bool stats_ = false;

@@ -2,14 +2,52 @@
 // holds (display/holds.h) into the key queue.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
 #include "display/sdl/sdl_display.h"
 #include "display/sdl/sdl_input.h"
 #include "display/sdl/x11_connection.h"
 #include "platform/keyboard.h"
 
+namespace {
+
+constexpr uint64_t kMillisecondNs = 1'000'000;
+
+bool is_dpad(uint8_t button) {
+    return button == SDL_CONTROLLER_BUTTON_DPAD_UP || button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ||
+           button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+}
+
+// A line with its control characters (from a device's name) shown as '?'.
+std::string printable_line(const char* text) {
+    std::string line(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return line;
+}
+
+// Whether a later event of the same key waits in the queue behind a repeat: repeats that piled up
+// while the run looked away (a watch's jump runs unseen) stand for one, the last, and none once
+// the key was let go, so a held key leaves no backlog.
+bool repeat_overtaken(const SDL_KeyboardEvent& event) {
+    SDL_Event queued[64];
+    const int n = SDL_PeepEvents(queued, static_cast<int>(std::size(queued)), SDL_PEEKEVENT,
+                                 SDL_KEYDOWN, SDL_KEYUP);
+    for (int i = 0; i < n; ++i)
+        if (queued[i].key.keysym.scancode == event.keysym.scancode) return true;
+    return false;
+}
+
+}  // namespace
+
 void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) {
     switch (event.type) {
-        case SDL_QUIT: closed_ = true; return;
+        case SDL_QUIT:
+            closed_ = true;
+            closing_x11_window();
+            return;
         case SDL_SYSWMEVENT:
             // Destroyed by another program: the run ends as by a close.
             if (x11_window_destroyed(event)) window_gone_ = true;
@@ -25,14 +63,19 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
             return;
         case SDL_CONTROLLERDEVICEADDED: pad_added(event.cdevice.which); return;
         case SDL_CONTROLLERDEVICEREMOVED: pad_removed(event.cdevice.which); return;
+        case SDL_JOYDEVICEADDED: joystick_added(event.jdevice.which); return;
         case SDL_CONTROLLERBUTTONDOWN:
             hint_ = nullptr;
-            pad_button(event.cbutton.button, keys);
+            pad_button_down(event.cbutton.button, keys);
             return;
+        case SDL_CONTROLLERBUTTONUP: pad_repeat_.release(event.cbutton.button); return;
+        case SDL_CONTROLLERAXISMOTION: pad_stick(event.caxis.axis, event.caxis.value, keys); return;
         case SDL_KEYUP: holds_.take(HoldInput::key_up); return;
         case SDL_TEXTINPUT:
-            if (holds_.take(HoldInput::text) == HoldEffect::to_game)
+            if (holds_.take(HoldInput::text) == HoldEffect::to_game) {
                 push_text(event.text.text, keys);
+                offer_pending_ = false;
+            }
             return;
         case SDL_KEYDOWN: key_down(event.key, screen, keys); return;
         default: return;
@@ -41,7 +84,11 @@ void SdlDisplay::handle(const SDL_Event& event, Screen& screen, KeyQueue& keys) 
 
 void SdlDisplay::window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            closing_x11_window();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: held_now(); break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: read_refresh_period(); [[fallthrough]];
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // On another display or at another size the surface may no longer be in the window's
@@ -67,8 +114,14 @@ void SdlDisplay::key_down(const SDL_KeyboardEvent& event, Screen& screen, KeyQue
         holds_.take(HoldInput::key_window);
         return;
     }
-    if (holds_.take(hold_input_of_key(sym), repeat) != HoldEffect::to_game) return;
-    if (const std::optional<Key> key = key_of(sym, mod)) keys.push(*key);
+    if (repeat && repeat_overtaken(event)) return;
+    const HoldEffect effect = holds_.take(hold_input_of_key(sym), repeat);
+    if (effect == HoldEffect::take_offer) offer_taken_ = true;
+    if (effect != HoldEffect::to_game) return;
+    if (const std::optional<Key> key = key_of(sym, mod)) {
+        keys.push(*key);
+        offer_pending_ = false;  // the title screen is the game's already
+    }
 }
 
 bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t at,
@@ -77,11 +130,17 @@ bool SdlDisplay::window_key(SDL_Keycode sym, uint16_t mod, bool repeat, uint32_t
         if (!repeat) toggle_fullscreen();
         return true;
     }
+    if (sym == SDLK_F9) {
+        if (!repeat) language_asked_ = true;
+        return true;
+    }
     if (sym == SDLK_F10) {
         if (!repeat) {
             sharp_fill_ = !sharp_fill_;
             full_upload_ = true;
             schedule_.need_whole();
+            show_notice(sharp_fill_ ? fill_rule_words_ : whole_pixels_words_, "");
+            keep_way();
         }
         return true;
     }
@@ -106,7 +165,28 @@ void SdlDisplay::pad_added(int device) {
     }
 }
 
+void SdlDisplay::joystick_added(int device) {
+    if (SDL_IsGameController(device)) return;  // opened as a pad by its own event
+    const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(device);
+    std::array<uint8_t, 16> id{};
+    std::memcpy(id.data(), guid.data, id.size());
+    for (size_t i = 0; i < told_unknowns_; ++i)
+        if (told_unknown_[i] == id) return;
+    if (told_unknowns_ < told_unknown_.size()) told_unknown_[told_unknowns_++] = id;
+    char guid_text[33] = "";
+    SDL_JoystickGetGUIDString(guid, guid_text, sizeof guid_text);
+    const char* name = SDL_JoystickNameForIndex(device);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "gamepad \"%s\" (%s) is not known and plays nothing; SDL_GAMECONTROLLERCONFIG "
+                  "can map it (see porssipeli(6))",
+                  name ? name : "?", guid_text);
+    tell_line(tell_, printable_line(line));
+}
+
 void SdlDisplay::pad_removed(int32_t instance) {
+    pad_repeat_.release_all();
+    stick_x_ = stick_y_ = 0;
     for (SDL_GameController*& pad : pads_) {
         if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instance) {
             SDL_GameControllerClose(pad);
@@ -115,12 +195,51 @@ void SdlDisplay::pad_removed(int32_t instance) {
     }
 }
 
+void SdlDisplay::pad_button_down(uint8_t button, KeyQueue& keys) {
+    // A d-pad button repeats while held; any other button ends the repeat, as a key would.
+    if (is_dpad(button))
+        pad_repeat_.press(button, clock_.now_ns() / kMillisecondNs);
+    else
+        pad_repeat_.release_all();
+    pad_button(button, keys);
+}
+
+void SdlDisplay::pad_stick(uint8_t axis, int16_t value, KeyQueue& keys) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    // Past half its travel either way; the way it leaves is let go.
+    const int way = value > 16384 ? 1 : value < -16384 ? -1 : 0;
+    int& held = across ? stick_x_ : stick_y_;
+    if (way == held) return;
+    const auto button_of = [across](int w) {
+        return static_cast<uint8_t>(
+            across ? (w > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                   : (w > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP));
+    };
+    if (held != 0) pad_repeat_.release(button_of(held));
+    held = way;
+    if (way != 0) {
+        hint_ = nullptr;
+        pad_button_down(button_of(way), keys);
+    }
+}
+
+void SdlDisplay::repeat_pad(KeyQueue& keys) {
+    if (pad_repeat_.held() == HeldRepeat::kNone) return;
+    const int due = pad_repeat_.due(clock_.now_ns() / kMillisecondNs);
+    if (due != HeldRepeat::kNone) pad_button(static_cast<uint8_t>(due), keys);
+}
+
 void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
     switch (holds_.take(hold_input_of_button(button))) {
         case HoldEffect::to_game:
-            if (const std::optional<Key> key = pad_key(button)) keys.push(*key);
+            if (const std::optional<Key> key = pad_key(button)) {
+                keys.push(*key);
+                offer_pending_ = false;
+            }
             return;
         case HoldEffect::end_game: keys.push(kKeyEsc); return;
+        case HoldEffect::take_offer: offer_taken_ = true; return;
         case HoldEffect::none: return;
     }
 }

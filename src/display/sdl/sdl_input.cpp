@@ -73,6 +73,8 @@ HoldInput hold_input_of_key(int32_t sym) {
         case SDLK_p: return HoldInput::key_p;
         case SDLK_F1: return HoldInput::key_guide;
         case SDLK_ESCAPE: return HoldInput::key_escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return HoldInput::key_enter;
         default: return is_modifier(sym) ? HoldInput::key_modifier : HoldInput::key_other;
     }
 }

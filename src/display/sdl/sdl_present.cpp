@@ -37,6 +37,7 @@ const Screen* SdlDisplay::wanted_overlay() const {
         case HoldSign::guide: return guide_;
         case HoldSign::question: return end_question_;
         case HoldSign::pause: return pause_sign_;
+        case HoldSign::offer: return offer_sign_;
         case HoldSign::none: break;
     }
     if (run_sign_) return run_sign_;
@@ -48,7 +49,10 @@ const Screen* SdlDisplay::wanted_overlay() const {
 const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool whole) {
     if (!overlay_) return screen;
     const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
-    const bool dim = overlay_ != hint_ && overlay_ != &notice_.overlay();
+    // The paused picture stays readable: only the guide, the question and the run's sign dim it;
+    // the offer stands over the title screen as it is, the player reads both.
+    const bool dim = overlay_ != hint_ && overlay_ != &notice_.overlay() &&
+                     overlay_ != pause_sign_ && overlay_ != offer_sign_;
     if (whole) {
         lay_over(screen, *overlay_, dim, all, composed_);
     } else {
@@ -81,7 +85,7 @@ void SdlDisplay::present_if_due(Screen& screen) {
         schedule_.need_whole();
     }
     const uint64_t now = clock_.now_ns();
-    if (!schedule_.due(screen, now) || !visible()) return;
+    if (replaying_unseen_ || !schedule_.due(screen, now) || !visible()) return;
     present(screen);
     if (schedule_.presents() == 0) first_present_ns_ = clock_.now_ns();
     schedule_.presented(now);

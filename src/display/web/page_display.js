@@ -84,6 +84,9 @@ function porssipeliDisplay(canvas, worker, hooks) {
     if (D.waitingForKey) D.press(D.passes > 0 ? 'q' : ' ');
   };
 
+  // The language button's: the game goes on in the other language, paused.
+  D.switchLanguage = () => send({display: 'language'});
+
   // The Pause key's and the pause control's: the worker pauses, or goes on.
   D.setPaused = (paused) => input(paused ? 'key-pause' : 'resume');
 
@@ -129,8 +132,8 @@ function porssipeliDisplay(canvas, worker, hooks) {
     }
     const code = D.codeOf(e);
     if (code === null) {
-      // Not the game's, but it still ends a pause.
-      if (!modifiers.includes(e.key) && !D.browser[e.key] && !D.frozen) input('key-other');
+      // Not the game's: it ends a pause, unless the browser keeps it as its own.
+      if (!modifiers.includes(e.key) && !has(D.browser, e.key) && !D.frozen) input('key-other');
       return;
     }
     e.preventDefault();

@@ -22,8 +22,8 @@ void porssipeli_page_picture(const uint32_t* pixels, int w, int h, int mode, int
 // for a PNG): shown at the next display refresh.
 void porssipeli_page_present(const uint8_t* screen, int x, int y, int w, int h);
 // The next key or hold input the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed
-// character, 3 an input of the holds) times 2^24 plus its index in kPageKeys, its code point or
-// its HoldInput; kind 4 is the page's reading aloud, on (1) or off (0).
+// character, 3 an input of the holds, 4 the language button, 5 the page's reading aloud, on (1)
+// or off (0)) times 2^24 plus its index in kPageKeys, its code point or its HoldInput.
 int porssipeli_page_take_key();
 // Sleeps until a key or an input comes or the canvas changed size (for_key: a blocking read
 // waits, else the game is held): never woken by a clock.
@@ -144,6 +144,12 @@ void WebDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
 
 void WebDisplay::begin_live(Screen& screen) {
     screen_ = &screen;
+    // Keys pressed while the replay ran go nowhere; the holds' inputs still count.
+    for (int k = porssipeli_page_take_key(); k >= 0; k = porssipeli_page_take_key()) {
+        const uint32_t value = static_cast<uint32_t>(k) & 0xFFFFFF;
+        if (k >> 24 == 3 && value < static_cast<uint32_t>(HoldInput::count_))
+            holds_.take(static_cast<HoldInput>(value));
+    }
     schedule_.need_whole();
     present();
     holds_.take(HoldInput::live);
@@ -152,7 +158,8 @@ void WebDisplay::begin_live(Screen& screen) {
 }
 
 void WebDisplay::hold() {
-    while (holds_.held()) {
+    // The language button ends the hold too: held again where the other language arrives.
+    while (holds_.held() && !language_asked_) {
         present();
         porssipeli_page_wait(0);
         take_keys();
@@ -215,7 +222,7 @@ void WebDisplay::take_keys() {
     if (!keys_) return;
     for (int k = porssipeli_page_take_key(); k >= 0; k = porssipeli_page_take_key()) {
         const uint32_t value = static_cast<uint32_t>(k) & 0xFFFFFF;
-        if (k >> 24 == 4) {
+        if (k >> 24 == 5) {
             reading_ = value != 0;
             facts_told_ = false;  // switched on, the page is told everything afresh
             continue;
@@ -223,6 +230,10 @@ void WebDisplay::take_keys() {
         if (k >> 24 == 3) {
             if (value < static_cast<uint32_t>(HoldInput::count_))
                 holds_.take(static_cast<HoldInput>(value));
+            continue;
+        }
+        if (k >> 24 == 4) {
+            language_asked_ = true;
             continue;
         }
         // The key that ends a pause goes nowhere.

@@ -44,6 +44,13 @@ class WebDisplay final : public Display {
     // A continued game's replay is over: the whole screen is shown, and the page holds the game
     // until the player's next key.
     void begin_live(Screen& screen) override;
+    // The page's language button: the game goes on in the other language by the window's rule.
+    bool switches_language() const override { return true; }
+    bool take_language_switch() override {
+        const bool asked = language_asked_;
+        language_asked_ = false;
+        return asked;
+    }
 
   private:
     // The pacer's clock. Its sleeps are the browser's turns: the screen is presented first.
@@ -83,9 +90,10 @@ class WebDisplay final : public Display {
     KeyQueue* keys_ = nullptr;
     Holds holds_;
     bool told_paused_ = false, told_held_ = false;  // as the page was last told
-    PresentSchedule schedule_;  // the canvas holds nothing of the screen until its first present
-    ShownScreen shown_;         // the screen as the picture shows it
-    bool yielded_ = false;      // the browser had a turn in this batch
+    PresentSchedule schedule_;     // the canvas holds nothing of the screen until its first present
+    ShownScreen shown_;            // the screen as the picture shows it
+    bool yielded_ = false;         // the browser had a turn in this batch
+    bool language_asked_ = false;  // the page's language button, not yet taken by the run
     uint64_t passes_ = 0;
     const OutputColours colours_;
     int space_generation_ = -1;  // of the canvas's size the picture was made for

@@ -56,14 +56,17 @@ mergeInto(LibraryManager.library, {
                 P.keys.push(3 * 16777216 + P.holdInputs[name]);
         },
 
-        // What the page says: {display: 'key' | 'input' | 'space' | 'mode' | 'screen' | 'reading',
-        // ...}.
+        // What the page says: {display: 'key' | 'input' | 'language' | 'space' | 'mode' |
+        // 'screen' | 'reading', ...}.
         onMessage: function(m) {
             var P = PorssipeliPage;
             if (m.display === 'key') {
                 if (P.keys.length < P.queueLimit) P.keys.push(m.code);
             } else if (m.display === 'input') {
                 P.input(m.input);
+            } else if (m.display === 'language') {
+                // The language button: never dropped, as a key may be.
+                P.keys.push(4 * 16777216);
             } else if (m.display === 'space') {
                 P.space = {w: m.w, h: m.h};
                 ++P.generation;
@@ -72,7 +75,7 @@ mergeInto(LibraryManager.library, {
                 ++P.generation;
             } else if (m.display === 'reading') {
                 // Never dropped, as a key may be: the C++ side works the facts out only while on.
-                P.keys.push(4 * 16777216 + (m.on ? 1 : 0));
+                P.keys.push(5 * 16777216 + (m.on ? 1 : 0));
             } else if (m.display === 'screen') {
                 P.sendScreen(m.id);
                 return;

@@ -25,7 +25,22 @@
   const kUnsavedKey = 'porssipeli.unsaved-new-game';
   let startUnsaved = null;  // starts an unsaved game in this tab, where one is offered
 
-  const english = (() => {
+  const kLanguageKey = 'porssipeli.lang';    // the language the player chose: 'fi' or 'en'
+
+  // The language chosen: ?lang= in the address, else the language button's, kept in the storage;
+  // none until one is chosen. The game's own text is Finnish until then, the page's words those
+  // of the browser.
+  let chosenLanguage = (() => {
+    const asked = new URLSearchParams(location.search).getAll('lang');
+    if (asked.length === 1 && /^(fi|en)$/.test(asked[0])) return asked[0];
+    try {
+      const kept = localStorage.getItem(kLanguageKey);
+      return kept === 'fi' || kept === 'en' ? kept : null;
+    } catch {
+      return null;
+    }
+  })();
+  let english = chosenLanguage ? chosenLanguage === 'en' : (() => {
     for (const lang of navigator.languages || [navigator.language || '']) {
       if (/^fi\b/i.test(lang)) return false;
       if (/^en\b/i.test(lang)) return true;
@@ -50,6 +65,7 @@
       'whole': 'Kuva: kokonaiset pikselit', 'sharp': 'Kuva: terävä täyttö',
       'slower': '+ hitaampi', 'faster': '− nopeampi', 'sell': '← myy', 'buy': 'osta →',
       'yes': 'k kyllä', 'no': 'e ei',
+      'language': 'In English',
       'about-title': 'Mikä tämä on?',
       'about': '<p>Pörssipeli on reaaliaikainen osakepeli. Osta halvalla, myy kalliilla: ' +
                'ensimmäinen sijoittaja, jonka omaisuus ylittää 100 000 000, voittaa.</p>' +
@@ -60,7 +76,10 @@
                'ja napautus kuvaan vie alkuruuduilta eteenpäin.</p>' +
                '<p>Peli tallentuu tähän selaimeen heti jokaisesta kaupasta ja vastauksesta ja ' +
                'muutenkin kerran sekunnissa: sivun lataus tuo sen takaisin samaan päivään, ' +
-               'tauolle.</p>',
+               'tauolle.</p>' +
+               '<p>Painike <i>In English</i> jatkaa samaa peliä englanniksi (ja <i>Suomeksi</i> ' +
+               'takaisin), tauolle samaan kohtaan; valinta muistetaan. Osoite ' +
+               '<code>?lang=en</code> avaa pelin englanniksi.</p>',
       'download-record': 'Lataa pelin näppäintallenne', 'save-png': 'Tallenna kuva (PNG)',
       'continue': 'Jatka peliä',
       'ask-new': 'Aloitetaanko uusi peli? Tallennettu peli poistuu.',
@@ -69,6 +88,7 @@
       'seed-twice': (name) => `Osoitteessa on ${name} kahdesti.`,
       'bad-seed': (v) => `Virheellinen seed ${v}: siemen on kokonaisluku 0–65535.`,
       'bad-keys': (v) => `Virheellinen keys ${v}: nimessä on 1–64 merkkiä A–Z, a–z, 0–9, _ tai -.`,
+      'bad-lang': (v) => `Virheellinen lang ${v}: kieli on fi tai en.`,
       'no-script': (name, status) => `Näppäinskriptiä ${name} ei löytynyt (HTTP ${status}).`,
       'script-failed': (name) => `Näppäinskriptiä ${name} ei saatu ladattua.`,
       'bad-script': (name, line) => `Näppäinskripti ${name} ei kelpaa: rivillä ${line} on virhe.`,
@@ -122,6 +142,7 @@
       'whole': 'Picture: whole pixels', 'sharp': 'Picture: sharp fill',
       'slower': '+ slower', 'faster': '− faster', 'sell': '← sell', 'buy': 'buy →',
       'yes': 'k yes', 'no': 'e no',
+      'language': 'Suomeksi',
       'about-title': 'What is this?',
       'about': '<p>Pörssipeli is a real-time stock-market game, in Finnish. Buy low, sell high: ' +
                'the first investor whose wealth passes 100,000,000 wins.</p>' +
@@ -133,7 +154,10 @@
                'opening screens.</p>' +
                '<p>The game is saved in this browser at once after every trade and answer, and ' +
                'once a second besides: reloading the page brings it back to the same day, ' +
-               'paused.</p>',
+               'paused.</p>' +
+               '<p>The button <i>In English</i> goes on with the same game in English (and ' +
+               '<i>Suomeksi</i> back in Finnish), paused at the same moment; the choice is ' +
+               'kept. The address <code>?lang=en</code> opens the game in English.</p>',
       'download-record': 'Download the key record', 'save-png': 'Save the picture (PNG)',
       'continue': 'Continue the game',
       'ask-new': 'Start a new game? The saved game goes.',
@@ -141,6 +165,7 @@
       'seed-twice': (name) => `The address has ${name} twice.`,
       'bad-seed': (v) => `Bad seed ${v}: the seed is a whole number 0–65535.`,
       'bad-keys': (v) => `Bad keys ${v}: the name has 1–64 characters A–Z, a–z, 0–9, _ or -.`,
+      'bad-lang': (v) => `Bad lang ${v}: the language is fi or en.`,
       'no-script': (name, status) => `The key script ${name} was not found (HTTP ${status}).`,
       'script-failed': (name) => `The key script ${name} could not be loaded.`,
       'bad-script': (name, line) => `The key script ${name} is malformed at line ${line}.`,
@@ -177,22 +202,50 @@
       'play-shared': 'Play the shared world (not saved)',
     },
   };
-  const texts = english ? kTexts.en : kTexts.fi;
   const say = (key, ...args) => {
-    const t = texts[key];
+    const t = (english ? kTexts.en : kTexts.fi)[key];
     return typeof t === 'function' ? t(...args) : t;
   };
 
-  document.documentElement.lang = english ? 'en' : 'fi';
-  for (const element of document.querySelectorAll('[data-text]'))
-    element.textContent = say(element.dataset.text);
-  byId('loading').textContent = say('loading');
-  byId('hint').textContent = say('hint');
-  byId('fullscreen-help').textContent = say('home-screen');
-  byId('rotate-hint').textContent = say('rotate');
-  byId('about-text').innerHTML = say('about');
-  byId('screen').setAttribute('aria-label', say('picture-name'));
-  byId('read-aloud').setAttribute('aria-label', say('log-name'));
+  // The page's words in its language, again whenever the language changes.
+  function showTexts() {
+    document.documentElement.lang = english ? 'en' : 'fi';
+    for (const element of document.querySelectorAll('[data-text]'))
+      element.textContent = say(element.dataset.text);
+    byId('loading').textContent = say('loading');
+    byId('hint').textContent = say('hint');
+    byId('fullscreen-help').textContent = say('home-screen');
+    byId('rotate-hint').textContent = say('rotate');
+    byId('about-text').innerHTML = say('about');
+    byId('language').textContent = say('language');
+    byId('screen').setAttribute('aria-label', say('picture-name'));
+    byId('read-aloud').setAttribute('aria-label', say('log-name'));
+    if (document.documentElement.dataset.picture) showPictureMode();
+  }
+  showTexts();
+
+  // The game's language: the one chosen, else Finnish.
+  const gameLanguage = () => chosenLanguage || 'fi';
+
+  // The language button: the same game goes on in the other language on the same pass, paused
+  // (the worker replays its keys unseen, as F9 does in the window); the page's words follow, and
+  // the choice is kept in the storage and in the address.
+  function switchLanguage() {
+    chosenLanguage = gameLanguage() === 'en' ? 'fi' : 'en';
+    english = chosenLanguage === 'en';
+    try {
+      localStorage.setItem(kLanguageKey, chosenLanguage);
+    } catch {
+    }
+    const address = new URL(location.href);
+    if (address.searchParams.has('lang')) {
+      address.searchParams.set('lang', chosenLanguage);
+      history.replaceState(null, '', address.href);
+    }
+    showTexts();
+    const d = display();
+    if (d) d.switchLanguage();
+  }
 
   // The saved game: read() gives {record, finished}, null when there is none (or no storage), and
   // {unreadable: TEXT} for a value that is no saved game, which stays as it is until a new game;
@@ -245,11 +298,14 @@
   // The options the address carries: {seed, keys}, each null when not given. Throws the message
   // for a bad value. Other parameters are no business of the game.
   function readAddress(search) {
-    const found = {seed: null, keys: null};
+    const found = {seed: null, keys: null, lang: null};
     for (const [name, value] of new URLSearchParams(search)) {
       if (!(name in found)) continue;
       if (found[name] !== null) throw say('seed-twice', name);
-      if (name === 'seed') {
+      if (name === 'lang') {
+        if (!/^(fi|en)$/.test(value)) throw say('bad-lang', shown(value));
+        found.lang = value;
+      } else if (name === 'seed') {
         if (!/^[0-9]{1,5}$/.test(value) || Number(value) > 65535) throw say('bad-seed', shown(value));
         found.seed = Number(value);
       } else {
@@ -377,6 +433,7 @@
     document.addEventListener('webkitfullscreenchange', () => run.ended && placeEnding());
     for (const button of document.querySelectorAll('#controls [data-key]'))
       button.addEventListener('click', () => display() && display().press(button.dataset.key));
+    byId('language').addEventListener('click', switchLanguage);
     byId('end').addEventListener('click', askEnd);
     byId('ask-yes').addEventListener('click', () => answerEnd(true));
     byId('ask-no').addEventListener('click', () => answerEnd(false));
@@ -740,7 +797,7 @@
       fail(message);
       return;
     }
-    const args = ['--dump-state', '/out/state.json'];
+    const args = ['--dump-state', '/out/state.json', '--lang', gameLanguage()];
     const files = {};
     let scriptName = null;
     let playShared = false;  // the address's world, unsaved, beside the kept game

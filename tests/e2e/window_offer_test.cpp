@@ -1,0 +1,249 @@
+// A plain start in the window with an unfinished game kept offers it over the title screen: the
+// window's picture is the game's own title screen but inside the sign; Enter goes on with the
+// saved game in the same window, paused on the same day and screen as the headless replay of its
+// record, the new game's record dropped; any other key leaves the title screen as it was, and
+// that key reaches no game and no record. The offered game is held by nobody while offered. A
+// start with a seed or a named record offers nothing.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/overlays.h"
+#include "window_util.h"
+
+namespace {
+
+// The pixels of the window grabbed as a binary PPM, as 0xRRGGBB; empty when unreadable.
+std::vector<uint32_t> grab(const Game& g, const std::string& file) {
+    if (x11_window(g, "grab", file) != 0) return {};
+    const std::string data = read_file(file);
+    int w = 0, h = 0, offset = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d 255%n", &w, &h, &offset) != 2 || w != 640 || h != 480)
+        return {};
+    const size_t start = static_cast<size_t>(offset) + 1;
+    if (data.size() < start + 3u * 640u * 480u) return {};
+    std::vector<uint32_t> pixels(640u * 480u);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
+        pixels[i] = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+    }
+    return pixels;
+}
+
+bool in_offer(int x, int y) {
+    return x >= kOfferArea.left && x <= kOfferArea.right && y >= kOfferArea.top &&
+           y <= kOfferArea.bottom;
+}
+
+// How many pixels of the picture differ from the screen, inside the offer's area and outside.
+struct Differences {
+    int inside = 0, outside = 0;
+};
+Differences differences(const std::vector<uint32_t>& shown, const std::vector<uint8_t>& screen) {
+    Differences d;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = static_cast<size_t>(y * 640 + x);
+            if (shown[i] == palette_colour(screen[i])) continue;
+            (in_offer(x, y) ? d.inside : d.outside) += 1;
+        }
+    }
+    return d;
+}
+
+// A pixel inside the offer's box, blue while it is shown.
+constexpr size_t kBand = static_cast<size_t>((kOfferArea.top + 4) * 640 + 4);
+
+// The window's picture once the offer's blue band shows (or after ten seconds, as it is).
+std::vector<uint32_t> picture_with_offer(const Game& g, const std::string& file) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint32_t> shown = grab(g, file);
+    while ((shown.empty() || shown[kBand] != palette_colour(1)) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = grab(g, file);
+    }
+    return shown;
+}
+
+std::string window_title(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// A file's screenshot once it is whole (the window writes it off its loop).
+std::vector<uint8_t> screenshot(const std::string& path) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint8_t> indexes = read_png_indexes(path);
+    while (indexes.size() != 640u * 480u && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        indexes = read_png_indexes(path);
+    }
+    return indexes;
+}
+
+class Offer : public Window {
+  protected:
+    // An unfinished game in a state folder of the test's own: played from a key script, a live
+    // key taken, closed in the middle of a day.
+    void SetUp() override {
+        Window::SetUp();
+        dir_ = temp_dir("window-offer");
+        home_.emplace(dir_ + "/state");
+        write_file(dir_ + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+        Game first = start_game(dir_, {"--keys", "start.keys"});
+        const std::string window = find_window(first);
+        ASSERT_FALSE(window.empty()) << first.err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the script has run out
+        type_keys(window, "Down");
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ASSERT_EQ(x11_window(first, "close"), 0);
+        wait_for_end(first);
+        expect_clean_end(first);
+        const std::vector<std::string> names = records_in_folder(dir_ + "/state/porssipeli");
+        ASSERT_EQ(names.size(), 1u);
+        record_ = dir_ + "/state/porssipeli/" + names[0];
+        kept_ = read_file(record_);
+    }
+    std::vector<std::string> records() const {
+        return records_in_folder(dir_ + "/state/porssipeli");
+    }
+
+    std::string dir_;
+    std::optional<StateHome> home_;
+    std::string record_, kept_;
+};
+
+TEST_F(Offer, EnterGoesOnWithTheSavedGameInTheSameWindowPausedWhereItStopped) {
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::vector<uint32_t> shown = picture_with_offer(g, dir_ + "/offer.ppm");
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    EXPECT_EQ(shown[kBand], palette_colour(1)) << "the offer's blue band";
+    // F12 saves the game's own screen: the title screen, the sign not in it.
+    type_keys(window, "F12");
+    const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));
+    ASSERT_EQ(title.size(), 640u * 480u);
+    const Differences d = differences(shown, title);
+    EXPECT_EQ(d.outside, 0);
+    EXPECT_GT(d.inside, 1000);
+    type_keys(window, "Return");
+    // Paused, as --continue comes back.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (window_title(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(window_title(window), "porssipeli - tauko");
+    type_keys(window, "F12");
+    const std::vector<uint8_t> resumed = screenshot(screenshot_path(dir_, 2));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(g.err(), "porssipeli: screenshot saved to " + screenshot_path(dir_, 1) +
+                           "\nporssipeli: screenshot saved to " + screenshot_path(dir_, 2) + "\n");
+    // One farewell, after the saved game.
+    EXPECT_EQ(g.out(), kFarewell);
+    // The new game's record is gone; the saved game's has only the close's Esc more.
+    EXPECT_EQ(records(), std::vector<std::string>{record_.substr(record_.rfind('/') + 1)});
+    std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+    // The same day and screen as the record replayed headless to its end.
+    Game same = start_game(dir_, {"--headless", "--keys", record_, "--screenshot", "same.png"});
+    wait_for_end(same);
+    expect_clean_end(same);
+    EXPECT_EQ(resumed, read_png_indexes(dir_ + "/same.png"));
+}
+
+TEST_F(Offer, AnyOtherKeyLeavesTheTitleScreenAndReachesNoGame) {
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::vector<uint32_t> offered = picture_with_offer(g, dir_ + "/offer.ppm");
+    ASSERT_EQ(offered.size(), 640u * 480u);
+    EXPECT_EQ(offered[kBand], palette_colour(1)) << "the offer's blue band";
+    // Offered, the game is held by nobody: another run may take it up meanwhile.
+    Game other = start_game(dir_, {"--headless", "--continue", record_});
+    wait_for_end(other);
+    expect_clean_end(other);
+    kept_ = read_file(record_);
+    // A window key leaves the offer standing; x declines it.
+    type_keys(window, "F12 x");
+    const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));
+    ASSERT_EQ(title.size(), 640u * 480u);
+    // The title screen as it was, nothing over it.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint32_t> shown = grab(g, dir_ + "/after.ppm");
+    while ((shown.empty() || differences(shown, title).inside > 0) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = grab(g, dir_ + "/after.ppm");
+    }
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    const Differences d = differences(shown, title);
+    EXPECT_EQ(d.inside + d.outside, 0);
+    type_keys(window, "space space Down Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(g.err(), "porssipeli: screenshot saved to " + screenshot_path(dir_, 1) + "\n");
+    // The saved game is as it was; the new game's record has no x.
+    EXPECT_EQ(read_file(record_), kept_);
+    const std::vector<std::string> names = records();
+    ASSERT_EQ(names.size(), 2u);
+    const std::string fresh =
+        names[0] == record_.substr(record_.rfind('/') + 1) ? names[1] : names[0];
+    const std::vector<std::string> keys = {"space", "space", "down", "esc"};
+    EXPECT_EQ(recorded_keys(dir_ + "/state/porssipeli/" + fresh), keys);
+}
+
+TEST_F(Offer, AGameTakenUpInAnotherWindowSinceEndsTheRunWithTheLineWhy) {
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    ASSERT_EQ(picture_with_offer(g, dir_ + "/offer.ppm").size(), 640u * 480u);
+    Game other = start_game(dir_, {"--continue", record_});
+    ASSERT_FALSE(find_window(other).empty()) << other.err();
+    type_keys(window, "Return");
+    wait_for_end(g);
+    EXPECT_EQ(g.status, 1) << g.ending();
+    EXPECT_NE(g.err().find("this game is being played in another window\n"), std::string::npos)
+        << g.err();
+    EXPECT_EQ(g.out(), "");  // no farewell: no game was played
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    // The new game's record went as at any close on the title screen.
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(Offer, AStartWithASeedOrANamedRecordOffersNothing) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--seed", "3"},
+          std::vector<std::string>{"--record", "new.keys"}}) {
+        SCOPED_TRACE(args[0]);
+        const std::vector<std::string> before = records();
+        Game g = start_game(dir_, args);
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        // Every key reaches the game: an offer would have taken the first.
+        type_keys(window, "space space Escape");
+        wait_for_end(g);
+        expect_clean_end(g);
+        EXPECT_EQ(read_file(record_), kept_);
+        std::string fresh = dir_ + "/new.keys";
+        for (const std::string& name : records()) {
+            if (std::find(before.begin(), before.end(), name) == before.end())
+                fresh = dir_ + "/state/porssipeli/" + name;
+        }
+        const std::vector<std::string> keys = {"space", "space", "esc"};
+        EXPECT_EQ(recorded_keys(fresh), keys);
+    }
+}
+
+}  // namespace

@@ -163,6 +163,9 @@ try {
   // The same in the other picture mode (the page's own button).
   await page.click('#picture-mode');
   await play('fastest');
+  // The game read aloud: the worker works out and tells its facts, the page keeps its log.
+  await page.click('#reading');
+  await play('fastest, read aloud');
   await context.close();
 } finally {
   await browser.close();

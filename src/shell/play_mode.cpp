@@ -86,7 +86,8 @@ std::optional<Stop> RecordedGame::open() {
                                .offer = offered_,
                                .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
                                .tell = tell_in_play,
-                               .end_run = end_at_lost_display};
+                               .end_run = end_at_lost_display,
+                               .facts = &facts_};
         game_on_display = this;
         display_ = open_window_display(options_, duties_, screen_, error);
         if (!display_) {

@@ -93,6 +93,7 @@ class RecordedGame {
     const bool first_start_;
     RunRecord record_;
     GameStatus status_;
+    const GameFactsReader facts_{g_, play_};
     WindowDuties duties_;
     std::unique_ptr<Display> display_;
     bool offered_ = false;

@@ -1,6 +1,8 @@
 #include "shell/window.h"
 
 #include <utility>
+#include "market/rankings.h"
+#include "platform/cp437.h"
 
 #include "platform/graphics.h"
 #include "screen/icon.h"
@@ -120,6 +122,30 @@ struct SignScreens {
     Screen guide, pause_sign, end_question, hint;
 };
 
+// A code page 437 text as UTF-8, cut at a whole character where it does not fit.
+void write_utf8(FactText& out, const char* text) {
+    struct Filling {
+        FactText& out;
+        size_t size = 0;
+        bool full = false;
+        void operator+=(char c) {
+            if (size + 1 < out.size())
+                out[size++] = c;
+            else
+                full = true;
+        }
+    } filling{out};
+    for (const char* p = text; *p; ++p) {
+        const size_t before = filling.size;
+        utf8_append(filling, cp437_code_point(static_cast<unsigned char>(*p)));
+        if (filling.full) {
+            filling.size = before;
+            break;
+        }
+    }
+    out[filling.size] = '\0';
+}
+
 [[maybe_unused]] const SignScreens& draw_signs(const WindowDuties& duties) {
     static SignScreens screens;
     SignTexts texts = *duties.signs;
@@ -154,6 +180,33 @@ void retell_window(Display& display, const WindowDuties& duties) {
     (void)display;
     (void)duties;
 #endif
+}
+
+bool GameFactsReader::question_waiting() const {
+    return play_.in_play() && question_pending(g_.question_state);
+}
+
+void GameFactsReader::write_facts(GameFacts& out) const {
+    out.in_play = play_.in_play();
+    const auto k =
+        static_cast<size_t>(play_.cursor >= 0 && play_.cursor < kCompanies ? play_.cursor : 0);
+    out.cursor = static_cast<int>(k);
+    write_utf8(out.company, g_.company_name[k].data());
+    out.price = g_.company_price[k];
+    out.holding = g_.holdings[k];
+    const auto industry = static_cast<size_t>(g_.company_industry[k]);
+    write_utf8(out.industry,
+               industry < g_.industry_name.size() ? g_.industry_name[industry].data() : "");
+    out.cash = g_.investor_cash[0];
+    out.wealth = wealth_figures(g_)[0];
+    out.place = g_.investor_row[0] + 1;
+    out.question = question_waiting();
+    write_utf8(out.question_line1, out.question ? g_.question_line1.data() : "");
+    write_utf8(out.question_line2, out.question ? g_.question_line2.data() : "");
+    out.winner = play_.winner;
+    write_utf8(out.winner_name, play_.winner >= 0 && play_.winner < kInvestors
+                                    ? g_.investor_name[static_cast<size_t>(play_.winner)].data()
+                                    : "");
 }
 
 std::unique_ptr<Display> open_window_display(const Options& options, const WindowDuties& duties,
@@ -191,9 +244,8 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
     // The page fits the canvas to the browser window itself and has a title and icon of its own;
     // it records every game itself.
     (void)options;
-    (void)duties;
     (void)screen;
-    return WebDisplay::open(error);
+    return WebDisplay::open(duties.facts, error);
 #else
     (void)options;
     (void)duties;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/game_facts.h"
 #include "display/tell_line.h"
 #include "display/title_source.h"
 #include "platform/screen.h"
@@ -54,6 +55,19 @@ class WatchTitle final : public WindowTitleSource {
     Language language_;
 };
 
+// The facts of the game in play for a page that reads it aloud, read from its record when the
+// display asks.
+class GameFactsReader final : public GameFactsSource {
+  public:
+    GameFactsReader(const GameState& g, const PlayState& play) : g_(g), play_(play) {}
+    bool question_waiting() const override;
+    void write_facts(GameFacts& out) const override;
+
+  private:
+    const GameState& g_;
+    const PlayState& play_;
+};
+
 // What the window does beside the picture: its title, and whether it waits hidden until a
 // continued game's replay is over.
 struct WindowDuties {
@@ -73,6 +87,8 @@ struct WindowDuties {
     // The run's ending when the display is lost where the run cannot end by itself (inside one of
     // the window's waits for the display): it writes what the run leaves and ends the process.
     void (*end_run)() = nullptr;
+    // The game's facts, for a page that reads the game aloud (the web build's display).
+    const GameFactsSource* facts = nullptr;
 };
 
 // The size of the window's icon, drawn by the game's draw_icon.

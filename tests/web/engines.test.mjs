@@ -153,7 +153,6 @@ for (const engine of engines) {
         return;
       }
       const tab = probe;
-      await ready(tab);
       // The centre of an element, in CSS pixels.
       const centre = (selector) => tab.evaluate((s) => {
         const r = document.querySelector(s).getBoundingClientRect();
@@ -163,6 +162,12 @@ for (const engine of engines) {
         const {x, y} = await centre(selector);
         await tab.tap(x, y);
       };
+      // The game the tests before kept is of another world: the page asks first, and a tap
+      // plays the address's world.
+      await waitInPage(tab, () => !document.getElementById('shared').hidden || !!(window.porssipeli && porssipeli.display),
+                       undefined, 20000, 'the game or the question of the shared world');
+      if (await tab.evaluate(() => !document.getElementById('shared').hidden)) await tap('#play-shared');
+      await ready(tab);
       await tap('#stage');  // title
       await tap('#stage');  // help
       await inPlay(tab);

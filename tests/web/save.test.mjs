@@ -102,9 +102,12 @@ describe('the page\'s saved game', () => {
       assert.ok(later.record.startsWith(first.record.slice(0, first.record.lastIndexOf(' right\n'))), 'the same game');
       assert.ok(!recordKeys(later.record).includes('left'), 'no key of the second tab in the save');
 
-      // Once the first tab goes, a reload of the second takes the game up.
+      // Once the first tab goes, a reload of the second takes the game up: its address carries
+      // its own unsaved game's world, so the page asks first.
       await page.close();
       await second.reload();
+      await second.waitForSelector('#shared', {state: 'visible', timeout: 20000});
+      await second.click('#go-on-mine');
       await second.waitForFunction(() => window.porssipeli && porssipeli.continued && porssipeli.display, null,
                                    {timeout: 30000});
       assert.equal(await second.evaluate(() => porssipeli.saving), true);

@@ -9,7 +9,8 @@
 // messages, firstFrameAt, fit, waitingForKey; snapshot() gives the screen as a 640x480 canvas.
 'use strict';
 // canvas: the stage's canvas, which goes to the worker; hooks: onOpen, onAskEnd, onAskKey,
-// onFirstFrame, onPlace(fit), onLive, each optional.
+// onFirstFrame, onPlace(fit), onLive, onWaiting(waiting), onQuestion(waiting), onFacts(facts), each
+// optional.
 function porssipeliDisplay(canvas, worker, hooks) {
   const D = {
     paused: false,         // as the worker last told
@@ -101,6 +102,9 @@ function porssipeliDisplay(canvas, worker, hooks) {
     D.asking = asking;
     input(asking ? 'ask-end' : 'answered');
   };
+
+  // The page reads the game aloud: the worker tells the game's facts only while it does.
+  D.setReading = (on) => send({display: 'reading', on: !!on});
 
   D.setMode = (mode) => {
     D.modeAsked = mode;
@@ -239,6 +243,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
         break;
       case 'waiting':
         D.waitingForKey = m.waiting;
+        if (hooks.onWaiting) hooks.onWaiting(m.waiting);
         break;
       case 'first-frame':
         D.firstFrameAt = performance.now();
@@ -246,6 +251,12 @@ function porssipeliDisplay(canvas, worker, hooks) {
         break;
       case 'holds':
         showHolds(m.paused, m.held);
+        break;
+      case 'question':
+        if (hooks.onQuestion) hooks.onQuestion(m.waiting);
+        break;
+      case 'facts':
+        if (hooks.onFacts) hooks.onFacts(m.facts);
         break;
       case 'live':
         // A continued game's replay is over: it comes back paused (as the holds tell).

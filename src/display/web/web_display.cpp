@@ -22,8 +22,8 @@ void porssipeli_page_picture(const uint32_t* pixels, int w, int h, int mode, int
 // for a PNG): shown at the next display refresh.
 void porssipeli_page_present(const uint8_t* screen, int x, int y, int w, int h);
 // The next key or hold input the page saw, or -1: its kind (1 a key of kPageKeys, 2 a typed
-// character, 3 an input of the holds, 4 the language button) times 2^24 plus its index in
-// kPageKeys, its code point or its HoldInput.
+// character, 3 an input of the holds, 4 the language button, 5 the page's reading aloud, on (1)
+// or off (0)) times 2^24 plus its index in kPageKeys, its code point or its HoldInput.
 int porssipeli_page_take_key();
 // Sleeps until a key or an input comes or the canvas changed size (for_key: a blocking read
 // waits, else the game is held): never woken by a clock.
@@ -36,6 +36,13 @@ void porssipeli_page_passes(double passes);
 // Play goes on live after a continued game's replay: the page shows it held.
 void porssipeli_page_live();
 void porssipeli_page_close();
+// A board question waits (1) or no longer does (0).
+void porssipeli_page_question(int waiting);
+// The game's facts, its texts UTF-8 (display/game_facts.h).
+void porssipeli_page_facts(int in_play, int cursor, const char* company, int price, int holding,
+                           const char* industry, int cash, int wealth, int place,
+                           const char* question_line1, const char* question_line2, int winner,
+                           const char* winner_name);
 }
 
 namespace {
@@ -80,7 +87,8 @@ void WebDisplay::PageClock::sleep_ns(uint64_t ns) {
     display_.yield(static_cast<uint32_t>(ns / kMillisecond));
 }
 
-WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_), colours_(canvas_colours()) {
+WebDisplay::WebDisplay(const GameFactsSource* facts)
+    : clock_(*this), pacer_(clock_), colours_(canvas_colours()), facts_source_(facts) {
     // The browser gets a turn, and the canvas what changed, once a batch: two refreshes' worth of
     // passes and two more (117, 33.9 ms at 3450 passes a second), about 30 canvas updates a
     // second. Each turn of the browser costs the page's main thread more than the passes do:
@@ -90,7 +98,7 @@ WebDisplay::WebDisplay() : clock_(*this), pacer_(clock_), colours_(canvas_colour
     pacer_.set_batch_passes(static_cast<uint32_t>(2 * per_refresh + 2));
 }
 
-std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
+std::unique_ptr<WebDisplay> WebDisplay::open(const GameFactsSource* facts, std::string& error) {
     const char* names[kPageKeyCount];
     for (int i = 0; i < kPageKeyCount; ++i) names[i] = kPageKeys[i].name;
     const OutputColours colours = canvas_colours();
@@ -99,7 +107,7 @@ std::unique_ptr<WebDisplay> WebDisplay::open(std::string& error) {
         error = "no page with a canvas to draw on; run with --headless to play without one";
         return nullptr;
     }
-    return std::unique_ptr<WebDisplay>(new WebDisplay());
+    return std::unique_ptr<WebDisplay>(new WebDisplay(facts));
 }
 
 WebDisplay::~WebDisplay() {
@@ -116,6 +124,7 @@ void WebDisplay::on_pass(Screen& screen, KeyQueue& keys) {
     if (!yielded_) yield(0);
     yielded_ = false;
     porssipeli_page_passes(static_cast<double>(passes_));
+    tell_facts();
     if (holds_.held()) hold();
 }
 
@@ -123,6 +132,7 @@ void WebDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
     screen_ = &screen;
     keys_ = &keys;
     // A screen that waits for a key sleeps until one comes (or the canvas changes size).
+    tell_facts();
     present();
     porssipeli_page_wait(1);
     yielded_ = true;
@@ -212,6 +222,11 @@ void WebDisplay::take_keys() {
     if (!keys_) return;
     for (int k = porssipeli_page_take_key(); k >= 0; k = porssipeli_page_take_key()) {
         const uint32_t value = static_cast<uint32_t>(k) & 0xFFFFFF;
+        if (k >> 24 == 5) {
+            reading_ = value != 0;
+            facts_told_ = false;  // switched on, the page is told everything afresh
+            continue;
+        }
         if (k >> 24 == 3) {
             if (value < static_cast<uint32_t>(HoldInput::count_))
                 holds_.take(static_cast<HoldInput>(value));
@@ -238,4 +253,23 @@ void WebDisplay::tell_holds() {
     told_paused_ = paused;
     told_held_ = held;
     porssipeli_page_holds(paused ? 1 : 0, held ? 1 : 0);
+}
+
+void WebDisplay::tell_facts() {
+    if (!facts_source_) return;
+    const bool question = facts_source_->question_waiting();
+    if (question != told_question_) {
+        told_question_ = question;
+        porssipeli_page_question(question ? 1 : 0);
+    }
+    // Nothing more is worked out while the page does not read the game aloud.
+    if (!reading_) return;
+    facts_source_->write_facts(facts_);
+    if (facts_told_ && facts_ == told_facts_) return;
+    told_facts_ = facts_;
+    facts_told_ = true;
+    const GameFacts& f = facts_;
+    porssipeli_page_facts(f.in_play ? 1 : 0, f.cursor, f.company.data(), f.price, f.holding,
+                          f.industry.data(), f.cash, f.wealth, f.place, f.question_line1.data(),
+                          f.question_line2.data(), f.winner, f.winner_name.data());
 }

@@ -9,6 +9,8 @@
 // painted here, in the canvas's device pixels, by the rule of scaling.h (whole pixels, or sharp
 // fill); web_display.js hands the canvas what changed at most once per display refresh, and
 // page_display.js, on the page, owns the keys, the stage's size, fullscreen and the question.
+// The page is told when a board question waits, and while it reads the game aloud (its switch
+// comes as an input of its own) the game's facts where they changed, once a batch.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/game_facts.h"
 #include "display/holds.h"
 #include "display/pacing.h"
 #include "display/present_schedule.h"
@@ -26,7 +29,8 @@
 class WebDisplay final : public Display {
   public:
     // Opens on the page's canvas; null with the reason in error where there is no page (node).
-    static std::unique_ptr<WebDisplay> open(std::string& error);
+    // facts (may be null) tells the game's facts to the page.
+    static std::unique_ptr<WebDisplay> open(const GameFactsSource* facts, std::string& error);
     // Shows the last screen, which the canvas keeps, and leaves the page's keys to the page.
     ~WebDisplay() override;
     WebDisplay(const WebDisplay&) = delete;
@@ -61,7 +65,7 @@ class WebDisplay final : public Display {
         SystemClock system_;
     };
 
-    WebDisplay();
+    explicit WebDisplay(const GameFactsSource* facts);
     // Presents, lets the browser run for about ms milliseconds and takes the keys that came.
     void yield(uint32_t ms);
     // Paints what changed into the picture (what the drawing marked and really differs from what
@@ -74,6 +78,9 @@ class WebDisplay final : public Display {
     void take_keys();
     // Tells the page the holds when they changed.
     void tell_holds();
+    // Tells the page whether a board question waits, and the facts where they changed while the
+    // page reads them.
+    void tell_facts();
     // Sleeps while the game is held (paused, the tab hidden, the page asking).
     void hold();
 
@@ -94,4 +101,9 @@ class WebDisplay final : public Display {
     SharpFillTaps taps_;
     std::vector<uint32_t> picture_;  // the canvas's pixels, picture_w_ a row
     int picture_w_ = 0;
+    const GameFactsSource* facts_source_;
+    bool reading_ = false;        // the page reads the game aloud
+    bool told_question_ = false;  // as the page was last told
+    bool facts_told_ = false;     // told_facts_ holds what the page was told
+    GameFacts facts_, told_facts_;
 };

@@ -6,7 +6,8 @@
 // the game runs. The page's half (page_display.js) owns the keys, the stage's size, fullscreen
 // and the question, and tells this half what it needs in messages; this half tells the page how
 // the game goes: {display: 'open' | 'picture' | 'batch' | 'waiting' | 'first-frame' | 'holds' |
-// 'live' | 'screen' | 'close', ...}. The worker's start-up (the page's pre.js)
+// 'live' | 'screen' | 'close' | 'question' | 'facts', ...}: a board question waits, and while
+// the page reads the game aloud (its 'reading' message) the game's facts where they changed. The worker's start-up (the page's pre.js)
 // hands the canvas over as Module.canvas and the messages on to Module.onDisplayMessage.
 mergeInto(LibraryManager.library, {
     $PorssipeliPage: {
@@ -56,7 +57,7 @@ mergeInto(LibraryManager.library, {
         },
 
         // What the page says: {display: 'key' | 'input' | 'language' | 'space' | 'mode' |
-        // 'screen', ...}.
+        // 'screen' | 'reading', ...}.
         onMessage: function(m) {
             var P = PorssipeliPage;
             if (m.display === 'key') {
@@ -72,6 +73,9 @@ mergeInto(LibraryManager.library, {
             } else if (m.display === 'mode') {
                 P.modeAsked = m.mode;
                 ++P.generation;
+            } else if (m.display === 'reading') {
+                // Never dropped, as a key may be: the C++ side works the facts out only while on.
+                P.keys.push(5 * 16777216 + (m.on ? 1 : 0));
             } else if (m.display === 'screen') {
                 P.sendScreen(m.id);
                 return;
@@ -272,6 +276,22 @@ mergeInto(LibraryManager.library, {
         var P = PorssipeliPage;
         P.update();
         P.post({display: 'live'});
+    },
+
+    porssipeli_page_question__deps: ['$PorssipeliPage'],
+    porssipeli_page_question: function(waiting) {
+        PorssipeliPage.post({display: 'question', waiting: !!waiting});
+    },
+
+    porssipeli_page_facts__deps: ['$PorssipeliPage'],
+    porssipeli_page_facts: function(inPlay, cursor, company, price, holding, industry, cash,
+                                    wealth, place, line1, line2, winner, winnerName) {
+        PorssipeliPage.post({display: 'facts', facts: {
+            inPlay: !!inPlay, cursor: cursor, company: UTF8ToString(company), price: price,
+            holding: holding, industry: UTF8ToString(industry), cash: cash, wealth: wealth,
+            place: place, question: [UTF8ToString(line1), UTF8ToString(line2)], winner: winner,
+            winnerName: UTF8ToString(winnerName)
+        }});
     },
 
     porssipeli_page_close__deps: ['$PorssipeliPage'],

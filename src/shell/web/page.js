@@ -109,6 +109,21 @@
                     'pelin.',
       'download-saved': 'Lataa tallennettu peli',
       'taken-over': 'Peli on nyt auki toisessa välilehdessä: tämä välilehti ei enää tallenna sitä.',
+      'tap-start': 'Napauta kuvaa: peli alkaa.',
+      'question-waiting': 'Hallitus kysyy: vastaa k (kyllä) tai e (ei).',
+      'download-now': 'Lataa tallenne',
+      'reading': 'Lue peli', 'picture-name': 'Pörssipeli: pelin näppäimet toimivat täällä',
+      'log-name': 'Peli luettuna',
+      'said-cursor': (f) => `${f.company}, hinta ${f.price}, omistat ${f.holding}, toimiala ${f.industry}.`,
+      'said-trade': (f) => `Omistat ${f.holding} osaketta: ${f.company}. Rahaa ${f.cash}.`,
+      'said-question': (f) => `Hallituksen kysymys: ${f.question[0]} ${f.question[1]}`,
+      'said-winner': (f) => f.winner === 0 ? `${f.winnerName} voitti: sinä voitit pelin!`
+                                           : `${f.winnerName} voitti: hävisit pelin.`,
+      'said-status': (f) => `Rahaa ${f.cash}, omaisuus ${f.wealth}, sija ${f.place}.`,
+      'shared-world': (seed, mine) => `Osoitteessa on jaettu maailma (siemen ${seed}), mutta tässä ` +
+                                      `selaimessa on kesken oma pelisi (siemen ${mine}).`,
+      'go-on-mine': 'Jatka omaa peliäni',
+      'play-shared': 'Pelaa jaettua maailmaa (ei tallennu)',
     },
     en: {
       'loading': 'Loading the game…',
@@ -170,6 +185,21 @@
       'unreadable': 'The saved game cannot be read: it is kept as it is until you start a new game.',
       'download-saved': 'Download the saved game',
       'taken-over': 'The game is now open in another tab: this tab no longer saves it.',
+      'tap-start': 'Tap the picture to start.',
+      'question-waiting': 'The board asks: answer k (yes) or e (no).',
+      'download-now': 'Download the record',
+      'reading': 'Read the game', 'picture-name': 'Pörssipeli: the game\'s keys work here',
+      'log-name': 'The game read aloud',
+      'said-cursor': (f) => `${f.company}, price ${f.price}, you hold ${f.holding}, industry ${f.industry}.`,
+      'said-trade': (f) => `You hold ${f.holding} of ${f.company}. Cash ${f.cash}.`,
+      'said-question': (f) => `The board asks: ${f.question[0]} ${f.question[1]}`,
+      'said-winner': (f) => f.winner === 0 ? `${f.winnerName} won: you won the game!`
+                                           : `${f.winnerName} won: you lost the game.`,
+      'said-status': (f) => `Cash ${f.cash}, wealth ${f.wealth}, place ${f.place}.`,
+      'shared-world': (seed, mine) => `The address holds a shared world (seed ${seed}), but this ` +
+                                      `browser keeps your own unfinished game (seed ${mine}).`,
+      'go-on-mine': 'Go on with my game',
+      'play-shared': 'Play the shared world (not saved)',
     },
   };
   const say = (key, ...args) => {
@@ -188,6 +218,8 @@
     byId('rotate-hint').textContent = say('rotate');
     byId('about-text').innerHTML = say('about');
     byId('language').textContent = say('language');
+    byId('screen').setAttribute('aria-label', say('picture-name'));
+    byId('read-aloud').setAttribute('aria-label', say('log-name'));
     if (document.documentElement.dataset.picture) showPictureMode();
   }
   showTexts();
@@ -428,6 +460,24 @@
     byId('show-controls').addEventListener('click',
                                            () => document.documentElement.classList.toggle('touch'));
     byId('load-record-button').addEventListener('click', () => byId('load-record').click());
+    byId('reading').setAttribute('aria-pressed', String(reader.on));
+    byId('download-now').addEventListener('click', () => {
+      if (record !== null) download(new Blob([record], {type: 'text/plain'}), recordName(record));
+    });
+    byId('reading').addEventListener('click', () => {
+      reader.set(!reader.on);
+      try {
+        localStorage.setItem(kReadingKey, reader.on ? '1' : '0');
+      } catch {
+      }
+    });
+    // F2, a key the game never reads, says cash, wealth and place; it reaches no pause either.
+    window.addEventListener('keydown', (e) => {
+      if (e.key !== 'F2' || !reader.on || e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      e.stopPropagation();
+      if (!e.repeat) reader.status('asked');
+    }, true);
     byId('load-record').addEventListener('change', async (e) => {
       const file = e.target.files[0];
       if (!file) return;
@@ -493,6 +543,7 @@
   }
   function recordChanged(m) {
     record = m.record !== undefined ? m.record : record + m.added;
+    showSeed(record);
     if (!saveTimer) saveTimer = setTimeout(save, Math.max(0, savedAt + kSaveEveryMs - performance.now()));
   }
 
@@ -524,6 +575,86 @@
         line.hidden = false;
       },
     };
+  })();
+
+  // The page's hints beside the picture: on a touch screen, that a tap on the picture starts the
+  // game (while the opening screens wait); a board question that waits, for a few seconds.
+  const kQuestionHintMs = 6000;
+  let questionHintTimer = 0;
+  function showWaiting(waiting) {
+    byId('tap-hint').hidden = !(waiting && display() && display().passes === 0 &&
+                                document.documentElement.classList.contains('touch'));
+  }
+  function showQuestion(waiting) {
+    clearTimeout(questionHintTimer);
+    byId('question-hint').hidden = !waiting;
+    if (waiting) questionHintTimer = setTimeout(() => { byId('question-hint').hidden = true; }, kQuestionHintMs);
+  }
+
+  // The game read aloud: while the switch is on (remembered), the worker tells the game's facts
+  // and a polite log says what a player who cannot see the picture needs: the company under the
+  // cursor as it moves, the holding and cash once a burst of trades has settled, a board
+  // question as it is posed, the winner, and cash, wealth and place on F2 and on their own at
+  // most every ten seconds.
+  const kReadingKey = 'porssipeli.reading';
+  const kTradeSettleMs = 500, kStatusEveryMs = 10000, kLogLines = 20;
+  const reader = {
+    on: false, facts: null, tradeTimer: 0, statusTimer: 0, statusAt: -Infinity, statusSaid: '',
+    // A line in the log, kind being what brought it (the tests tell the timed ones apart).
+    say(text, kind) {
+      const log = byId('read-aloud');
+      const line = document.createElement('p');
+      line.textContent = text;
+      line.dataset.kind = kind;
+      log.append(line);
+      while (log.childElementCount > kLogLines) log.firstElementChild.remove();
+    },
+    status(kind) {
+      const f = reader.facts;
+      if (!f || !f.inPlay) return;
+      reader.statusSaid = say('said-status', f);
+      reader.statusAt = performance.now();
+      reader.say(reader.statusSaid, kind);
+    },
+    // On their own: only where they changed since they were last said.
+    timed() {
+      const f = reader.facts;
+      if (!reader.on || run.ended || !f || !f.inPlay) return;
+      if (performance.now() - reader.statusAt < kStatusEveryMs) return;
+      if (say('said-status', f) !== reader.statusSaid) reader.status('timed');
+    },
+    told(f) {
+      const last = reader.facts;
+      reader.facts = f;
+      if (!reader.on || !f.inPlay) return;
+      const wasInPlay = last && last.inPlay;
+      if (f.winner >= 0 && !(last && last.winner >= 0)) reader.say(say('said-winner', f), 'winner');
+      if (f.question[0] && !(wasInPlay && last.question[0] === f.question[0] &&
+                             last.question[1] === f.question[1]))
+        reader.say(say('said-question', f), 'question');
+      if (!wasInPlay || last.cursor !== f.cursor) {
+        reader.say(say('said-cursor', f), 'cursor');
+      } else if (last.holding !== f.holding) {
+        clearTimeout(reader.tradeTimer);
+        reader.tradeTimer = setTimeout(() => reader.say(say('said-trade', reader.facts), 'trade'),
+                                       kTradeSettleMs);
+      }
+    },
+    set(on) {
+      reader.on = on;
+      reader.facts = null;
+      byId('reading').setAttribute('aria-pressed', String(on));
+      byId('read-aloud').hidden = !on;
+      clearInterval(reader.statusTimer);
+      if (on) reader.statusTimer = setInterval(reader.timed, 1000);
+      if (display()) display().setReading(on);
+    },
+  };
+  (() => {
+    try {
+      reader.on = localStorage.getItem(kReadingKey) === '1';
+    } catch {
+    }
   })();
 
   // Where navigator.locks is missing (a page served over plain HTTP from another machine), a
@@ -669,6 +800,7 @@
     const args = ['--dump-state', '/out/state.json', '--lang', gameLanguage()];
     const files = {};
     let scriptName = null;
+    let playShared = false;  // the address's world, unsaved, beside the kept game
     const saved = storage.read();
     if (address.keys !== null) {
       // A game played from a script is no game to continue: it is not saved.
@@ -720,7 +852,8 @@
       byId('new-game-error').parentElement.before(offer);
       return;
     } else if (saved && !saved.finished &&
-               (address.seed === null || savedSeed(saved.record) === address.seed)) {
+               (address.seed === null || savedSeed(saved.record) === address.seed ||
+                !(playShared = await askShared(address.seed, savedSeed(saved.record))))) {
       // Back to the saved game (a reload of its address too): replayed unseen, it comes back
       // paused. The game takes up the record as --continue does (run/continue_game.h): where play
       // goes on, its last part line dropped.
@@ -732,7 +865,42 @@
       if (address.seed !== null) args.push('--seed', String(address.seed));
     }
     byId('about').open = !saved;
-    begin(args, files, scriptName, address.keys === null);
+    begin(args, files, scriptName, address.keys === null && !playShared);
+  }
+
+  // An address whose world differs from the kept unfinished game's asks first: true to play the
+  // shared world (unsaved), false to go on with the kept game, which is never overwritten here.
+  function askShared(seed, mine) {
+    byId('game').hidden = true;
+    byId('shared-text').textContent = say('shared-world', seed, mine);
+    byId('shared').hidden = false;
+    byId('go-on-mine').focus();
+    return new Promise((resolve) => {
+      const answer = (shared) => {
+        byId('shared').hidden = true;
+        byId('game').hidden = false;
+        resolve(shared);
+      };
+      byId('go-on-mine').onclick = () => answer(false);
+      byId('play-shared').onclick = () => answer(true);
+    });
+  }
+
+  // Once the game's seed is known the address carries it, replaced without a reload, so that
+  // copying the address shares the world.
+  let seedShown = false;
+  function showSeed(text) {
+    if (seedShown) return;
+    const seed = (/^seed ([0-9]+)/m.exec(text) || [])[1];
+    if (seed === undefined) return;
+    seedShown = true;
+    const address = new URL(location.href);
+    if (address.searchParams.get('seed') === seed) return;
+    address.searchParams.set('seed', seed);
+    try {
+      history.replaceState(history.state, '', address);
+    } catch {
+    }
   }
 
   function begin(args, files, scriptName, saving) {
@@ -752,7 +920,13 @@
     // The game runs in a worker of its own, drawing into the canvas from there.
     const worker = new Worker('porssipeli.js');
     const d = porssipeliDisplay(canvas, worker, {
-      onOpen: (opened) => { run.display = opened; },
+      onOpen: (opened) => {
+        run.display = opened;
+        reader.set(reader.on);
+      },
+      onWaiting: showWaiting,
+      onQuestion: showQuestion,
+      onFacts: reader.told,
       // In fullscreen an Esc asks; while the page asks, Esc, Enter or
       // k ends the game, and any other key goes on with it.
       onAskEnd: askEnd,

@@ -129,6 +129,11 @@ constexpr SignTexts kEnglish = {
     "wealth",
     "place",
     "Enter: go on with it   any other key: a new game",
+    "Kept games",
+    "Up/Down: choose   Enter: go on with it   Esc: back",
+    "playing",
+    "in another window",
+    "No games kept yet",
 };
 
 constexpr SignTexts kFinnish = {
@@ -151,6 +156,11 @@ constexpr SignTexts kFinnish = {
     "varallisuus",
     "sija",
     "Enter: jatka sitä   muu näppäin: uusi peli",
+    "Tallennetut pelit",
+    "Ylös/Alas: valitse   Enter: jatka sitä   Esc: takaisin",
+    "pelissä",
+    "toisessa ikkunassa",
+    "Ei vielä tallennettuja pelejä",
 };
 
 }  // namespace

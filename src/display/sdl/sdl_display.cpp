@@ -101,8 +101,10 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     end_question_ = options.end_question;
     offer_sign_ = options.offer_sign;
     offer_pending_ = offer_sign_ != nullptr;
-    holds_ =
-        Holds(Holds::Offers{.guide = guide_ != nullptr, .end_question = end_question_ != nullptr});
+    list_ = options.game_list;
+    holds_ = Holds(Holds::Offers{.guide = guide_ != nullptr,
+                                 .end_question = end_question_ != nullptr,
+                                 .list = list_ != nullptr});
     saved_words_ = options.screenshot_saved;
     failed_words_ = options.screenshot_failed;
     tell_ = options.tell;

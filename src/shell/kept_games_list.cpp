@@ -1,0 +1,59 @@
+#include "shell/kept_games_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/record_file.h"
+#include "shell/games_command.h"
+#include "shell/summarize.h"
+
+bool held_by_another_run(const std::string& path) {
+    RecordFile file;
+    std::string ignored;
+    // One that cannot be opened is no game held: taking it tells why.
+    if (!file.open_existing(path, RecordFile::Links::refuse, ignored)) return false;
+    return !file.lock();
+}
+
+bool can_go_on_with(const PastGame& game) {
+    return !game.saved.finished && game.condition == RecordCondition::read && game.past_title;
+}
+
+std::optional<std::string> KeptGamesList::take_chosen() { return std::exchange(chosen_, {}); }
+
+int KeptGamesList::open_list() {
+    const std::string folder = state_folder();
+    std::string ignored;
+    games_ = folder.empty() || check_state_folder(folder, ignored) != FolderCheck::fit
+                 ? std::vector<PastGame>{}
+                 : past_games(folder, replay_summary);
+    lines_.clear();
+    for (const PastGame& game : games_) {
+        const std::array<std::string, 8> row = games_row(game);
+        ListLine line{{row[0], row[1], row[3], row[4], row[5]}, nullptr};
+        if (game.saved.path == playing_)
+            line.mark = texts_->list_playing;
+        else if (!game.saved.finished && held_by_another_run(game.saved.path))
+            line.mark = texts_->list_held;
+        lines_.push_back(std::move(line));
+    }
+    return static_cast<int>(lines_.size());
+}
+
+const Screen& KeptGamesList::sign(int chosen) {
+    draw_game_list(sign_, *texts_, lines_, chosen);
+    return sign_;
+}
+
+bool KeptGamesList::take(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= games_.size()) return false;
+    const PastGame& game = games_[static_cast<size_t>(row)];
+    if (game.saved.path == playing_ || !can_go_on_with(game)) return false;
+    // Held by another window, now or since the list was read: refused, and marked so.
+    if (held_by_another_run(game.saved.path)) {
+        lines_[static_cast<size_t>(row)].mark = texts_->list_held;
+        return false;
+    }
+    chosen_ = game.saved.path;
+    return true;
+}

@@ -1,0 +1,92 @@
+// F2 lays the list of kept games over the picture: Enter goes on with the game chosen in the same
+// window, paused where it stopped, the game being played saved as a close saves it (on the title
+// screen: its record dropped); Esc closes the list and the game goes on. A game that another
+// window holds is refused: the window plays on as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/overlays.h"
+#include "window_util.h"
+
+namespace {
+
+using List = KeptGame;
+
+// A pixel inside the list's box, blue while it is shown, and outside the offer's.
+constexpr size_t kListBand = static_cast<size_t>((kListArea.top + 4) * 640 + kListArea.left + 4);
+
+std::string title_of(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// The list shown: its blue band, which the picture had not (once a list closed before is gone).
+void open_list(const Game& g, const std::string& window, const std::string& file) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint32_t> before = grab(g, file);
+    while ((before.size() != 640u * 480u || before[kListBand] == palette_colour(1)) &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        before = grab(g, file);
+    }
+    ASSERT_EQ(before.size(), 640u * 480u);
+    ASSERT_NE(before[kListBand], palette_colour(1)) << "the band is the list's own";
+    type_keys(window, "F2");
+    const std::vector<uint32_t> shown = picture_when(g, file, kListBand, palette_colour(1));
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    EXPECT_EQ(shown[kListBand], palette_colour(1)) << "the list's blue band";
+}
+
+TEST_F(List, EnterGoesOnWithTheChosenGameInTheSameWindowAndEscClosesTheList) {
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // The offer gives way to the list; Esc closes it, and F2 opens it again.
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "Escape");
+    open_list(g, window, dir_ + "/again.ppm");
+    // The new game's record is the newest, being played: Enter on it does nothing. Below it is
+    // the kept game (Down stops at the last row).
+    type_keys(window, "Up Return Down Down Return");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(title_of(window), "porssipeli - tauko");
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    // The new game's record went as at a close on the title screen; the kept game's has only the
+    // close's Esc more.
+    EXPECT_EQ(records(), std::vector<std::string>{record_.substr(record_.rfind('/') + 1)});
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+}
+
+TEST_F(List, AGameAnotherWindowHoldsIsRefusedAndThePlayGoesOn) {
+    Game other = start_game(dir_, {"--continue", record_});
+    ASSERT_FALSE(find_window(other).empty()) << other.err();
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    open_list(g, window, dir_ + "/list.ppm");
+    // Every row tried: the held game is refused, the one being played too; the list stays.
+    type_keys(window, "Return Down Return Down Return");
+    const std::vector<uint32_t> still = grab(g, dir_ + "/still.ppm");
+    ASSERT_EQ(still.size(), 640u * 480u);
+    EXPECT_EQ(still[kListBand], palette_colour(1)) << "the list is still shown";
+    // Esc closes it and the keys reach the game again, which ends as ever.
+    type_keys(window, "Escape space space Down Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(g.err().find("another window"), std::string::npos) << g.err();
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+}
+
+}  // namespace

@@ -4,7 +4,7 @@ const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
     "key-pause",  "key-p",  "key-guide", "key-escape",   "key-modifier",   "key-other",  "key-up",
     "key-window", "text",   "pad-start", "pad-back",     "pad-guide",      "pad-a",      "pad-b",
     "pad-other",  "resume", "ask-end",   "answered",     "hidden",         "shown",      "live",
-    "key-enter",  "offer",  "key-list",  "key-arrow-up", "key-arrow-down", "key-delete",
+    "key-enter",  "offer",  "key-list",  "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -19,6 +19,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::key_arrow_up:
         case HoldInput::key_arrow_down:
         case HoldInput::key_delete:
+        case HoldInput::key_yes:
         case HoldInput::key_other: return take_key(input, repeat);
         case HoldInput::key_up:
         case HoldInput::key_window: swallow_text_ = false; return HoldEffect::none;
@@ -55,6 +56,13 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
     }
     switch (hold_) {
         case Hold::list: return take_list_key(input, repeat);
+        case Hold::list_asking:
+            swallow_text_ = true;
+            if (modifier || repeat) return HoldEffect::none;
+            hold_ = Hold::list;
+            return input == HoldInput::key_yes || input == HoldInput::key_enter
+                       ? HoldEffect::list_remove_yes
+                       : HoldEffect::list_removal_answered;
         case Hold::offer:
             // The key that takes or declines it, and its text, go nowhere.
             if (modifier) return HoldEffect::none;
@@ -106,7 +114,10 @@ HoldEffect Holds::take_list_key(HoldInput input, bool repeat) {
         case HoldInput::key_arrow_up: return HoldEffect::list_up;
         case HoldInput::key_arrow_down: return HoldEffect::list_down;
         case HoldInput::key_enter: return repeat ? HoldEffect::none : HoldEffect::list_choose;
-        case HoldInput::key_delete: return repeat ? HoldEffect::none : HoldEffect::list_remove;
+        case HoldInput::key_delete:
+            if (repeat) return HoldEffect::none;
+            hold_ = Hold::list_asking;
+            return HoldEffect::list_remove;
         case HoldInput::key_escape:
         case HoldInput::key_list:
             if (!repeat) hide_guide();
@@ -126,7 +137,9 @@ HoldEffect Holds::take_text() {
         hold_ = Hold::play;
         return HoldEffect::none;
     }
-    return hold_ == Hold::guide || hold_ == Hold::list ? HoldEffect::none : HoldEffect::to_game;
+    return hold_ == Hold::guide || hold_ == Hold::list || hold_ == Hold::list_asking
+               ? HoldEffect::none
+               : HoldEffect::to_game;
 }
 
 HoldEffect Holds::take_pad(HoldInput input) {
@@ -134,11 +147,17 @@ HoldEffect Holds::take_pad(HoldInput input) {
         hold_ = Hold::play;
         return input == HoldInput::pad_a ? HoldEffect::take_offer : HoldEffect::none;
     }
+    if (hold_ == Hold::list_asking) {
+        hold_ = Hold::list;
+        return input == HoldInput::pad_a ? HoldEffect::list_remove_yes
+                                         : HoldEffect::list_removal_answered;
+    }
     if (input == HoldInput::pad_guide && hold_ != Hold::list) {
         toggle_guide();
         return HoldEffect::none;
     }
     switch (hold_) {
+        case Hold::list_asking:  // answered above
         case Hold::list:
             if (input == HoldInput::pad_a) return HoldEffect::list_choose;
             if (input == HoldInput::pad_b || input == HoldInput::pad_back) hide_guide();
@@ -216,6 +235,7 @@ HoldSign Holds::sign() const {
         case Hold::paused: return HoldSign::pause;
         case Hold::offer: return HoldSign::offer;
         case Hold::list: return HoldSign::list;
+        case Hold::list_asking: return HoldSign::list_question;
         case Hold::play: break;
     }
     return HoldSign::none;

@@ -11,7 +11,8 @@
 // any other key or button declines it, and neither reaches the game; a modifier or a window key
 // leaves it standing. F2 opens the list of kept games over the title screens or play (an offer
 // gives way to it), a pause kept under it: Up and Down move in it, Enter (the pad's A) chooses,
-// Delete asks to remove, Esc or F2 again (the pad's B or Back) close it; every other key goes
+// Delete asks whether to remove the row (k, y or Enter, the pad's A: yes; any other key no, back
+// to the list), Esc or F2 again (the pad's B or Back) close it; every other key goes
 // nowhere. The pad's Back asks whether to end, where there is a question: A answers yes
 // (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
 // leave it as it was when they go: a hidden tab, and the page's own question whether to end,
@@ -21,16 +22,17 @@
 #include <cstdint>
 
 enum class Hold : uint8_t {
-    play,    // nothing holds the game
-    paused,  // Pause, P, the pad's Start, or play going live after a replay
-    guide,   // the guide is shown over the picture
-    asking,  // the pad's question whether to end the game
-    offer,   // a saved game offered over the title screen
-    list,    // the list of kept games is shown over the picture
+    play,         // nothing holds the game
+    paused,       // Pause, P, the pad's Start, or play going live after a replay
+    guide,        // the guide is shown over the picture
+    asking,       // the pad's question whether to end the game
+    offer,        // a saved game offered over the title screen
+    list,         // the list of kept games is shown over the picture
+    list_asking,  // the list asks whether to remove the row chosen
 };
 
 // What is laid over the picture for the hold.
-enum class HoldSign : uint8_t { none, pause, guide, question, offer, list };
+enum class HoldSign : uint8_t { none, pause, guide, question, offer, list, list_question };
 
 // An input as the holds see it.
 enum class HoldInput : uint8_t {
@@ -61,7 +63,8 @@ enum class HoldInput : uint8_t {
     key_arrow_up,
     key_arrow_down,
     key_delete,
-    count_,  // how many there are
+    key_yes,  // k or y: the list's question answered yes
+    count_,   // how many there are
 };
 
 // What becomes of the input.
@@ -74,6 +77,8 @@ enum class HoldEffect : uint8_t {
     list_down,    // and down
     list_choose,  // Enter on the list: the display goes on with the row chosen where it can
     list_remove,  // Delete on the list: the display asks whether to remove the row
+    list_removal_answered,  // the list's question answered (no) or given up: back to the list
+    list_remove_yes,        // and answered yes: the display removes the row where it can
 };
 
 // The input's names for the page, indexed by HoldInput.

@@ -130,10 +130,11 @@ constexpr SignTexts kEnglish = {
     "place",
     "Enter: go on with it   any other key: a new game",
     "Kept games",
-    "Up/Down: choose   Enter: go on with it   Esc: back",
+    "Up/Down: choose   Enter: go on with it   Delete: remove   Esc: back",
     "playing",
     "in another window",
     "No games kept yet",
+    "Remove the game chosen? k, y or Enter: yes   any other key: no",
 };
 
 constexpr SignTexts kFinnish = {
@@ -157,10 +158,11 @@ constexpr SignTexts kFinnish = {
     "sija",
     "Enter: jatka sitä   muu näppäin: uusi peli",
     "Tallennetut pelit",
-    "Ylös/Alas: valitse   Enter: jatka sitä   Esc: takaisin",
+    "Ylös/Alas: valitse   Enter: jatka sitä   Delete: poista   Esc: takaisin",
     "pelissä",
     "toisessa ikkunassa",
     "Ei vielä tallennettuja pelejä",
+    "Poistetaanko valittu peli? k, y tai Enter: kyllä   muu näppäin: ei",
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ struct SignTexts {
     const char* list_playing;
     const char* list_held;
     const char* list_none;
+    const char* list_remove_question;  // Delete asks it of the row chosen
 };
 
 const SignTexts& sign_texts(Language language);

@@ -40,9 +40,22 @@ int KeptGamesList::open_list() {
     return static_cast<int>(lines_.size());
 }
 
-const Screen& KeptGamesList::sign(int chosen) {
-    draw_game_list(sign_, *texts_, lines_, chosen);
+const Screen& KeptGamesList::sign(int chosen, bool asking) {
+    draw_game_list(sign_, *texts_, lines_, chosen, asking);
     return sign_;
+}
+
+bool KeptGamesList::remove(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= games_.size()) return false;
+    const PastGame& game = games_[static_cast<size_t>(row)];
+    if (game.saved.path == playing_ || game.number == 0) return false;
+    std::string ignored;  // held by another window, or gone: the list tells how it stands
+    std::optional<GameToRemove> taken = take_game_to_remove(game.number, replay_summary, ignored);
+    // The number names the same record still (numbers are given once).
+    const bool removed =
+        taken && taken->game.saved.path == game.saved.path && remove_taken_game(*taken, ignored);
+    open_list();
+    return removed;
 }
 
 bool KeptGamesList::take(int row) {

@@ -23,8 +23,10 @@ class KeptGamesList final : public GameList {
     std::optional<std::string> take_chosen();
 
     int open_list() override;
-    const Screen& sign(int chosen) override;
+    const Screen& sign(int chosen, bool asking) override;
     bool take(int row) override;
+    bool remove(int row) override;
+    int rows() const override { return static_cast<int>(lines_.size()); }
 
   private:
     const SignTexts* texts_ = nullptr;

@@ -102,7 +102,7 @@ void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts) 
 }
 
 void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<ListLine>& lines,
-                    int chosen) {
+                    int chosen, bool asking) {
     // Drawn in play too: the game's screen stays bound as it was.
     const DrawingElsewhere elsewhere(screen);
     settextstyle(SMALL_FONT, HORIZ_DIR, 4);
@@ -126,5 +126,9 @@ void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<Li
                       line.cells[c].c_str());
         if (line.mark) text_at(kColumnX[5], y, i == chosen ? BLACK : LIGHTGREEN, line.mark);
     }
-    text_at(32, kListArea.bottom - 6 - kLineHeight, LIGHTGREEN, texts.list_keys);
+    const int keys_y = kListArea.bottom - 6 - kLineHeight;
+    if (asking)
+        text_at(32, keys_y, YELLOW, texts.list_remove_question);
+    else
+        text_at(32, keys_y, LIGHTGREEN, texts.list_keys);
 }

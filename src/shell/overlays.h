@@ -47,5 +47,6 @@ inline constexpr SignArea kListArea{16, 12, Screen::kWidth - 17, Screen::kHeight
 // The rows shown at once; a longer list scrolls with the row chosen.
 inline constexpr int kListRowsShown = 25;
 // The list of kept games over the picture, the row chosen marked, with its heading and keys.
+// asking: the keys' line gives way to the question whether to remove the row chosen.
 void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<ListLine>& lines,
-                    int chosen);
+                    int chosen, bool asking);

@@ -25,6 +25,11 @@ Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
         case Hold::asking: h.take(I::pad_back); break;
         case Hold::offer: h.take(I::offer); break;
         case Hold::list: h.take(I::key_list); break;
+        case Hold::list_asking:
+            h.take(I::key_list);
+            h.take(I::key_up);
+            h.take(I::key_delete);
+            break;
     }
     h.take(I::key_up);
     EXPECT_EQ(h.hold(), hold);
@@ -47,7 +52,7 @@ std::string name_of(const Case& c) {
 
 TEST(Holds, EachInputUnderEachHold) {
     constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking,
-                   O = Hold::offer, L = Hold::list;
+                   O = Hold::offer, L = Hold::list, Q = Hold::list_asking;
     const Case cases[] = {
         // Play: the game's keys go to it; Pause, P, F1, Start and Back hold it.
         {P, I::key_other, false, P, E::to_game, false},
@@ -158,7 +163,7 @@ TEST(Holds, EachInputUnderEachHold) {
         {L, I::key_arrow_down, false, L, E::list_down, true},
         {L, I::key_enter, false, L, E::list_choose, true},
         {L, I::key_enter, true, L, E::none, true},
-        {L, I::key_delete, false, L, E::list_remove, true},
+        {L, I::key_delete, false, Q, E::list_remove, true},
         {L, I::key_delete, true, L, E::none, true},
         {L, I::key_escape, false, P, E::none, true},
         {L, I::key_escape, true, L, E::none, true},
@@ -175,6 +180,21 @@ TEST(Holds, EachInputUnderEachHold) {
         {L, I::pad_guide, false, L, E::none, false},
         {L, I::pad_start, false, L, E::none, false},
         {L, I::offer, false, L, E::none, false},
+        {P, I::key_yes, false, P, E::to_game, false},
+        {L, I::key_yes, false, L, E::none, true},
+        // The list's question whether to remove: k, y, Enter or A say yes, any other key or
+        // button no; either way back to the list, nothing reaching the game.
+        {Q, I::key_yes, false, L, E::list_remove_yes, true},
+        {Q, I::key_enter, false, L, E::list_remove_yes, true},
+        {Q, I::key_yes, true, Q, E::none, true},
+        {Q, I::key_other, false, L, E::list_removal_answered, true},
+        {Q, I::key_escape, false, L, E::list_removal_answered, true},
+        {Q, I::key_delete, false, L, E::list_removal_answered, true},
+        {Q, I::key_modifier, false, Q, E::none, true},
+        {Q, I::key_window, false, Q, E::none, false},
+        {Q, I::text, false, Q, E::none, false},
+        {Q, I::pad_a, false, L, E::list_remove_yes, false},
+        {Q, I::pad_b, false, L, E::list_removal_answered, false},
     };
     for (const Case& c : cases) {
         Holds h = holds_in(c.from);
@@ -307,9 +327,13 @@ TEST(Holds, EachHoldShowsItsSignAndAReleaseEndsEveryHoldButTheCovers) {
     const struct {
         Hold hold;
         HoldSign sign;
-    } signs[] = {{Hold::play, HoldSign::none},   {Hold::paused, HoldSign::pause},
-                 {Hold::guide, HoldSign::guide}, {Hold::asking, HoldSign::question},
-                 {Hold::offer, HoldSign::offer}, {Hold::list, HoldSign::list}};
+    } signs[] = {{Hold::play, HoldSign::none},
+                 {Hold::paused, HoldSign::pause},
+                 {Hold::guide, HoldSign::guide},
+                 {Hold::asking, HoldSign::question},
+                 {Hold::offer, HoldSign::offer},
+                 {Hold::list, HoldSign::list},
+                 {Hold::list_asking, HoldSign::list_question}};
     for (const auto& s : signs) {
         Holds h = holds_in(s.hold);
         EXPECT_EQ(h.sign(), s.sign) << static_cast<int>(s.hold);

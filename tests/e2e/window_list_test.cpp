@@ -1,7 +1,10 @@
 // F2 lays the list of kept games over the picture: Enter goes on with the game chosen in the same
 // window, paused where it stopped, the game being played saved as a close saves it (on the title
-// screen: its record dropped); Esc closes the list and the game goes on. A game that another
-// window holds is refused: the window plays on as it was.
+// screen: its record dropped); Esc closes the list and the game goes on. Delete removes the row's
+// game after a yes, a no keeps it. A game that another window holds is refused and kept: the
+// window plays on as it was.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,8 +77,9 @@ TEST_F(List, AGameAnotherWindowHoldsIsRefusedAndThePlayGoesOn) {
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
     open_list(g, window, dir_ + "/list.ppm");
-    // Every row tried: the held game is refused, the one being played too; the list stays.
-    type_keys(window, "Return Down Return Down Return");
+    // Every row tried: the held game is refused, the one being played too; the list stays. The
+    // held game is not removed either, asked or not.
+    type_keys(window, "Return Down Return Down Return Delete k Up Delete k");
     const std::vector<uint32_t> still = grab(g, dir_ + "/still.ppm");
     ASSERT_EQ(still.size(), 640u * 480u);
     EXPECT_EQ(still[kListBand], palette_colour(1)) << "the list is still shown";
@@ -87,6 +91,35 @@ TEST_F(List, AGameAnotherWindowHoldsIsRefusedAndThePlayGoesOn) {
     ASSERT_EQ(x11_window(other, "close"), 0);
     wait_for_end(other);
     expect_clean_end(other);
+    EXPECT_EQ(records().size(), 2u) << "both games kept";
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST_F(List, DeleteRemovesTheChosenGameAfterAYesAndKeepsItAfterANo) {
+    const struct {
+        const char* answer;
+        bool removed;
+    } answers[] = {{"Escape", false}, {"x", false}, {"k", true}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        Game g = start_game(dir_, {});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        open_list(g, window, dir_ + "/list.ppm");
+        // The kept game is the oldest: the last row.
+        type_keys(window, std::string("Down Down Down Down Delete ") + a.answer);
+        // Esc closes the list (after a no the list is still up); the game ends as ever.
+        type_keys(window, "Escape space space Down Escape");
+        wait_for_end(g);
+        expect_clean_end(g);
+        EXPECT_EQ(exists(record_), !a.removed) << g.err();
+    }
 }
 
 }  // namespace

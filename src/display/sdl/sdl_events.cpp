@@ -234,8 +234,8 @@ void SdlDisplay::repeat_pad(KeyQueue& keys) {
 }
 
 void SdlDisplay::list_step(Hold was, HoldEffect effect) {
-    if (!list_ || holds_.hold() != Hold::list) return;
-    if (was != Hold::list) {
+    if (!list_ || (holds_.hold() != Hold::list && holds_.hold() != Hold::list_asking)) return;
+    if (was != Hold::list && was != Hold::list_asking) {
         offer_pending_ = false;
         list_rows_ = list_->open_list();
         show_list_row(0);
@@ -254,13 +254,20 @@ void SdlDisplay::list_step(Hold was, HoldEffect effect) {
                 show_list_row(list_chosen_);  // its mark may have changed
             }
             return;
+        case HoldEffect::list_remove:
+        case HoldEffect::list_removal_answered: show_list_row(list_chosen_); return;
+        case HoldEffect::list_remove_yes:
+            if (list_rows_ > 0) list_->remove(list_chosen_);
+            list_rows_ = list_->rows();
+            show_list_row(list_chosen_);
+            return;
         default: return;
     }
 }
 
 void SdlDisplay::show_list_row(int row) {
     list_chosen_ = list_rows_ == 0 ? 0 : std::clamp(row, 0, list_rows_ - 1);
-    list_sign_ = &list_->sign(list_chosen_);
+    list_sign_ = &list_->sign(list_chosen_, holds_.hold() == Hold::list_asking);
     // The sign's screen changed in place: the overlay is composed anew.
     overlay_ = nullptr;
     schedule_.need_whole();

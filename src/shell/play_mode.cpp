@@ -86,6 +86,7 @@ std::optional<Stop> RecordedGame::open() {
                                .offer = offered_,
                                .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
                                .game_list = true,
+                               .list_at_start = options_.games && !run_.continued,
                                .tell = tell_in_play,
                                .end_run = end_at_lost_display};
         game_on_display = this;
@@ -221,9 +222,9 @@ std::string offer_facts(const GameToContinue& game, const SignTexts& signs) {
 // The newest game to continue, offered on a plain start in the window: none where the command
 // line asks for a run of its own (a script, a seed, a named record, outputs to write).
 std::optional<OfferedGame> game_to_offer(const Options& options) {
-    if (options.headless || !window_offers_saved_games() || !options.keys_path.empty() ||
-        options.seed || !options.record_path.empty() || options.max_days ||
-        !options.dump_path.empty() || !options.screenshot_path.empty())
+    if (options.headless || options.games || !window_offers_saved_games() ||
+        !options.keys_path.empty() || options.seed || !options.record_path.empty() ||
+        options.max_days || !options.dump_path.empty() || !options.screenshot_path.empty())
         return std::nullopt;
     const std::string folder = state_folder();
     if (folder.empty()) return std::nullopt;

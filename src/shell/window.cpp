@@ -209,6 +209,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         if (duties.game_list) {
             kept_games_list().use_texts(duties.signs);
             window.game_list = &kept_games_list();
+            window.list_at_start = duties.list_at_start;
         }
     }
     return SdlDisplay::open(window, error);

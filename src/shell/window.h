@@ -70,6 +70,8 @@ struct WindowDuties {
     const char* offer_facts = nullptr;
     // F2 lists the kept games over the picture, to go on with one of them.
     bool game_list = false;
+    // And the list is shown at once, over the title screen (--games --window).
+    bool list_at_start = false;
     // The writer of the window's lines for the player (a screenshot saved, a scale that does not
     // fit): the shell's own, so that they come as its other lines do.
     TellLine tell = nullptr;

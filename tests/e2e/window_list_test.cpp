@@ -96,6 +96,26 @@ TEST_F(List, AGameAnotherWindowHoldsIsRefusedAndThePlayGoesOn) {
     EXPECT_EQ(recorded_keys(record_), keys);
 }
 
+// porssipeli --games --window: the list over a new game's title screen at once, no offer.
+TEST_F(List, TheGamesWindowOpensOnTheList) {
+    Game g = start_game(dir_, {"--games", "--window"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    const std::vector<uint32_t> shown =
+        picture_when(g, dir_ + "/list.ppm", kListBand, palette_colour(1));
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    EXPECT_EQ(shown[kListBand], palette_colour(1)) << "the list's blue band";
+    type_keys(window, "Down Return");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(title_of(window), "porssipeli - tauko");
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(records(), std::vector<std::string>{record_.substr(record_.rfind('/') + 1)});
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

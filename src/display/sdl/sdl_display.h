@@ -92,6 +92,8 @@ struct SdlDisplayOptions {
     const Screen* end_question = nullptr;
     // The kept games that F2 lists over the picture; none: F2 is a key like any other.
     GameList* game_list = nullptr;
+    // The list shown at the first wait for a key, over the title screen.
+    bool list_at_start = false;
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
     // first key; none: never.
     const Screen* fullscreen_hint = nullptr;
@@ -240,6 +242,7 @@ class SdlDisplay final : public Display {
     // F2's list: its rows, the row chosen and its sign as last drawn.
     GameList* list_ = nullptr;
     int list_rows_ = 0, list_chosen_ = 0;
+    bool list_pending_ = false;  // to be shown at the first wait for a key
     const Screen* list_sign_ = nullptr;
     std::array<_SDL_GameController*, 4> pads_{};
     HeldRepeat pad_repeat_;          // the held d-pad button (or stick way)

@@ -5,7 +5,15 @@
 
 #include "host/record_file.h"
 #include "shell/games_command.h"
-#include "shell/summarize.h"
+
+namespace {
+
+// No replay while a game runs in this process: a replay plays through the same platform (its
+// drawing, its random numbers, its keys) as the game shown. A record without a summary line that
+// the cache does not know shows '?' here, and is not kept as such (--games replays it).
+ReplayedSummary no_replay(const ContinuedRecord&) { return {std::nullopt, true}; }
+
+}  // namespace
 
 bool held_by_another_run(const std::string& path) {
     RecordFile file;
@@ -26,7 +34,7 @@ int KeptGamesList::open_list() {
     std::string ignored;
     games_ = folder.empty() || check_state_folder(folder, ignored) != FolderCheck::fit
                  ? std::vector<PastGame>{}
-                 : past_games(folder, replay_summary);
+                 : past_games(folder, no_replay);
     lines_.clear();
     for (const PastGame& game : games_) {
         const std::array<std::string, 8> row = games_row(game);
@@ -50,7 +58,7 @@ bool KeptGamesList::remove(int row) {
     const PastGame& game = games_[static_cast<size_t>(row)];
     if (game.saved.path == playing_ || game.number == 0) return false;
     std::string ignored;  // held by another window, or gone: the list tells how it stands
-    std::optional<GameToRemove> taken = take_game_to_remove(game.number, replay_summary, ignored);
+    std::optional<GameToRemove> taken = take_game_to_remove(game.number, no_replay, ignored);
     // The number names the same record still (numbers are given once).
     const bool removed =
         taken && taken->game.saved.path == game.saved.path && remove_taken_game(*taken, ignored);

@@ -19,8 +19,28 @@ namespace {
 
 using List = KeptGame;
 
-// A pixel inside the list's box, blue while it is shown, and outside the offer's.
-constexpr size_t kListBand = static_cast<size_t>((kListArea.top + 4) * 640 + kListArea.left + 4);
+// Whether the list is shown: a column inside its box, left of its text, blue from top to foot
+// (the picture under it is not: the title screens, play and the offer all have other colours
+// there).
+bool list_shown(const std::vector<uint32_t>& picture) {
+    if (picture.size() != 640u * 480u) return false;
+    for (int y = kListArea.top + 2; y <= kListArea.bottom - 2; ++y)
+        if (picture[static_cast<size_t>(y * 640 + kListArea.left + 4)] != palette_colour(1))
+            return false;
+    return true;
+}
+
+// The window's picture once the list is shown (or no longer is), or after ten seconds as it is.
+std::vector<uint32_t> picture_with_list(const Game& g, const std::string& file, bool shown) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint32_t> picture = grab(g, file);
+    while ((picture.size() != 640u * 480u || list_shown(picture) != shown) &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        picture = grab(g, file);
+    }
+    return picture;
+}
 
 std::string title_of(const std::string& window) {
     std::string title = command_output("xdotool getwindowname " + window);
@@ -30,19 +50,11 @@ std::string title_of(const std::string& window) {
 
 // The list shown: its blue band, which the picture had not (once a list closed before is gone).
 void open_list(const Game& g, const std::string& window, const std::string& file) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::vector<uint32_t> before = grab(g, file);
-    while ((before.size() != 640u * 480u || before[kListBand] == palette_colour(1)) &&
-           Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        before = grab(g, file);
-    }
+    const std::vector<uint32_t> before = picture_with_list(g, file, false);
     ASSERT_EQ(before.size(), 640u * 480u);
-    ASSERT_NE(before[kListBand], palette_colour(1)) << "the band is the list's own";
+    ASSERT_FALSE(list_shown(before));
     type_keys(window, "F2");
-    const std::vector<uint32_t> shown = picture_when(g, file, kListBand, palette_colour(1));
-    ASSERT_EQ(shown.size(), 640u * 480u);
-    EXPECT_EQ(shown[kListBand], palette_colour(1)) << "the list's blue band";
+    EXPECT_TRUE(list_shown(picture_with_list(g, file, true)));
 }
 
 TEST_F(List, EnterGoesOnWithTheChosenGameInTheSameWindowAndEscClosesTheList) {
@@ -82,7 +94,7 @@ TEST_F(List, AGameAnotherWindowHoldsIsRefusedAndThePlayGoesOn) {
     type_keys(window, "Return Down Return Down Return Delete k Up Delete k");
     const std::vector<uint32_t> still = grab(g, dir_ + "/still.ppm");
     ASSERT_EQ(still.size(), 640u * 480u);
-    EXPECT_EQ(still[kListBand], palette_colour(1)) << "the list is still shown";
+    EXPECT_TRUE(list_shown(still)) << "the list is still shown";
     // Esc closes it and the keys reach the game again, which ends as ever.
     type_keys(window, "Escape space space Down Escape");
     wait_for_end(g);
@@ -101,10 +113,7 @@ TEST_F(List, TheGamesWindowOpensOnTheList) {
     Game g = start_game(dir_, {"--games", "--window"});
     const std::string window = find_window(g);
     ASSERT_FALSE(window.empty()) << g.err();
-    const std::vector<uint32_t> shown =
-        picture_when(g, dir_ + "/list.ppm", kListBand, palette_colour(1));
-    ASSERT_EQ(shown.size(), 640u * 480u);
-    EXPECT_EQ(shown[kListBand], palette_colour(1)) << "the list's blue band";
+    EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/list.ppm", true)));
     type_keys(window, "Down Return");
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
@@ -114,6 +123,42 @@ TEST_F(List, TheGamesWindowOpensOnTheList) {
     wait_for_end(g);
     expect_clean_end(g);
     EXPECT_EQ(records(), std::vector<std::string>{record_.substr(record_.rfind('/') + 1)});
+}
+
+// The list read in play, a record without a summary line among the games, leaves the game as it
+// was: the screen shot in a pause after it is the headless replay's of the game's record.
+TEST_F(List, TheListInPlayLeavesTheGameAsItsReplay) {
+    write_file(dir_ + "/state/porssipeli/game-2020-01-01_00-00-00.keys",
+               "seed 7\n0 space\n0 space\n40 down\n");
+    Game g = start_game(dir_, {"--seed", "5"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space");
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "Escape Down p");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(title_of(window), "porssipeli - tauko");
+    type_keys(window, "F12");
+    const std::string shot = screenshot_path(dir_, 1);
+    std::vector<uint8_t> paused = read_png_indexes(shot);
+    while (paused.size() != 640u * 480u && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        paused = read_png_indexes(shot);
+    }
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    std::string fresh;
+    for (const std::string& name : records())
+        if (name != record_.substr(record_.rfind('/') + 1) && name.rfind("game-2020", 0) != 0)
+            fresh = dir_ + "/state/porssipeli/" + name;
+    ASSERT_FALSE(fresh.empty());
+    Game same = start_game(dir_, {"--headless", "--keys", fresh, "--screenshot", "same.png"});
+    wait_for_end(same);
+    expect_clean_end(same);
+    EXPECT_EQ(paused, read_png_indexes(dir_ + "/same.png"));
 }
 
 bool exists(const std::string& path) {

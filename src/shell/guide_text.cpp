@@ -135,6 +135,7 @@ constexpr SignTexts kEnglish = {
     "in another window",
     "No games kept yet",
     "Remove the game chosen? k, y or Enter: yes   any other key: no",
+    {"#", "Started", "Date", "Wealth", "Place"},
 };
 
 constexpr SignTexts kFinnish = {
@@ -163,6 +164,7 @@ constexpr SignTexts kFinnish = {
     "toisessa ikkunassa",
     "Ei vielä tallennettuja pelejä",
     "Poistetaanko valittu peli? k, y tai Enter: kyllä   muu näppäin: ei",
+    {"#", "Aloitettu", "Päivä", "Varallisuus", "Sija"},
 };
 
 }  // namespace

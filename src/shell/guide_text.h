@@ -55,6 +55,8 @@ struct SignTexts {
     const char* list_held;
     const char* list_none;
     const char* list_remove_question;  // Delete asks it of the row chosen
+    // The list's column headings: number, started, date, wealth, place.
+    const char* list_columns[5];
 };
 
 const SignTexts& sign_texts(Language language);

@@ -1,6 +1,7 @@
 #include "shell/overlays.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -113,6 +114,9 @@ void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<Li
     const int first =
         std::clamp(chosen - kListRowsShown / 2, 0, std::max(0, rows - kListRowsShown));
     constexpr int kColumnX[] = {32, 72, 232, 312, 392, 440};
+    if (!lines.empty())
+        for (size_t c = 0; c < std::size(texts.list_columns); ++c)
+            text_at(kColumnX[c], kListArea.top + 8 + kLineHeight, LIGHTCYAN, texts.list_columns[c]);
     for (int i = first; i < rows && i < first + kListRowsShown; ++i) {
         const int y = kListArea.top + 8 + (i - first + 2) * kLineHeight;
         if (i == chosen) {

@@ -53,6 +53,8 @@ LangString ShortcutGame ${LANG_ENGLISH} "porssipeli"
 LangString ShortcutGame ${LANG_FINNISH} "porssipeli"
 LangString ShortcutContinue ${LANG_ENGLISH} "porssipeli - continue the game"
 LangString ShortcutContinue ${LANG_FINNISH} "porssipeli - jatka peliä"
+LangString ShortcutGames ${LANG_ENGLISH} "porssipeli - past games"
+LangString ShortcutGames ${LANG_FINNISH} "porssipeli - tallennetut pelit"
 LangString Running ${LANG_ENGLISH} "porssipeli is running. Close the game, then choose Retry."
 LangString Running ${LANG_FINNISH} "porssipeli on käynnissä. Sulje peli ja valitse Yritä uudelleen."
 LangString StateSection ${LANG_ENGLISH} "Saved games and settings (${STATE_FOLDER})"
@@ -108,6 +110,8 @@ Section "porssipeli" SectionGame
     "$INSTDIR\porssipeli.exe" 0
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutContinue).lnk" "$INSTDIR\porssipeli.exe" \
     "--continue" "$INSTDIR\porssipeli.exe" 0
+  CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutGames).lnk" "$INSTDIR\porssipeli.exe" \
+    "--games --window" "$INSTDIR\porssipeli.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "porssipeli"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "the porssipeli developers"
@@ -127,6 +131,7 @@ Section "un.porssipeli" UnSectionGame
   Call un.WaitForGame
   Delete "$SMPROGRAMS\porssipeli\$(ShortcutGame).lnk"
   Delete "$SMPROGRAMS\porssipeli\$(ShortcutContinue).lnk"
+  Delete "$SMPROGRAMS\porssipeli\$(ShortcutGames).lnk"
   RMDir /r "$SMPROGRAMS\porssipeli"
   Delete "$INSTDIR\porssipeli.exe"
   Delete "$INSTDIR\porssipeli-cli.exe"

@@ -1,10 +1,10 @@
 #include "display/holds.h"
 
 const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
-    "key-pause", "key-p",      "key-guide", "key-escape", "key-modifier", "key-other",
-    "key-up",    "key-window", "text",      "pad-start",  "pad-back",     "pad-guide",
-    "pad-a",     "pad-b",      "pad-other", "resume",     "ask-end",      "answered",
-    "hidden",    "shown",      "live",      "key-enter",  "offer",
+    "key-pause",  "key-p",  "key-guide", "key-escape",   "key-modifier",   "key-other",  "key-up",
+    "key-window", "text",   "pad-start", "pad-back",     "pad-guide",      "pad-a",      "pad-b",
+    "pad-other",  "resume", "ask-end",   "answered",     "hidden",         "shown",      "live",
+    "key-enter",  "offer",  "key-list",  "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -15,6 +15,11 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::key_escape:
         case HoldInput::key_modifier:
         case HoldInput::key_enter:
+        case HoldInput::key_list:
+        case HoldInput::key_arrow_up:
+        case HoldInput::key_arrow_down:
+        case HoldInput::key_delete:
+        case HoldInput::key_yes:
         case HoldInput::key_other: return take_key(input, repeat);
         case HoldInput::key_up:
         case HoldInput::key_window: swallow_text_ = false; return HoldEffect::none;
@@ -40,7 +45,24 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
 HoldEffect Holds::take_key(HoldInput input, bool repeat) {
     swallow_text_ = false;
     const bool modifier = input == HoldInput::key_modifier;
+    // Without a list F2 is a key like any other.
+    if (input == HoldInput::key_list && !offers_.list) input = HoldInput::key_other;
+    if (input == HoldInput::key_list && !repeat &&
+        (hold_ == Hold::play || hold_ == Hold::paused || hold_ == Hold::offer)) {
+        guide_over_pause_ = hold_ == Hold::paused;
+        hold_ = Hold::list;
+        swallow_text_ = true;
+        return HoldEffect::none;
+    }
     switch (hold_) {
+        case Hold::list: return take_list_key(input, repeat);
+        case Hold::list_asking:
+            swallow_text_ = true;
+            if (modifier || repeat) return HoldEffect::none;
+            hold_ = Hold::list;
+            return input == HoldInput::key_yes || input == HoldInput::key_enter
+                       ? HoldEffect::list_remove_yes
+                       : HoldEffect::list_removal_answered;
         case Hold::offer:
             // The key that takes or declines it, and its text, go nowhere.
             if (modifier) return HoldEffect::none;
@@ -86,6 +108,24 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
     return HoldEffect::to_game;
 }
 
+HoldEffect Holds::take_list_key(HoldInput input, bool repeat) {
+    swallow_text_ = true;
+    switch (input) {
+        case HoldInput::key_arrow_up: return HoldEffect::list_up;
+        case HoldInput::key_arrow_down: return HoldEffect::list_down;
+        case HoldInput::key_enter: return repeat ? HoldEffect::none : HoldEffect::list_choose;
+        case HoldInput::key_delete:
+            if (repeat) return HoldEffect::none;
+            hold_ = Hold::list_asking;
+            return HoldEffect::list_remove;
+        case HoldInput::key_escape:
+        case HoldInput::key_list:
+            if (!repeat) hide_guide();
+            return HoldEffect::none;
+        default: return HoldEffect::none;
+    }
+}
+
 HoldEffect Holds::take_text() {
     if (swallow_text_) {
         swallow_text_ = false;
@@ -97,7 +137,9 @@ HoldEffect Holds::take_text() {
         hold_ = Hold::play;
         return HoldEffect::none;
     }
-    return hold_ == Hold::guide ? HoldEffect::none : HoldEffect::to_game;
+    return hold_ == Hold::guide || hold_ == Hold::list || hold_ == Hold::list_asking
+               ? HoldEffect::none
+               : HoldEffect::to_game;
 }
 
 HoldEffect Holds::take_pad(HoldInput input) {
@@ -105,11 +147,21 @@ HoldEffect Holds::take_pad(HoldInput input) {
         hold_ = Hold::play;
         return input == HoldInput::pad_a ? HoldEffect::take_offer : HoldEffect::none;
     }
-    if (input == HoldInput::pad_guide) {
+    if (hold_ == Hold::list_asking) {
+        hold_ = Hold::list;
+        return input == HoldInput::pad_a ? HoldEffect::list_remove_yes
+                                         : HoldEffect::list_removal_answered;
+    }
+    if (input == HoldInput::pad_guide && hold_ != Hold::list) {
         toggle_guide();
         return HoldEffect::none;
     }
     switch (hold_) {
+        case Hold::list_asking:  // answered above
+        case Hold::list:
+            if (input == HoldInput::pad_a) return HoldEffect::list_choose;
+            if (input == HoldInput::pad_b || input == HoldInput::pad_back) hide_guide();
+            return HoldEffect::none;
         case Hold::guide:
             if (input == HoldInput::pad_b || input == HoldInput::pad_back) hide_guide();
             return HoldEffect::none;
@@ -182,6 +234,8 @@ HoldSign Holds::sign() const {
         case Hold::asking: return HoldSign::question;
         case Hold::paused: return HoldSign::pause;
         case Hold::offer: return HoldSign::offer;
+        case Hold::list: return HoldSign::list;
+        case Hold::list_asking: return HoldSign::list_question;
         case Hold::play: break;
     }
     return HoldSign::none;

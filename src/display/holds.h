@@ -9,7 +9,11 @@
 // while it is shown every other key goes nowhere, Esc (the pad's B or Back) hides it. The offer of
 // a saved game, laid over the title screen before its first key: Enter (the pad's A) takes it,
 // any other key or button declines it, and neither reaches the game; a modifier or a window key
-// leaves it standing. The pad's Back asks whether to end, where there is a question: A answers yes
+// leaves it standing. F2 opens the list of kept games over the title screens or play (an offer
+// gives way to it), a pause kept under it: Up and Down move in it, Enter (the pad's A) chooses,
+// Delete asks whether to remove the row (k, y or Enter, the pad's A: yes; any other key no, back
+// to the list), Esc or F2 again (the pad's B or Back) close it; every other key goes
+// nowhere. The pad's Back asks whether to end, where there is a question: A answers yes
 // (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
 // leave it as it was when they go: a hidden tab, and the page's own question whether to end,
 // whose keys the page takes itself.
@@ -18,15 +22,17 @@
 #include <cstdint>
 
 enum class Hold : uint8_t {
-    play,    // nothing holds the game
-    paused,  // Pause, P, the pad's Start, or play going live after a replay
-    guide,   // the guide is shown over the picture
-    asking,  // the pad's question whether to end the game
-    offer,   // a saved game offered over the title screen
+    play,         // nothing holds the game
+    paused,       // Pause, P, the pad's Start, or play going live after a replay
+    guide,        // the guide is shown over the picture
+    asking,       // the pad's question whether to end the game
+    offer,        // a saved game offered over the title screen
+    list,         // the list of kept games is shown over the picture
+    list_asking,  // the list asks whether to remove the row chosen
 };
 
 // What is laid over the picture for the hold.
-enum class HoldSign : uint8_t { none, pause, guide, question, offer };
+enum class HoldSign : uint8_t { none, pause, guide, question, offer, list, list_question };
 
 // An input as the holds see it.
 enum class HoldInput : uint8_t {
@@ -53,15 +59,26 @@ enum class HoldInput : uint8_t {
     live,       // play goes on live after a replay: held until the next key
     key_enter,  // Enter: takes an offer, else any other key
     offer,      // a saved game is offered: held until the next key
-    count_,     // how many there are
+    key_list,   // F2: the list of kept games
+    key_arrow_up,
+    key_arrow_down,
+    key_delete,
+    key_yes,  // k or y: the list's question answered yes
+    count_,   // how many there are
 };
 
 // What becomes of the input.
 enum class HoldEffect : uint8_t {
-    none,        // taken by the holds, or nothing to do
-    to_game,     // the key, text or button goes to the game as it would with nothing held
-    end_game,    // the game gets Esc (the pad's question answered yes, or Back without one)
-    take_offer,  // the offer is taken: the display ends this run for the saved game
+    none,         // taken by the holds, or nothing to do
+    to_game,      // the key, text or button goes to the game as it would with nothing held
+    end_game,     // the game gets Esc (the pad's question answered yes, or Back without one)
+    take_offer,   // the offer is taken: the display ends this run for the saved game
+    list_up,      // the list's choice moves up a row
+    list_down,    // and down
+    list_choose,  // Enter on the list: the display goes on with the row chosen where it can
+    list_remove,  // Delete on the list: the display asks whether to remove the row
+    list_removal_answered,  // the list's question answered (no) or given up: back to the list
+    list_remove_yes,        // and answered yes: the display removes the row where it can
 };
 
 // The input's names for the page, indexed by HoldInput.
@@ -74,6 +91,7 @@ class Holds {
     struct Offers {
         bool guide = false;
         bool end_question = false;
+        bool list = false;  // F2's list of kept games
     };
 
     Holds() = default;
@@ -89,9 +107,10 @@ class Holds {
     bool page_asking() const { return page_asking_; }
     // Whether the game is held: by a hold or a cover.
     bool held() const { return hold_ != Hold::play || hidden_ || page_asking_; }
-    // Paused, the guide shown over the pause included.
+    // Paused, the guide or the list shown over the pause included.
     bool paused() const {
-        return hold_ == Hold::paused || (hold_ == Hold::guide && guide_over_pause_);
+        return hold_ == Hold::paused ||
+               ((hold_ == Hold::guide || hold_ == Hold::list) && guide_over_pause_);
     }
     HoldSign sign() const;
     // The text of the last key goes nowhere: the window drops the text that follows it.
@@ -102,6 +121,8 @@ class Holds {
     HoldEffect take_text();
     HoldEffect take_pad(HoldInput input);
     HoldEffect take_page(HoldInput input);
+    // A key while the list is shown.
+    HoldEffect take_list_key(HoldInput input, bool repeat);
     // F1 or the pad's Guide: the guide shown over what holds now, or hidden back into it.
     void toggle_guide();
     void hide_guide();
@@ -111,5 +132,6 @@ class Holds {
     bool hidden_ = false;  // covers
     bool page_asking_ = false;
     bool swallow_text_ = false;
-    bool guide_over_pause_ = false;  // the guide was opened in a pause, which it closes back into
+    // The guide or the list was opened in a pause, which it closes back into.
+    bool guide_over_pause_ = false;
 };

@@ -37,6 +37,23 @@ uint64_t screen_stamp() {
 
 void restorecrtmode() { g_state.screen = nullptr; }
 
+DrawingElsewhere::DrawingElsewhere(Screen& other)
+    : screen_(g_state.screen),
+      colour_(g_state.colour),
+      fill_colour_(g_state.fill_colour),
+      text_size_(g_state.text_size),
+      bindings_(g_bindings) {
+    initgraph(other);
+}
+
+DrawingElsewhere::~DrawingElsewhere() {
+    g_state.screen = screen_;
+    g_state.colour = static_cast<uint8_t>(colour_);
+    g_state.fill_colour = static_cast<uint8_t>(fill_colour_);
+    g_state.text_size = text_size_;
+    g_bindings = bindings_;
+}
+
 void setcolor(int colour) { g_state.colour = colour_index(colour); }
 int getcolor() { return g_state.colour; }
 

@@ -13,3 +13,18 @@ class Screen;
 void initgraph(Screen& screen);
 // Leaves graphics: the operations draw nothing until the next initgraph.
 void restorecrtmode();
+
+// Draws on another screen while it lives (a sign drawn during play): at its end the screen bound
+// before, its drawing state and its stamps are back as they were, so the game draws on unaware.
+class DrawingElsewhere {
+  public:
+    explicit DrawingElsewhere(Screen& other);
+    ~DrawingElsewhere();
+    DrawingElsewhere(const DrawingElsewhere&) = delete;
+    DrawingElsewhere& operator=(const DrawingElsewhere&) = delete;
+
+  private:
+    Screen* screen_;
+    int colour_, fill_colour_, text_size_;
+    uint64_t bindings_;
+};

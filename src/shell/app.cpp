@@ -36,7 +36,8 @@ int run_program(int argc, const char* const* argv) {
     const OptionsResult parsed = parse_options(argc, argv);
     if (parsed.exit_status) return end_at_options(parsed);
     const Options& options = parsed.options;
-    if (options.games) return games_program(options);
+    // --games --window: a game's window, opened on the list of kept games.
+    if (options.games && !options.window) return games_program(options);
     if (const std::string problem = check_paths(options); !problem.empty())
         return report(stop(2, problem));
     if (options.continue_path) return continue_program(options);

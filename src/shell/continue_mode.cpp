@@ -65,6 +65,10 @@ int play_continued(const Options& options, GameToPlay& run, std::unique_ptr<Disp
     if (window) game.hand_in_display(std::move(window));
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
+    // Another kept game chosen in F2's list: this one is saved and that one goes on here.
+    if (game.offer_taken())
+        if (const std::optional<std::string> listed = take_listed_game())
+            return go_on_with_taken(options, game, *listed);
     if (const std::optional<Stop> refused = refuse_unfinished_replay(*run.continued, game))
         return report(*refused);
     return game.finish();

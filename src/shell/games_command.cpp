@@ -102,6 +102,8 @@ int remove_game(const Options& options, std::string& text, std::string& error) {
 
 }  // namespace
 
+std::array<std::string, 8> games_row(const PastGame& game) { return row_of(game); }
+
 bool removal_confirmed(const std::string& what, std::FILE* in, std::FILE* out) {
     const std::string question = "remove " + what + ", an unfinished game? [y/N] ";
     console_print(utf8_to_cp437(question).c_str(), out);

@@ -3,6 +3,7 @@
 // output, in English like --help, in the console's charset.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 // number, started (from the record's name), last played, the game's date, the player's wealth
 // and place, finished or not, the winner. Each line ends with a line end.
 std::string games_table(const std::vector<PastGame>& games);
+// One game's line of the table, a cell a column, in code page 437.
+std::array<std::string, 8> games_row(const PastGame& game);
 
 // Asks on out whether the unfinished game what (its words, UTF-8) is to be removed, and reads
 // the answer from in: a yes (y or yes, in any case) says so; anything else, or none, no.

@@ -129,6 +129,13 @@ constexpr SignTexts kEnglish = {
     "wealth",
     "place",
     "Enter: go on with it   any other key: a new game",
+    "Kept games",
+    "Up/Down: choose   Enter: go on with it   Delete: remove   Esc: back",
+    "playing",
+    "in another window",
+    "No games kept yet",
+    "Remove the game chosen? k, y or Enter: yes   any other key: no",
+    {"#", "Started", "Date", "Wealth", "Place"},
 };
 
 constexpr SignTexts kFinnish = {
@@ -151,6 +158,13 @@ constexpr SignTexts kFinnish = {
     "varallisuus",
     "sija",
     "Enter: jatka sitä   muu näppäin: uusi peli",
+    "Tallennetut pelit",
+    "Ylös/Alas: valitse   Enter: jatka sitä   Delete: poista   Esc: takaisin",
+    "pelissä",
+    "toisessa ikkunassa",
+    "Ei vielä tallennettuja pelejä",
+    "Poistetaanko valittu peli? k, y tai Enter: kyllä   muu näppäin: ei",
+    {"#", "Aloitettu", "Päivä", "Varallisuus", "Sija"},
 };
 
 }  // namespace

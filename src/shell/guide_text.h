@@ -47,6 +47,16 @@ struct SignTexts {
     const char* offer_wealth;
     const char* offer_place;
     const char* offer_keys;
+    // F2's list of kept games: its heading, its keys, the marks of the game being played and of
+    // one another window plays, and the line of a folder without games.
+    const char* list_heading;
+    const char* list_keys;
+    const char* list_playing;
+    const char* list_held;
+    const char* list_none;
+    const char* list_remove_question;  // Delete asks it of the row chosen
+    // The list's column headings: number, started, date, wealth, place.
+    const char* list_columns[5];
 };
 
 const SignTexts& sign_texts(Language language);

@@ -1,8 +1,10 @@
 #include "shell/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +73,7 @@ const std::array kRows = {
     Row{"--games", &Options::games},
     Row{"--remove", number<&Options::remove_game, 1, kEndless>()},
     Row{"--yes", &Options::yes},
+    Row{"--window", &Options::window},
     Row{"--watch", &Options::watch_path},
     Row{"--max-days", number<&Options::max_days, 0, kEndless>()},
     Row{"--lang", kLanguages},
@@ -260,6 +263,15 @@ const Row* given_twice(const Scan& scan, Takes kind) {
     return nullptr;
 }
 
+// The first option given that is none of allowed; none when there is none.
+const Row* given_beyond(const Scan& scan, std::initializer_list<std::string_view> allowed) {
+    for (size_t r = 0; r < kRows.size(); ++r)
+        if (scan.given[r].count > 0 &&
+            std::find(allowed.begin(), allowed.end(), kRows[r].name) == allowed.end())
+            return &kRows[r];
+    return nullptr;
+}
+
 // The faults of the words themselves in a fixed order (a flag given twice before a stray word, a
 // value given twice after it), each for the first row with it. Empty when there is none.
 std::string word_fault(const Scan& scan) {
@@ -324,13 +336,18 @@ std::string combination_fault(const Scan& scan, const Options& o) {
         (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() || o.continue_path))
         return "--watch plays its record in the window as it was played: not with --headless, "
                "--seed, --keys, --record or --continue";
-    // --games plays no game: it takes nothing but --remove (and its --yes), and --remove
-    // nothing but it.
-    if (o.games) {
-        for (size_t r = 0; r < kRows.size(); ++r)
-            if (scan.given[r].count > 0 && kRows[r].name != "--games" &&
-                kRows[r].name != "--remove" && kRows[r].name != "--yes")
-                return "--games lists the games kept and plays none: not with " + name_of(kRows[r]);
+    // --games --window opens the window on the list: it takes the window's options alone.
+    if (o.window && !o.games)
+        return "--window opens the window on the list of kept games: only as --games --window";
+    if (o.games && o.window) {
+        if (const Row* row =
+                given_beyond(scan, {"--games", "--window", "--scale", "--fullscreen", "--lang"}))
+            return "--games --window opens the window on the list: not with " + name_of(*row);
+    } else if (o.games) {
+        // --games plays no game: it takes nothing but --remove (and its --yes), and --remove
+        // nothing but it.
+        if (const Row* row = given_beyond(scan, {"--games", "--remove", "--yes"}))
+            return "--games lists the games kept and plays none: not with " + name_of(*row);
     } else if (o.remove_game) {
         return "--remove N removes game N of the list: only as --games --remove N";
     }

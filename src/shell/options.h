@@ -24,6 +24,8 @@ struct Options {
     bool games = false;
     std::optional<uint64_t> remove_game;
     bool yes = false;  // --yes: --remove asks nothing, even on a terminal
+    // --window (with --games): the window opens on the list of kept games, to go on with one.
+    bool window = false;
     std::optional<uint64_t> max_days;
     std::string dump_path;
     std::string screenshot_path;

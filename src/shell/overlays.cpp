@@ -1,5 +1,7 @@
 #include "shell/overlays.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -98,4 +100,39 @@ void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts) 
     initgraph(screen);
     centred_box(kOfferArea, texts.offer_heading, facts, texts.offer_keys);
     restorecrtmode();
+}
+
+void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<ListLine>& lines,
+                    int chosen, bool asking) {
+    // Drawn in play too: the game's screen stays bound as it was.
+    const DrawingElsewhere elsewhere(screen);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    box(kListArea);
+    text_at(32, kListArea.top + 8, YELLOW, texts.list_heading);
+    if (lines.empty()) text_at(32, kListArea.top + 8 + 2 * kLineHeight, WHITE, texts.list_none);
+    const int rows = static_cast<int>(lines.size());
+    const int first =
+        std::clamp(chosen - kListRowsShown / 2, 0, std::max(0, rows - kListRowsShown));
+    constexpr int kColumnX[] = {32, 72, 232, 312, 392, 440};
+    if (!lines.empty())
+        for (size_t c = 0; c < std::size(texts.list_columns); ++c)
+            text_at(kColumnX[c], kListArea.top + 8 + kLineHeight, LIGHTCYAN, texts.list_columns[c]);
+    for (int i = first; i < rows && i < first + kListRowsShown; ++i) {
+        const int y = kListArea.top + 8 + (i - first + 2) * kLineHeight;
+        if (i == chosen) {
+            setfillstyle(SOLID_FILL, CYAN);
+            bar(kListArea.left + 8, y - 1, kListArea.right - 8, y + kLineHeight - 3);
+        }
+        const ListLine& line = lines[static_cast<size_t>(i)];
+        setcolor(i == chosen ? BLACK : WHITE);
+        for (size_t c = 0; c < line.cells.size(); ++c)
+            draw_text(static_cast<int16_t>(kColumnX[c]), static_cast<int16_t>(y),
+                      line.cells[c].c_str());
+        if (line.mark) text_at(kColumnX[5], y, i == chosen ? BLACK : LIGHTGREEN, line.mark);
+    }
+    const int keys_y = kListArea.bottom - 6 - kLineHeight;
+    if (asking)
+        text_at(32, keys_y, YELLOW, texts.list_remove_question);
+    else
+        text_at(32, keys_y, LIGHTGREEN, texts.list_keys);
 }

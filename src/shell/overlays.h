@@ -3,6 +3,10 @@
 // the dimmed picture through. Drawn once, before the game binds its screen.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/screen.h"
 #include "shell/guide_text.h"
 
@@ -32,3 +36,17 @@ void draw_end_question(Screen& screen, const SignTexts& texts);
 // The offer of a saved game over the title screen: its heading, what the game came to (UTF-8;
 // none when that is not known) and the keys.
 void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts);
+
+// A line of F2's list: its cells in code page 437 (number, started, date, wealth, place) and its
+// mark (UTF-8, or null).
+struct ListLine {
+    std::array<std::string, 5> cells;
+    const char* mark = nullptr;
+};
+inline constexpr SignArea kListArea{16, 12, Screen::kWidth - 17, Screen::kHeight - 13};
+// The rows shown at once; a longer list scrolls with the row chosen.
+inline constexpr int kListRowsShown = 25;
+// The list of kept games over the picture, the row chosen marked, with its heading and keys.
+// asking: the keys' line gives way to the question whether to remove the row chosen.
+void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<ListLine>& lines,
+                    int chosen, bool asking);

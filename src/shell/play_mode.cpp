@@ -85,6 +85,8 @@ std::optional<Stop> RecordedGame::open() {
                                .first_start = first_start_,
                                .offer = offered_,
                                .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
+                               .game_list = true,
+                               .list_at_start = options_.games && !run_.continued,
                                .tell = tell_in_play,
                                .end_run = end_at_lost_display,
                                .facts = &facts_};
@@ -105,6 +107,7 @@ std::optional<Stop> RecordedGame::open() {
                       error, exit_status))
         return stop(exit_status, error);
     record_opened_ = true;
+    list_playing(record_.recorder().path());
     if (!record_.warning().empty()) report(stop(0, record_.warning()));
     return std::nullopt;
 }
@@ -220,9 +223,9 @@ std::string offer_facts(const GameToContinue& game, const SignTexts& signs) {
 // The newest game to continue, offered on a plain start in the window: none where the command
 // line asks for a run of its own (a script, a seed, a named record, outputs to write).
 std::optional<OfferedGame> game_to_offer(const Options& options) {
-    if (options.headless || !window_offers_saved_games() || !options.keys_path.empty() ||
-        options.seed || !options.record_path.empty() || options.max_days ||
-        !options.dump_path.empty() || !options.screenshot_path.empty())
+    if (options.headless || options.games || !window_offers_saved_games() ||
+        !options.keys_path.empty() || options.seed || !options.record_path.empty() ||
+        options.max_days || !options.dump_path.empty() || !options.screenshot_path.empty())
         return std::nullopt;
     const std::string folder = state_folder();
     if (folder.empty()) return std::nullopt;
@@ -251,13 +254,20 @@ int play_program(const Options& options) {
     if (offered) game.offer(offered->facts);
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
-    if (!offered || !game.offer_taken()) return game.finish();
+    if (!game.offer_taken()) return game.finish();
+    // The game chosen in F2's list, else the one offered.
+    const std::optional<std::string> listed = take_listed_game();
+    if (!listed && !offered) return game.finish();
+    return go_on_with_taken(options, game, listed ? *listed : offered->path);
+}
+
+int go_on_with_taken(const Options& options, RecordedGame& game, const std::string& path) {
     std::vector<Stop> problems;
     std::unique_ptr<Display> window = game.hand_over_display(problems);
     for (const Stop& problem : problems) report(problem);
     GameToPlay saved;
     std::string error;
-    saved.continued = take_game_record(offered->path, RecordPlace::state_folder, error);
+    saved.continued = take_game_record(path, RecordPlace::state_folder, error);
     // Taken up by another window since, or gone: the window closes with the line why.
     if (!saved.continued) return report(stop(1, error));
     saved.script = saved.continued->record.script;

@@ -112,3 +112,7 @@ class RecordedGame {
 // the window the newest saved game is offered over its title screen and, taken, played on in
 // the same window as --continue plays it. The exit status.
 int play_program(const Options& options);
+// The game at path (a record of the state folder, taken in the window) played on in the window
+// that game's run hands over, once that run's files are written as a close writes them. The exit
+// status.
+int go_on_with_taken(const Options& options, RecordedGame& game, const std::string& path);

@@ -13,6 +13,7 @@
 #ifdef PORSSIPELI_HAVE_SDL
 #include "display/sdl/sdl_display.h"
 #include "host/settings_file.h"
+#include "shell/kept_games_list.h"
 #endif
 #ifdef __EMSCRIPTEN__
 #include "display/web/web_display.h"
@@ -117,6 +118,13 @@ bool window_offers_saved_games() {
 
 namespace {
 
+#ifdef PORSSIPELI_HAVE_SDL
+KeptGamesList& kept_games_list() {
+    static KeptGamesList list;
+    return list;
+}
+#endif
+
 // The signs live as long as the window, drawn again in place when its words change.
 struct SignScreens {
     Screen guide, pause_sign, end_question, hint;
@@ -171,9 +179,26 @@ void write_utf8(FactText& out, const char* text) {
 
 }  // namespace
 
+void list_playing(const std::string& path) {
+#ifdef PORSSIPELI_HAVE_SDL
+    kept_games_list().set_playing(path);
+#else
+    (void)path;
+#endif
+}
+
+std::optional<std::string> take_listed_game() {
+#ifdef PORSSIPELI_HAVE_SDL
+    return kept_games_list().take_chosen();
+#else
+    return std::nullopt;
+#endif
+}
+
 void retell_window(Display& display, const WindowDuties& duties) {
 #ifdef PORSSIPELI_HAVE_SDL
     if (!duties.signs) return;
+    kept_games_list().use_texts(duties.signs);
     draw_signs(duties);
     display.retell(notice_words(*duties.signs));
 #else
@@ -237,6 +262,11 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
             static Screen offer;
             draw_offer_sign(offer, *duties.signs, duties.offer_facts);
             window.offer_sign = &offer;
+        }
+        if (duties.game_list) {
+            kept_games_list().use_texts(duties.signs);
+            window.game_list = &kept_games_list();
+            window.list_at_start = duties.list_at_start;
         }
     }
     return SdlDisplay::open(window, error);

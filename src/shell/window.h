@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "display/display.h"
@@ -81,6 +82,10 @@ struct WindowDuties {
     // A saved game offered over the title screen, with what it came to (UTF-8, or null).
     bool offer = false;
     const char* offer_facts = nullptr;
+    // F2 lists the kept games over the picture, to go on with one of them.
+    bool game_list = false;
+    // And the list is shown at once, over the title screen (--games --window).
+    bool list_at_start = false;
     // The writer of the window's lines for the player (a screenshot saved, a scale that does not
     // fit): the shell's own, so that they come as its other lines do.
     TellLine tell = nullptr;
@@ -101,6 +106,11 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
                                              Screen& screen, std::string& error);
 // Whether this build's window can offer a saved game at the start (the page keeps its own).
 bool window_offers_saved_games();
+
+// The game being played, marked in F2's list and never chosen there; empty: none.
+void list_playing(const std::string& path);
+// The kept game chosen in F2's list to go on with, once; none when none was.
+std::optional<std::string> take_listed_game();
 
 // The window's signs drawn again in their screens in other words (F9's other language), the
 // display told: its guide, pause sign and question, and its screenshot's notice.

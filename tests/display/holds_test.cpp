@@ -13,7 +13,7 @@ namespace {
 using I = HoldInput;
 using E = HoldEffect;
 
-const Holds::Offers kAll{.guide = true, .end_question = true};
+const Holds::Offers kAll{.guide = true, .end_question = true, .list = true};
 
 // Holds in the hold asked for, reached as a player would.
 Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
@@ -24,6 +24,12 @@ Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
         case Hold::guide: h.take(I::key_guide); break;
         case Hold::asking: h.take(I::pad_back); break;
         case Hold::offer: h.take(I::offer); break;
+        case Hold::list: h.take(I::key_list); break;
+        case Hold::list_asking:
+            h.take(I::key_list);
+            h.take(I::key_up);
+            h.take(I::key_delete);
+            break;
     }
     h.take(I::key_up);
     EXPECT_EQ(h.hold(), hold);
@@ -46,7 +52,7 @@ std::string name_of(const Case& c) {
 
 TEST(Holds, EachInputUnderEachHold) {
     constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking,
-                   O = Hold::offer;
+                   O = Hold::offer, L = Hold::list, Q = Hold::list_asking;
     const Case cases[] = {
         // Play: the game's keys go to it; Pause, P, F1, Start and Back hold it.
         {P, I::key_other, false, P, E::to_game, false},
@@ -140,6 +146,55 @@ TEST(Holds, EachInputUnderEachHold) {
         {A, I::key_enter, false, P, E::none, true},
         {G, I::key_enter, false, G, E::none, true},
         {G, I::offer, false, G, E::none, false},
+        // F2's list opens over play, a pause and an offer, and not over the guide or the
+        // question; in it Up, Down, Enter and Delete are the list's, Esc, F2, B and Back close
+        // it, and nothing else (the arrows and Delete included) reaches the game.
+        {P, I::key_list, false, L, E::none, true},
+        {P, I::key_list, true, P, E::to_game, false},
+        {Z, I::key_list, false, L, E::none, true},
+        {O, I::key_list, false, L, E::none, true},
+        {G, I::key_list, false, G, E::none, true},
+        {A, I::key_list, false, P, E::none, true},
+        {P, I::key_arrow_up, false, P, E::to_game, false},
+        {P, I::key_delete, false, P, E::to_game, false},
+        {Z, I::key_arrow_down, false, P, E::none, true},
+        {L, I::key_arrow_up, false, L, E::list_up, true},
+        {L, I::key_arrow_up, true, L, E::list_up, true},
+        {L, I::key_arrow_down, false, L, E::list_down, true},
+        {L, I::key_enter, false, L, E::list_choose, true},
+        {L, I::key_enter, true, L, E::none, true},
+        {L, I::key_delete, false, Q, E::list_remove, true},
+        {L, I::key_delete, true, L, E::none, true},
+        {L, I::key_escape, false, P, E::none, true},
+        {L, I::key_escape, true, L, E::none, true},
+        {L, I::key_list, false, P, E::none, true},
+        {L, I::key_other, false, L, E::none, true},
+        {L, I::key_p, false, L, E::none, true},
+        {L, I::key_pause, false, L, E::none, true},
+        {L, I::key_guide, false, L, E::none, true},
+        {L, I::key_window, false, L, E::none, false},
+        {L, I::text, false, L, E::none, false},
+        {L, I::pad_a, false, L, E::list_choose, false},
+        {L, I::pad_b, false, P, E::none, false},
+        {L, I::pad_back, false, P, E::none, false},
+        {L, I::pad_guide, false, L, E::none, false},
+        {L, I::pad_start, false, L, E::none, false},
+        {L, I::offer, false, L, E::none, false},
+        {P, I::key_yes, false, P, E::to_game, false},
+        {L, I::key_yes, false, L, E::none, true},
+        // The list's question whether to remove: k, y, Enter or A say yes, any other key or
+        // button no; either way back to the list, nothing reaching the game.
+        {Q, I::key_yes, false, L, E::list_remove_yes, true},
+        {Q, I::key_enter, false, L, E::list_remove_yes, true},
+        {Q, I::key_yes, true, Q, E::none, true},
+        {Q, I::key_other, false, L, E::list_removal_answered, true},
+        {Q, I::key_escape, false, L, E::list_removal_answered, true},
+        {Q, I::key_delete, false, L, E::list_removal_answered, true},
+        {Q, I::key_modifier, false, Q, E::none, true},
+        {Q, I::key_window, false, Q, E::none, false},
+        {Q, I::text, false, Q, E::none, false},
+        {Q, I::pad_a, false, L, E::list_remove_yes, false},
+        {Q, I::pad_b, false, L, E::list_removal_answered, false},
     };
     for (const Case& c : cases) {
         Holds h = holds_in(c.from);
@@ -163,6 +218,32 @@ TEST(Holds, WithoutAGuideF1DoesNothingAndWithoutAQuestionBackEndsAtOnce) {
         Holds paused = holds_in(Hold::paused, none);
         EXPECT_EQ(paused.take(guide), E::none);
         EXPECT_EQ(paused.hold(), Hold::paused) << kHoldInputNames[static_cast<int>(guide)];
+    }
+}
+
+TEST(Holds, WithoutAListF2IsAKeyOfTheGame) {
+    Holds h(Holds::Offers{.guide = true});
+    EXPECT_EQ(h.take(I::key_list), E::to_game);
+    EXPECT_EQ(h.hold(), Hold::play);
+    Holds paused = holds_in(Hold::paused, Holds::Offers{.guide = true});
+    EXPECT_EQ(paused.take(I::key_list), E::none);
+    EXPECT_EQ(paused.hold(), Hold::play);  // it ends the pause as any key does
+}
+
+TEST(Holds, TheListOpenedInAPauseClosesBackIntoIt) {
+    for (const I close : {I::key_escape, I::key_list, I::pad_b, I::pad_back}) {
+        const char* name = kHoldInputNames[static_cast<int>(close)];
+        Holds h = holds_in(Hold::paused);
+        h.take(I::key_list);
+        EXPECT_EQ(h.sign(), HoldSign::list) << name;
+        EXPECT_TRUE(h.paused()) << name;
+        h.take(I::key_up);
+        h.take(close);
+        EXPECT_EQ(h.hold(), Hold::paused) << name;
+        Holds released = holds_in(Hold::list);
+        EXPECT_FALSE(released.paused()) << name;
+        released.release();
+        EXPECT_EQ(released.hold(), Hold::play) << name;
     }
 }
 
@@ -250,7 +331,9 @@ TEST(Holds, EachHoldShowsItsSignAndAReleaseEndsEveryHoldButTheCovers) {
                  {Hold::paused, HoldSign::pause},
                  {Hold::guide, HoldSign::guide},
                  {Hold::asking, HoldSign::question},
-                 {Hold::offer, HoldSign::offer}};
+                 {Hold::offer, HoldSign::offer},
+                 {Hold::list, HoldSign::list},
+                 {Hold::list_asking, HoldSign::list_question}};
     for (const auto& s : signs) {
         Holds h = holds_in(s.hold);
         EXPECT_EQ(h.sign(), s.sign) << static_cast<int>(s.hold);

@@ -12,10 +12,11 @@
 
 namespace {
 
-const char* const kOptions[] = {
-    "--seed",       "--headless",   "--keys",   "--record",     "--continue", "--watch",
-    "--game",       "--games",      "--remove", "--yes",        "--max-days", "--lang",
-    "--dump-state", "--screenshot", "--scale",  "--fullscreen", "--help",     "--version"};
+const char* const kOptions[] = {"--seed",       "--headless",   "--keys",       "--record",
+                                "--continue",   "--watch",      "--game",       "--games",
+                                "--remove",     "--yes",        "--window",     "--max-days",
+                                "--lang",       "--dump-state", "--screenshot", "--scale",
+                                "--fullscreen", "--help",       "--version"};
 
 std::set<std::string> long_options(const std::string& text) {
     static const std::regex option(R"((^|[^-\w])(--[a-z][a-z0-9-]*[a-z0-9]))");

@@ -21,23 +21,6 @@
 
 namespace {
 
-// The pixels of the window grabbed as a binary PPM, as 0xRRGGBB; empty when unreadable.
-std::vector<uint32_t> grab(const Game& g, const std::string& file) {
-    if (x11_window(g, "grab", file) != 0) return {};
-    const std::string data = read_file(file);
-    int w = 0, h = 0, offset = 0;
-    if (std::sscanf(data.c_str(), "P6 %d %d 255%n", &w, &h, &offset) != 2 || w != 640 || h != 480)
-        return {};
-    const size_t start = static_cast<size_t>(offset) + 1;
-    if (data.size() < start + 3u * 640u * 480u) return {};
-    std::vector<uint32_t> pixels(640u * 480u);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
-        pixels[i] = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
-    }
-    return pixels;
-}
-
 bool in_offer(int x, int y) {
     return x >= kOfferArea.left && x <= kOfferArea.right && y >= kOfferArea.top &&
            y <= kOfferArea.bottom;
@@ -64,13 +47,7 @@ constexpr size_t kBand = static_cast<size_t>((kOfferArea.top + 4) * 640 + 4);
 
 // The window's picture once the offer's blue band shows (or after ten seconds, as it is).
 std::vector<uint32_t> picture_with_offer(const Game& g, const std::string& file) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::vector<uint32_t> shown = grab(g, file);
-    while ((shown.empty() || shown[kBand] != palette_colour(1)) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = grab(g, file);
-    }
-    return shown;
+    return picture_when(g, file, kBand, palette_colour(1));
 }
 
 std::string window_title(const std::string& window) {
@@ -90,37 +67,7 @@ std::vector<uint8_t> screenshot(const std::string& path) {
     return indexes;
 }
 
-class Offer : public Window {
-  protected:
-    // An unfinished game in a state folder of the test's own: played from a key script, a live
-    // key taken, closed in the middle of a day.
-    void SetUp() override {
-        Window::SetUp();
-        dir_ = temp_dir("window-offer");
-        home_.emplace(dir_ + "/state");
-        write_file(dir_ + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
-        Game first = start_game(dir_, {"--keys", "start.keys"});
-        const std::string window = find_window(first);
-        ASSERT_FALSE(window.empty()) << first.err();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the script has run out
-        type_keys(window, "Down");
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        ASSERT_EQ(x11_window(first, "close"), 0);
-        wait_for_end(first);
-        expect_clean_end(first);
-        const std::vector<std::string> names = records_in_folder(dir_ + "/state/porssipeli");
-        ASSERT_EQ(names.size(), 1u);
-        record_ = dir_ + "/state/porssipeli/" + names[0];
-        kept_ = read_file(record_);
-    }
-    std::vector<std::string> records() const {
-        return records_in_folder(dir_ + "/state/porssipeli");
-    }
-
-    std::string dir_;
-    std::optional<StateHome> home_;
-    std::string record_, kept_;
-};
+using Offer = KeptGame;
 
 TEST_F(Offer, EnterGoesOnWithTheSavedGameInTheSameWindowPausedWhereItStopped) {
     Game g = start_game(dir_, {});

@@ -206,3 +206,50 @@ void expect_clean_end(const Game& g) {
     EXPECT_EQ(*g.status, 0) << g.err();
     EXPECT_EQ(g.out(), kFarewell);
 }
+
+std::vector<uint32_t> grab(const Game& g, const std::string& file) {
+    if (x11_window(g, "grab", file) != 0) return {};
+    const std::string data = read_file(file);
+    int w = 0, h = 0, offset = 0;
+    if (std::sscanf(data.c_str(), "P6 %d %d 255%n", &w, &h, &offset) != 2 || w != 640 || h != 480)
+        return {};
+    const size_t start = static_cast<size_t>(offset) + 1;
+    if (data.size() < start + 3u * 640u * 480u) return {};
+    std::vector<uint32_t> pixels(640u * 480u);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const auto* rgb = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
+        pixels[i] = (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+    }
+    return pixels;
+}
+
+std::vector<uint32_t> picture_when(const Game& g, const std::string& file, size_t index,
+                                   uint32_t colour) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint32_t> shown = grab(g, file);
+    while ((shown.size() <= index || shown[index] != colour) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shown = grab(g, file);
+    }
+    return shown;
+}
+
+void KeptGame::SetUp() {
+    Window::SetUp();
+    dir_ = temp_dir("window-offer");
+    home_.emplace(dir_ + "/state");
+    write_file(dir_ + "/start.keys", "seed 4242\n0 space\n0 space\n40 down\n300 right\n");
+    Game first = start_game(dir_, {"--keys", "start.keys"});
+    const std::string window = find_window(first);
+    ASSERT_FALSE(window.empty()) << first.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the script has run out
+    type_keys(window, "Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_EQ(x11_window(first, "close"), 0);
+    wait_for_end(first);
+    expect_clean_end(first);
+    const std::vector<std::string> names = records_in_folder(dir_ + "/state/porssipeli");
+    ASSERT_EQ(names.size(), 1u);
+    record_ = dir_ + "/state/porssipeli/" + names[0];
+    kept_ = read_file(record_);
+}

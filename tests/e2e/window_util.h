@@ -45,6 +45,20 @@ class Window : public testing::Test {
     void SetUp() override;
 };
 
+// An unfinished game in a state folder of the test's own: played from a key script, a live key
+// taken, closed in the middle of a day.
+class KeptGame : public Window {
+  protected:
+    void SetUp() override;
+    std::vector<std::string> records() const {
+        return records_in_folder(dir_ + "/state/porssipeli");
+    }
+
+    std::string dir_;
+    std::optional<StateHome> home_;
+    std::string record_, kept_;
+};
+
 // An X server of a test's own, of a given size (Xvfb's "WxHxD"), that the games started and the
 // helpers run (xdotool, the X helper) use while it lives; the test program's again after.
 class OwnDisplay {
@@ -108,3 +122,8 @@ std::vector<std::string> recorded_keys(const std::string& path);
 // The pass at which the recording read its last key (its last key line).
 uint64_t last_recorded_pass(const std::string& path);
 void expect_clean_end(const Game& g);
+// The pixels of the window grabbed as a binary PPM into file, as 0xRRGGBB; empty when unreadable.
+std::vector<uint32_t> grab(const Game& g, const std::string& file);
+// The window's picture once its pixel at index has the colour (or after ten seconds, as it is).
+std::vector<uint32_t> picture_when(const Game& g, const std::string& file, size_t index,
+                                   uint32_t colour);

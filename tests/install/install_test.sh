@@ -68,14 +68,17 @@ check_desktop_entry() {
   exec=$(group_key "$entry" 'Desktop Entry' Exec)
   [ "$exec" = "$prefix/games/porssipeli" ] || fail "Exec is '$exec', not $prefix/games/porssipeli"
   [ -x "$root$exec" ] || fail "Exec names $exec, which was not installed"
-  # The menu's way back into the saved game.
-  grep -qx 'Actions=continue;' "$entry" || fail "the entry has no Continue action"
-  local action
-  action=$(group_key "$entry" 'Desktop Action continue' Exec)
-  [ "$action" = "$prefix/games/porssipeli --continue" ] ||
-    fail "the Continue action runs '$action', not $prefix/games/porssipeli --continue"
-  [ -n "$(group_key "$entry" 'Desktop Action continue' 'Name\[fi\]')" ] ||
-    fail "the Continue action has no Finnish name"
+  # The menu's ways back into the saved game and the list of past games.
+  grep -qx 'Actions=continue;games;' "$entry" || fail "the entry has not the Continue and Past games actions"
+  local action id args id_args
+  for id_args in 'continue|--continue' 'games|--games --window'; do
+    id=${id_args%%|*} args=${id_args#*|}
+    action=$(group_key "$entry" "Desktop Action $id" Exec)
+    [ "$action" = "$prefix/games/porssipeli $args" ] ||
+      fail "the $id action runs '$action', not $prefix/games/porssipeli $args"
+    [ -n "$(group_key "$entry" "Desktop Action $id" 'Name\[fi\]')" ] ||
+      fail "the $id action has no Finnish name"
+  done
   local icon
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$root$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no icon named '$icon'"

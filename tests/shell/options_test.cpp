@@ -332,6 +332,16 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
     ASSERT_FALSE(r.exit_status) << r.message;
     EXPECT_EQ(r.options.remove_game, 1u);
     EXPECT_TRUE(r.options.yes);
+    // --games --window: the window on the list, with the window's options alone.
+    r = parse({"--window", "--games", "--lang", "en", "--scale", "2", "--fullscreen"});
+    ASSERT_FALSE(r.exit_status) << r.message;
+    EXPECT_TRUE(r.options.games && r.options.window && r.options.fullscreen);
+    EXPECT_EQ(r.options.scale, 2);
+    r = parse({"--window"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.message,
+              "porssipeli: --window opens the window on the list of kept games: only as --games "
+              "--window (try --help)");
     // Game numbers start at 1, in every message.
     for (const char* option : {"--game", "--remove"}) {
         for (const char* number : {"0", "-1"}) {
@@ -357,6 +367,10 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
              {"--games", "--yes"},
              {"--yes"},
              {"--continue", "--yes"},
+             {"--games", "--window", "--remove", "1"},
+             {"--games", "--window", "--seed", "1"},
+             {"--games", "--window", "--headless"},
+             {"--window", "--continue"},
          }) {
         EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
     }

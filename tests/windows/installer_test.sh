@@ -118,6 +118,7 @@ while IFS='|' read -r lnk args; do
 done <<EOF
 porssipeli|
 porssipeli - continue the game|--continue
+porssipeli - past games|--games --window
 EOF
 
 # 2. The installed program plays a golden replay as the native program does.

@@ -101,8 +101,11 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     end_question_ = options.end_question;
     offer_sign_ = options.offer_sign;
     offer_pending_ = offer_sign_ != nullptr;
-    holds_ =
-        Holds(Holds::Offers{.guide = guide_ != nullptr, .end_question = end_question_ != nullptr});
+    list_ = options.game_list;
+    list_pending_ = list_ && options.list_at_start;
+    holds_ = Holds(Holds::Offers{.guide = guide_ != nullptr,
+                                 .end_question = end_question_ != nullptr,
+                                 .list = list_ != nullptr});
     words_ = options.words;
     tell_ = options.tell;
     screenshots_.set_tell(tell_);
@@ -238,6 +241,7 @@ void SdlDisplay::go_on_with_offer(const WindowTitleSource* title) {
     title_[0] = '\0';  // set anew from the new source
     offer_taken_ = false;
     offer_pending_ = false;
+    list_pending_ = false;
     replaying_unseen_ = true;
     holds_.release();
 }
@@ -285,6 +289,11 @@ void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
         // The title screen stands, waiting for its first key: the offer goes over it.
         offer_pending_ = false;
         holds_.take(HoldInput::offer);
+    }
+    if (std::exchange(list_pending_, false)) {
+        const Hold was = holds_.hold();
+        holds_.take(HoldInput::key_list);
+        list_step(was, HoldEffect::none);
     }
     wait_for_events(screen, keys);
     // Time spent waiting for a key is no debt of the tick loop.

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/game_list.h"
 #include "display/held_repeat.h"
 #include "display/holds.h"
 #include "display/notice.h"
@@ -89,6 +90,10 @@ struct SdlDisplayOptions {
     const Screen* offer_sign = nullptr;
     // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
     const Screen* end_question = nullptr;
+    // The kept games that F2 lists over the picture; none: F2 is a key like any other.
+    GameList* game_list = nullptr;
+    // The list shown at the first wait for a key, over the title screen.
+    bool list_at_start = false;
     // A hint laid over the undimmed picture in fullscreen, where there is no title bar, until the
     // first key; none: never.
     const Screen* fullscreen_hint = nullptr;
@@ -151,6 +156,10 @@ class SdlDisplay final : public Display {
     void pad_added(int device);
     void pad_removed(int32_t instance);
     void pad_button(uint8_t button, KeyQueue& keys);
+    // What a key or button did to F2's list: opened it (was: the hold before), moved the choice or
+    // took the game chosen.
+    void list_step(Hold was, HoldEffect effect);
+    void show_list_row(int row);
     void pad_button_down(uint8_t button, KeyQueue& keys);
     // The left stick past half its travel is the d-pad's button of its way.
     void pad_stick(uint8_t axis, int16_t value, KeyQueue& keys);
@@ -230,6 +239,11 @@ class SdlDisplay final : public Display {
     bool offer_pending_ = false;
     bool offer_taken_ = false;
     bool replaying_unseen_ = false;
+    // F2's list: its rows, the row chosen and its sign as last drawn.
+    GameList* list_ = nullptr;
+    int list_rows_ = 0, list_chosen_ = 0;
+    bool list_pending_ = false;  // to be shown at the first wait for a key
+    const Screen* list_sign_ = nullptr;
     std::array<_SDL_GameController*, 4> pads_{};
     HeldRepeat pad_repeat_;          // the held d-pad button (or stick way)
     int stick_x_ = 0, stick_y_ = 0;  // the left stick's ways: -1, 0 or 1

@@ -2,6 +2,7 @@
 // holds (display/holds.h) into the key queue.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -115,7 +116,9 @@ void SdlDisplay::key_down(const SDL_KeyboardEvent& event, Screen& screen, KeyQue
         return;
     }
     if (repeat && repeat_overtaken(event)) return;
+    const Hold was = holds_.hold();
     const HoldEffect effect = holds_.take(hold_input_of_key(sym), repeat);
+    list_step(was, effect);
     if (effect == HoldEffect::take_offer) offer_taken_ = true;
     if (effect != HoldEffect::to_game) return;
     if (const std::optional<Key> key = key_of(sym, mod)) {
@@ -230,8 +233,51 @@ void SdlDisplay::repeat_pad(KeyQueue& keys) {
     if (due != HeldRepeat::kNone) pad_button(static_cast<uint8_t>(due), keys);
 }
 
+void SdlDisplay::list_step(Hold was, HoldEffect effect) {
+    if (!list_ || (holds_.hold() != Hold::list && holds_.hold() != Hold::list_asking)) return;
+    if (was != Hold::list && was != Hold::list_asking) {
+        offer_pending_ = false;
+        list_rows_ = list_->open_list();
+        show_list_row(0);
+        return;
+    }
+    switch (effect) {
+        case HoldEffect::list_up: show_list_row(list_chosen_ - 1); return;
+        case HoldEffect::list_down: show_list_row(list_chosen_ + 1); return;
+        case HoldEffect::list_choose:
+            // The run ends for the game chosen, as for an offer taken; a game that cannot be
+            // gone on with leaves the list as it is.
+            if (list_rows_ > 0 && list_->take(list_chosen_)) {
+                offer_taken_ = true;
+                holds_.release();
+            } else {
+                show_list_row(list_chosen_);  // its mark may have changed
+            }
+            return;
+        case HoldEffect::list_remove:
+        case HoldEffect::list_removal_answered: show_list_row(list_chosen_); return;
+        case HoldEffect::list_remove_yes:
+            if (list_rows_ > 0) list_->remove(list_chosen_);
+            list_rows_ = list_->rows();
+            show_list_row(list_chosen_);
+            return;
+        default: return;
+    }
+}
+
+void SdlDisplay::show_list_row(int row) {
+    list_chosen_ = list_rows_ == 0 ? 0 : std::clamp(row, 0, list_rows_ - 1);
+    list_sign_ = &list_->sign(list_chosen_, holds_.hold() == Hold::list_asking);
+    // The sign's screen changed in place: the overlay is composed anew.
+    overlay_ = nullptr;
+    schedule_.need_whole();
+}
+
 void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
-    switch (holds_.take(hold_input_of_button(button))) {
+    const Hold was = holds_.hold();
+    const HoldEffect effect = holds_.take(hold_input_of_button(button));
+    list_step(was, effect);
+    switch (effect) {
         case HoldEffect::to_game:
             if (const std::optional<Key> key = pad_key(button)) {
                 keys.push(*key);
@@ -240,6 +286,6 @@ void SdlDisplay::pad_button(uint8_t button, KeyQueue& keys) {
             return;
         case HoldEffect::end_game: keys.push(kKeyEsc); return;
         case HoldEffect::take_offer: offer_taken_ = true; return;
-        case HoldEffect::none: return;
+        default: return;
     }
 }

@@ -72,6 +72,12 @@ HoldInput hold_input_of_key(int32_t sym) {
         case SDLK_PAUSE: return HoldInput::key_pause;
         case SDLK_p: return HoldInput::key_p;
         case SDLK_F1: return HoldInput::key_guide;
+        case SDLK_F2: return HoldInput::key_list;
+        case SDLK_UP: return HoldInput::key_arrow_up;
+        case SDLK_DOWN: return HoldInput::key_arrow_down;
+        case SDLK_DELETE: return HoldInput::key_delete;
+        case SDLK_k:
+        case SDLK_y: return HoldInput::key_yes;
         case SDLK_ESCAPE: return HoldInput::key_escape;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return HoldInput::key_enter;

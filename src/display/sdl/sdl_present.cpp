@@ -38,6 +38,8 @@ const Screen* SdlDisplay::wanted_overlay() const {
         case HoldSign::question: return end_question_;
         case HoldSign::pause: return pause_sign_;
         case HoldSign::offer: return offer_sign_;
+        case HoldSign::list:
+        case HoldSign::list_question: return list_sign_;
         case HoldSign::none: break;
     }
     if (run_sign_) return run_sign_;

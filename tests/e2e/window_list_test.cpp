@@ -1,0 +1,190 @@
+// F2 lays the list of kept games over the picture: Enter goes on with the game chosen in the same
+// window, paused where it stopped, the game being played saved as a close saves it (on the title
+// screen: its record dropped); Esc closes the list and the game goes on. Delete removes the row's
+// game after a yes, a no keeps it. A game that another window holds is refused and kept: the
+// window plays on as it was.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/overlays.h"
+#include "window_util.h"
+
+namespace {
+
+using List = KeptGame;
+
+// Whether the list is shown: a column inside its box, left of its text, blue from top to foot
+// (the picture under it is not: the title screens, play and the offer all have other colours
+// there).
+bool list_shown(const std::vector<uint32_t>& picture) {
+    if (picture.size() != 640u * 480u) return false;
+    for (int y = kListArea.top + 2; y <= kListArea.bottom - 2; ++y)
+        if (picture[static_cast<size_t>(y * 640 + kListArea.left + 4)] != palette_colour(1))
+            return false;
+    return true;
+}
+
+// The window's picture once the list is shown (or no longer is), or after ten seconds as it is.
+std::vector<uint32_t> picture_with_list(const Game& g, const std::string& file, bool shown) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::vector<uint32_t> picture = grab(g, file);
+    while ((picture.size() != 640u * 480u || list_shown(picture) != shown) &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        picture = grab(g, file);
+    }
+    return picture;
+}
+
+std::string title_of(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+// The list shown: its blue band, which the picture had not (once a list closed before is gone).
+void open_list(const Game& g, const std::string& window, const std::string& file) {
+    const std::vector<uint32_t> before = picture_with_list(g, file, false);
+    ASSERT_EQ(before.size(), 640u * 480u);
+    ASSERT_FALSE(list_shown(before));
+    type_keys(window, "F2");
+    EXPECT_TRUE(list_shown(picture_with_list(g, file, true)));
+}
+
+TEST_F(List, EnterGoesOnWithTheChosenGameInTheSameWindowAndEscClosesTheList) {
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    // The offer gives way to the list; Esc closes it, and F2 opens it again.
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "Escape");
+    open_list(g, window, dir_ + "/again.ppm");
+    // The new game's record is the newest, being played: Enter on it does nothing. Below it is
+    // the kept game (Down stops at the last row).
+    type_keys(window, "Up Return Down Down Return");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(title_of(window), "porssipeli - tauko");
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    // The new game's record went as at a close on the title screen; the kept game's has only the
+    // close's Esc more.
+    EXPECT_EQ(records(), std::vector<std::string>{record_.substr(record_.rfind('/') + 1)});
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+}
+
+TEST_F(List, AGameAnotherWindowHoldsIsRefusedAndThePlayGoesOn) {
+    Game other = start_game(dir_, {"--continue", record_});
+    ASSERT_FALSE(find_window(other).empty()) << other.err();
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    open_list(g, window, dir_ + "/list.ppm");
+    // Every row tried: the held game is refused, the one being played too; the list stays. The
+    // held game is not removed either, asked or not.
+    type_keys(window, "Return Down Return Down Return Delete k Up Delete k");
+    const std::vector<uint32_t> still = grab(g, dir_ + "/still.ppm");
+    ASSERT_EQ(still.size(), 640u * 480u);
+    EXPECT_TRUE(list_shown(still)) << "the list is still shown";
+    // Esc closes it and the keys reach the game again, which ends as ever.
+    type_keys(window, "Escape space space Down Escape");
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(g.err().find("another window"), std::string::npos) << g.err();
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    EXPECT_EQ(records().size(), 2u) << "both games kept";
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+}
+
+// porssipeli --games --window: the list over a new game's title screen at once, no offer.
+TEST_F(List, TheGamesWindowOpensOnTheList) {
+    Game g = start_game(dir_, {"--games", "--window"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/list.ppm", true)));
+    type_keys(window, "Down Return");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(title_of(window), "porssipeli - tauko");
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    EXPECT_EQ(records(), std::vector<std::string>{record_.substr(record_.rfind('/') + 1)});
+}
+
+// The list read in play, a record without a summary line among the games, leaves the game as it
+// was: the screen shot in a pause after it is the headless replay's of the game's record.
+TEST_F(List, TheListInPlayLeavesTheGameAsItsReplay) {
+    write_file(dir_ + "/state/porssipeli/game-2020-01-01_00-00-00.keys",
+               "seed 7\n0 space\n0 space\n40 down\n");
+    Game g = start_game(dir_, {"--seed", "5"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space");
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "Escape Down p");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(title_of(window), "porssipeli - tauko");
+    type_keys(window, "F12");
+    const std::string shot = screenshot_path(dir_, 1);
+    std::vector<uint8_t> paused = read_png_indexes(shot);
+    while (paused.size() != 640u * 480u && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        paused = read_png_indexes(shot);
+    }
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    std::string fresh;
+    for (const std::string& name : records())
+        if (name != record_.substr(record_.rfind('/') + 1) && name.rfind("game-2020", 0) != 0)
+            fresh = dir_ + "/state/porssipeli/" + name;
+    ASSERT_FALSE(fresh.empty());
+    Game same = start_game(dir_, {"--headless", "--keys", fresh, "--screenshot", "same.png"});
+    wait_for_end(same);
+    expect_clean_end(same);
+    EXPECT_EQ(paused, read_png_indexes(dir_ + "/same.png"));
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST_F(List, DeleteRemovesTheChosenGameAfterAYesAndKeepsItAfterANo) {
+    const struct {
+        const char* answer;
+        bool removed;
+    } answers[] = {{"Escape", false}, {"x", false}, {"k", true}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer);
+        Game g = start_game(dir_, {});
+        const std::string window = find_window(g);
+        ASSERT_FALSE(window.empty()) << g.err();
+        open_list(g, window, dir_ + "/list.ppm");
+        // The kept game is the oldest: the last row.
+        type_keys(window, std::string("Down Down Down Down Delete ") + a.answer);
+        // Esc closes the list (after a no the list is still up); the game ends as ever.
+        type_keys(window, "Escape space space Down Escape");
+        wait_for_end(g);
+        expect_clean_end(g);
+        EXPECT_EQ(exists(record_), !a.removed) << g.err();
+    }
+}
+
+}  // namespace

@@ -84,6 +84,13 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
         case Hold::paused:
         case Hold::play: break;
     }
+    return take_key_in_play(input, repeat);
+}
+
+// Playing or paused: F1 and Pause hold the game, a key ends a pause and does nothing else, P
+// pauses; every other key is the game's.
+HoldEffect Holds::take_key_in_play(HoldInput input, bool repeat) {
+    const bool modifier = input == HoldInput::key_modifier;
     if (input == HoldInput::key_guide) {
         if (!repeat) toggle_guide();
         return HoldEffect::none;

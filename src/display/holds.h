@@ -122,6 +122,7 @@ class Holds {
     HoldEffect take_pad(HoldInput input);
     HoldEffect take_page(HoldInput input);
     // A key while the list is shown.
+    HoldEffect take_key_in_play(HoldInput input, bool repeat);
     HoldEffect take_list_key(HoldInput input, bool repeat);
     // F1 or the pad's Guide: the guide shown over what holds now, or hidden back into it.
     void toggle_guide();

@@ -96,12 +96,12 @@ QuietUninstallString|"$windows_dir\\uninstall.exe" /S
 EstimatedSize|~^0x0*[1-9a-f][0-9a-f]*$
 EOF
 
-# The Start-menu shortcuts: each points at the installed program, the second with --continue
-# (a shortcut's target is stored as the local path, its arguments in UTF-16: read without the
-# zero bytes).
+# The Start-menu shortcuts: each points at the installed program, the second with --continue,
+# the third with --games --window (a shortcut's target is stored as the local path, its
+# arguments in UTF-16: read without the zero bytes).
 menu=$appdata/Microsoft/Windows/Start\ Menu/Programs/porssipeli
 text_of() { tr -d '\000' <"$1"; }
-[ "$(ls "$menu" 2>/dev/null | wc -l)" = 2 ] || fail "the Start-menu folder holds $(ls "$menu" 2>/dev/null)"
+[ "$(ls "$menu" 2>/dev/null | wc -l)" = 3 ] || fail "the Start-menu folder holds $(ls "$menu" 2>/dev/null)"
 while IFS='|' read -r lnk args; do
   file=$menu/$lnk.lnk
   if [ ! -f "$file" ]; then
@@ -144,7 +144,7 @@ makensis -V1 -INPUTCHARSET UTF8 -DVERSION=99.0.0 -DSTAGE="$stage" -DICON="$build
 [ "$(apps_entries)" = 1 ] || fail "after an upgrade, Apps holds $(apps_entries) entries"
 [ "$(reg_value DisplayVersion)" = 99.0.0 ] || fail "after an upgrade, the version is $(reg_value DisplayVersion)"
 [ "$(unix_path "$(reg_value InstallLocation)")" = "$dir" ] || fail "the upgrade went elsewhere"
-[ "$(ls "$menu" | wc -l)" = 2 ] || fail "after an upgrade, the Start-menu folder holds $(ls "$menu")"
+[ "$(ls "$menu" | wc -l)" = 3 ] || fail "after an upgrade, the Start-menu folder holds $(ls "$menu")"
 
 # 4. With the game running (its window on the display), neither installs nor uninstalls under /S.
 if [ -n "$display" ] && command -v xdotool >/dev/null; then

@@ -84,6 +84,14 @@
         if (on) reader.statusTimer = setInterval(reader.timed, 1000);
         if (display()) display().setReading(on);
       },
+      // The switch pressed: the other way, kept in the storage.
+      toggle() {
+        reader.set(!reader.on);
+        try {
+          localStorage.setItem(kReadingKey, reader.on ? '1' : '0');
+        } catch {
+        }
+      },
     };
     (() => {
       try {

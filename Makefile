@@ -83,10 +83,11 @@ package-check: deps-test deps-web package
 deb: deps-build deps-test
 	bash tools/make-deb.sh build/deb
 
-# The game in a web browser: the page in build-web/page/ (index.html, page.js, porssipeli.js and
-# porssipeli.wasm, the service worker, the manifest and the icons), built offline with Debian's
-# emscripten (its older C++ library also catches what the browser build could not take). The font
-# generator and the icon drawer run from the native build. Debian's emscripten needs NODE_PATH.
+# The game in a web browser: the page in build-web/page/ (index.html, page.js and its parts,
+# porssipeli.js and porssipeli.wasm, the service worker, the manifest and the icons), built
+# offline with Debian's emscripten (its older C++ library also catches what the browser build
+# could not take). The font generator and the icon drawer run from the native build. Debian's
+# emscripten needs NODE_PATH.
 # Optimised for size: the page loads it on every first visit (the page = native tests guard it).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps-web build

@@ -80,7 +80,8 @@ const row = (what, figure, target = '', met = null) =>
   rows.push([what, figure, target, met === null ? '' : met ? 'met' : 'missed'].join('\t'));
 
 // What the first visit moves, compressed as the server sends it.
-const firstLoad = ['index.html', 'page_display.js', 'page.js', 'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest', 'icons/32.png'];
+const firstLoad = ['index.html', 'page_display.js', 'page_texts.js', 'page_store.js', 'page_reader.js', 'page.js',
+                   'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest', 'icons/32.png'];
 const sizes = {gzip: 0, br: 0, raw: 0};
 for (const name of firstLoad) {
   const bytes = readFileSync(path.join(pageDir, name));

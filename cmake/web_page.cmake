@@ -20,7 +20,7 @@ target_link_options(porssipeli PRIVATE
   "SHELL:--pre-js ${web_dir}/pre.js")
 
 # The page itself is plain files beside the program.
-foreach(file index.html page.js sw.js manifest.webmanifest README.txt)
+foreach(file index.html page.js page_texts.js page_store.js page_reader.js sw.js manifest.webmanifest README.txt)
   configure_file(${web_dir}/${file} ${page_dir}/${file} COPYONLY)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/src/display/web/page_display.js ${page_dir}/page_display.js COPYONLY)
@@ -45,7 +45,8 @@ endif()
 # root (every address in them relative, so it plays from any folder of a static host) and a README
 # for the host. Its dates are SOURCE_DATE_EPOCH's where that is given, so that it is reproducible.
 set(dist_zip ${CMAKE_BINARY_DIR}/porssipeli-${PROJECT_VERSION}-web.zip)
-set(dist_files index.html page.js page_display.js sw.js manifest.webmanifest porssipeli.js porssipeli.wasm
+set(dist_files index.html page.js page_texts.js page_store.js page_reader.js page_display.js sw.js
+  manifest.webmanifest porssipeli.js porssipeli.wasm
   README.txt icons/32.png icons/192.png icons/480.png)
 # (string(TIMESTAMP) takes SOURCE_DATE_EPOCH up where it is set.)
 string(TIMESTAMP dist_date "%Y-%m-%d %H:%M:%S UTC" UTC)
@@ -53,7 +54,8 @@ add_custom_command(OUTPUT ${dist_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${dist_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${dist_zip} "--mtime=${dist_date}" --format=zip -- ${dist_files}
   WORKING_DIRECTORY ${page_dir}
-  DEPENDS porssipeli ${page_dir}/README.txt ${web_dir}/index.html ${web_dir}/page.js ${web_dir}/sw.js
+  DEPENDS porssipeli ${page_dir}/README.txt ${web_dir}/index.html ${web_dir}/page.js ${web_dir}/page_texts.js
+          ${web_dir}/page_store.js ${web_dir}/page_reader.js ${web_dir}/sw.js
           ${CMAKE_SOURCE_DIR}/src/display/web/page_display.js
   COMMENT "Packing the page for a static host: ${dist_zip}")
 add_custom_target(web_dist DEPENDS ${dist_zip})

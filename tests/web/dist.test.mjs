@@ -16,7 +16,8 @@ import {chromiumArgs, chromiumPath, nativeRun, recordKeys, root, tempDir, waitIn
 const version = /project\(porssipeli VERSION ([0-9.]+)/.exec(readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'))[1];
 const zip = path.join(webBuildDir, `porssipeli-${version}-web.zip`);
 const kFiles = ['README.txt', 'icons/192.png', 'icons/32.png', 'icons/480.png', 'index.html', 'manifest.webmanifest',
-                'page.js', 'page_display.js', 'porssipeli.js', 'porssipeli.wasm', 'sw.js'];
+                'page.js', 'page_display.js', 'page_reader.js', 'page_store.js', 'page_texts.js', 'porssipeli.js',
+                'porssipeli.wasm', 'sw.js'];
 
 let browser, host, framing, folder, framed;
 

@@ -4,7 +4,8 @@
 'use strict';
 const kCache = 'porssipeli';
 const kFiles = [
-  './', 'index.html', 'page_display.js', 'page.js', 'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest',
+  './', 'index.html', 'page_display.js', 'page_texts.js', 'page_store.js', 'page_reader.js', 'page.js',
+  'porssipeli.js', 'porssipeli.wasm', 'manifest.webmanifest',
   'icons/32.png', 'icons/192.png', 'icons/480.png',
 ];
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/own_home.h"
 #include "support/png_read.h"
 
 namespace fs = std::filesystem;
@@ -31,35 +32,7 @@ constexpr std::array<uint32_t, 16> kPalette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// Points HOME and the XDG folders into the program's own home before the first test. ctest runs
-// each test in a program of its own, so that each test has its own home.
-class OwnHome : public testing::Environment {
-  public:
-    void SetUp() override {
-        const std::string& home = own_home();
-        setenv("HOME", home.c_str(), 1);
-        const std::pair<const char*, const char*> folders[] = {
-            {"XDG_CONFIG_HOME", "/.config"},
-            {"XDG_DATA_HOME", "/.local/share"},
-            {"XDG_STATE_HOME", "/.local/state"},
-            {"XDG_CACHE_HOME", "/.cache"},
-        };
-        for (const auto& [name, folder] : folders) {
-            fs::create_directories(home + folder);
-            setenv(name, (home + folder).c_str(), 1);
-        }
-    }
-};
-
-[[maybe_unused]] testing::Environment* const g_own_home =
-    testing::AddGlobalTestEnvironment(new OwnHome);
-
 }  // namespace
-
-const std::string& own_home() {
-    static const std::string home = temp_dir("home");
-    return home;
-}
 
 const char* const kFarewell =
     "Pelin teki: " PORSSIPELI_CONTACT_EMAIL " " PORSSIPELI_HOMEPAGE

@@ -42,12 +42,6 @@ std::vector<uint32_t> picture_with_list(const Game& g, const std::string& file, 
     return picture;
 }
 
-std::string title_of(const std::string& window) {
-    std::string title = command_output("xdotool getwindowname " + window);
-    if (!title.empty() && title.back() == '\n') title.pop_back();
-    return title;
-}
-
 // The list shown: its blue band, which the picture had not (once a list closed before is gone).
 void open_list(const Game& g, const std::string& window, const std::string& file) {
     const std::vector<uint32_t> before = picture_with_list(g, file, false);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -252,4 +253,29 @@ void KeptGame::SetUp() {
     ASSERT_EQ(names.size(), 1u);
     record_ = dir_ + "/state/porssipeli/" + names[0];
     kept_ = read_file(record_);
+}
+
+std::string title_of(const std::string& window) {
+    std::string title = command_output("xdotool getwindowname " + window);
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
+bool title_comes_to(const std::string& window, const std::string& words) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (title_of(window).find(words) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::vector<uint8_t> f12_shot(const std::string& path) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<uint8_t> pixels;
+    while (pixels.empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (file_exists(path)) pixels = read_png_indexes(path);
+    }
+    return pixels;
 }

@@ -107,6 +107,15 @@ std::string screenshot_path(const std::string& dir, int number);
 // Waits for the game to end; kills it after the timeout, leaving no status.
 void wait_for_end(Game& g, std::chrono::seconds timeout = std::chrono::seconds(60));
 std::string command_output(const std::string& command);
+
+// The window's title, without a line end.
+std::string title_of(const std::string& window);
+// Waits, up to a limit that a busy machine keeps within, for the title to hold the words (the
+// title is set at most once a second); whether it did.
+bool title_comes_to(const std::string& window, const std::string& words);
+// Waits, up to the same limit, for F12's screenshot to be written whole (it is written off the
+// tick loop): its colour indexes, none when it never came.
+std::vector<uint8_t> f12_shot(const std::string& path);
 // The id of the game's visible window, found by its process (its title changes in play), once it
 // is there; empty when it never came (the game's end, if it ended, kept for wait_for_end).
 std::string find_window(Game& g);

@@ -17,30 +17,6 @@
 
 namespace {
 
-std::string title_of(const std::string& window) {
-    return command_output("xdotool getwindowname " + window);
-}
-
-// Waits up to a few seconds for the title to hold the words; the title is set at most once a
-// second.
-bool title_comes_to(const std::string& window, const std::string& words) {
-    for (int i = 0; i < 80; ++i) {
-        if (title_of(window).find(words) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// Waits for F12's screenshot to be written whole (it is written off the tick loop).
-std::vector<uint8_t> f12_shot(const std::string& path) {
-    std::vector<uint8_t> pixels;
-    for (int i = 0; i < 100 && pixels.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (file_exists(path)) pixels = read_png_indexes(path);
-    }
-    return pixels;
-}
-
 struct Replayed {
     std::string dump;
     std::vector<uint8_t> screen;

@@ -22,39 +22,14 @@
 
 #include "run/saved_games.h"
 
+#include "aged_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A state folder of the test's own, made fresh; records last written at the given minute.
-struct Folder {
-    explicit Folder(const std::string& name) : path(::testing::TempDir() + "numbers-" + name) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-        fs::permissions(path, fs::perms::owner_all);
-    }
-    std::string record(const std::string& name, const std::string& text, int minute) const {
-        const std::string file = path + "/" + name;
-        write_text(file, text);
-        age(file, minute);
-        return file;
-    }
-    static void age(const std::string& file, int minute) {
-        const timespec times[2] = {{1'700'000'000 + 60L * minute, 0},
-                                   {1'700'000'000 + 60L * minute, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    }
+struct Folder : AgedFolder {
+    explicit Folder(const std::string& name) : AgedFolder("numbers-", name) {}
     // Each record's name and number, as the folder numbers them now.
     std::map<std::string, uint64_t> numbers() const {
         std::map<std::string, uint64_t> found;
@@ -69,7 +44,6 @@ struct Folder {
         std::sort(found.begin(), found.end());
         return found;
     }
-    std::string path;
 };
 
 const char* const kInPlay = "seed 5\n0 space\n0 space\n# at 0\n40 down\n";

@@ -21,42 +21,15 @@
 #include "run/saved_games.h"
 #include "run/summary_cache.h"
 
+#include "aged_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A state folder of the test's own, made fresh, and its games' records aged: each given record
-// last written the given number of minutes after a fixed moment.
-struct Folder {
-    explicit Folder(const std::string& name) : path(::testing::TempDir() + "past-" + name) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-        fs::permissions(path, fs::perms::owner_all);
-    }
-    std::string record(const std::string& name, const std::string& text, int minute) const {
-        const std::string file = path + "/" + name;
-        write_text(file, text);
-        age(file, minute);
-        return file;
-    }
-    static void age(const std::string& file, int minute) {
-        const timespec times[2] = {{1'700'000'000 + 60L * minute, 0},
-                                   {1'700'000'000 + 60L * minute, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-    }
+struct Folder : AgedFolder {
+    explicit Folder(const std::string& name) : AgedFolder("past-", name) {}
     std::string cache() const { return path + "/" + kSummaryCacheName; }
-    std::string path;
 };
 
 // A replay that tells what it was asked: every record replays to a summary of its seed.

@@ -62,9 +62,7 @@ TEST_F(List, EnterGoesOnWithTheChosenGameInTheSameWindowAndEscClosesTheList) {
     // The new game's record is the newest, being played: Enter on it does nothing. Below it is
     // the kept game (Down stops at the last row).
     type_keys(window, "Up Return Down Down Return");
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    title_comes_to(window, "porssipeli - tauko");
     EXPECT_EQ(title_of(window), "porssipeli - tauko");
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
@@ -109,9 +107,7 @@ TEST_F(List, TheGamesWindowOpensOnTheList) {
     ASSERT_FALSE(window.empty()) << g.err();
     EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/list.ppm", true)));
     type_keys(window, "Down Return");
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    title_comes_to(window, "porssipeli - tauko");
     EXPECT_EQ(title_of(window), "porssipeli - tauko");
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
@@ -130,17 +126,11 @@ TEST_F(List, TheListInPlayLeavesTheGameAsItsReplay) {
     type_keys(window, "space space");
     open_list(g, window, dir_ + "/list.ppm");
     type_keys(window, "Escape Down p");
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (title_of(window) != "porssipeli - tauko" && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    title_comes_to(window, "porssipeli - tauko");
     ASSERT_EQ(title_of(window), "porssipeli - tauko");
     type_keys(window, "F12");
     const std::string shot = screenshot_path(dir_, 1);
-    std::vector<uint8_t> paused = read_png_indexes(shot);
-    while (paused.size() != 640u * 480u && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        paused = read_png_indexes(shot);
-    }
+    const std::vector<uint8_t> paused = f12_shot(shot);
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -164,9 +165,10 @@ TEST(ContinueGame, AUtf16RecordReadsAsItsTextButIsNotContinuedInPlace) {
     EXPECT_EQ(wide.resume_pass, utf8.resume_pass);
     EXPECT_EQ(wide.worth_continuing(), utf8.worth_continuing());
 
-    char dir_template[] = "/tmp/porssipeli-utf16-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string path = std::string(dir_template) + "/game.keys";
+    std::string dir_template =
+        (std::filesystem::temp_directory_path() / "porssipeli-utf16-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir_template.data()), nullptr);
+    const std::string path = dir_template + "/game.keys";
     std::ofstream(path, std::ios::binary) << utf16le(text);
     std::string error;
     EXPECT_FALSE(take_game_record(path, RecordPlace::named, error).has_value());
@@ -175,7 +177,7 @@ TEST(ContinueGame, AUtf16RecordReadsAsItsTextButIsNotContinuedInPlace) {
     after << std::ifstream(path, std::ios::binary).rdbuf();
     EXPECT_EQ(after.str(), utf16le(text));
     unlink(path.c_str());
-    rmdir(dir_template);
+    rmdir(dir_template.c_str());
 }
 
 TEST(ContinueGame, AReplayThatNeverWentLiveIsRefusedInOneLine) {

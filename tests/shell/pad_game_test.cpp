@@ -71,8 +71,9 @@ void play_with_pad(const std::vector<SDL_GameControllerButton>& buttons) {
 }
 
 TEST(PadGame, APadPlaysATradeAndAnAnswerRecordedAsTheKeys) {
-    char dir_template[] = "/tmp/porssipeli-pad-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
+    std::string dir_template =
+        (std::filesystem::temp_directory_path() / "porssipeli-pad-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir_template.data()), nullptr);
     const std::string dir = dir_template;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);

@@ -2,7 +2,7 @@
 // page's server and headless Chromium.
 import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -20,8 +20,15 @@ export const screensDir = path.join(webBuildDir, 'screens');
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A test file's temporary folders are made in one folder of its own, which goes when the file's
+// process ends, so that test runs leave nothing behind.
+let tempRoot = null;
 export function tempDir(name) {
-  return mkdtempSync(path.join(tmpdir(), `porssipeli-web-${name}-`));
+  if (!tempRoot) {
+    tempRoot = mkdtempSync(path.join(tmpdir(), 'porssipeli-web-'));
+    process.on('exit', () => rmSync(tempRoot, {recursive: true, force: true, maxRetries: 3}));
+  }
+  return mkdtempSync(path.join(tempRoot, `${name}-`));
 }
 
 function run(file, args) {

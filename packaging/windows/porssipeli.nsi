@@ -109,7 +109,7 @@ Section "porssipeli" SectionGame
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutGame).lnk" "$INSTDIR\porssipeli.exe" "" \
     "$INSTDIR\porssipeli.exe" 0
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutContinue).lnk" "$INSTDIR\porssipeli.exe" \
-    "--continue" "$INSTDIR\porssipeli.exe" 0
+    "--continue --window" "$INSTDIR\porssipeli.exe" 0
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutGames).lnk" "$INSTDIR\porssipeli.exe" \
     "--games --window" "$INSTDIR\porssipeli.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "porssipeli"

@@ -1,11 +1,11 @@
 #include "display/holds.h"
 
 const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
-    "key-pause",  "key-p",  "key-guide", "key-escape",   "key-modifier",   "key-other",  "key-up",
-    "key-window", "text",   "pad-start", "pad-back",     "pad-guide",      "pad-a",      "pad-b",
-    "pad-other",  "resume", "ask-end",   "answered",     "hidden",         "shown",      "live",
-    "key-enter",  "offer",  "key-list",  "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",
-    "told",
+    "key-pause",    "key-p",          "key-guide",  "key-escape", "key-modifier", "key-other",
+    "key-up",       "key-window",     "text",       "pad-start",  "pad-back",     "pad-guide",
+    "pad-a",        "pad-b",          "pad-other",  "resume",     "ask-end",      "answered",
+    "hidden",       "shown",          "live",       "key-enter",  "offer",        "key-list",
+    "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",    "told",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {

@@ -143,8 +143,8 @@ bool finish_game_record(const std::string& path) {
     return mark_record_finished(path);
 }
 
-std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
-                                                      std::string& error, bool* none_kept) {
+std::optional<GameToContinue> newest_game_to_continue(const std::string& folder, std::string& error,
+                                                      bool* none_kept) {
     bool ignored = false;
     bool& none_there = none_kept ? *none_kept : ignored;
     none_there = false;

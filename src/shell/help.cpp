@@ -30,7 +30,7 @@ constexpr const char* kHelp =
     "       porssipeli --watch FILE|--game N [...]   watch a recorded game\n"
     "       porssipeli --games [--remove N [--yes]]  the games kept, or one removed\n"
     "       porssipeli --games --window [...]        the window, on the games kept\n"
-    "       porssipeli --continue --window [...]     the last game, or else a new one\n"
+    "       porssipeli --continue --window [...]     the last game, or a new one\n"
     "\n"
     "Options:\n"
     "  --seed N           a number 0..65535: the same world every time\n"

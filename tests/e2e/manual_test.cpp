@@ -151,8 +151,7 @@ TEST(Synopsis, TheMenusWaysGoOnlyWithTheWindowsOptionsInEverySource) {
             {"the README", part(readme, "    porssipeli " + mode + " --window", "\n")},
             {"automation.md", part(automation, "    porssipeli " + mode + " --window", "\n")},
         };
-        const std::set<std::string> taken = {mode, "--window", "--lang", "--scale",
-                                             "--fullscreen"};
+        const std::set<std::string> taken = {mode, "--window", "--lang", "--scale", "--fullscreen"};
         for (const auto& s : sources) {
             ASSERT_FALSE(s.text.empty()) << s.name << " has no " << mode << " --window synopsis";
             EXPECT_EQ(long_options(s.text), taken) << s.name << ": " << s.text;

@@ -50,11 +50,11 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
 }
 
 std::vector<std::string> all_texts(const SignTexts& t) {
-    std::vector<std::string> texts = {t.guide_end,  t.watch_guide_end,  t.pause,
-                                      t.hint,       t.end_question,     t.end_answers,
-                                      t.record_end, t.screenshot_saved, t.screenshot_failed,
-                                      t.fill_rule,  t.whole_pixels,     t.no_saved_game,
-                                      t.no_saved_game_keys};
+    std::vector<std::string> texts = {
+        t.guide_end,         t.watch_guide_end, t.pause,        t.hint,
+        t.end_question,      t.end_answers,     t.record_end,   t.screenshot_saved,
+        t.screenshot_failed, t.fill_rule,       t.whole_pixels, t.no_saved_game,
+        t.no_saved_game_keys};
     for (const auto& [guide, lines] :
          {std::pair{t.guide, t.guide_lines}, {t.watch_guide, t.watch_guide_lines}}) {
         for (size_t i = 0; i < lines; ++i) {

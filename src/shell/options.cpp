@@ -343,14 +343,12 @@ std::string combination_fault(const Scan& scan, const Options& o) {
         return "--window is for a player from a menu: only as --games --window or --continue "
                "--window";
     if (o.window && o.continue_path && !o.games) {
+        const std::string not_with =
+            "--continue --window goes on with the last game or begins a new one: not with ";
         if (const Row* row =
                 given_beyond(scan, {"--continue", "--window", "--scale", "--fullscreen", "--lang"}))
-            return "--continue --window goes on with the last game or begins a new one: not "
-                   "with " +
-                   name_of(*row);
-        if (!o.continue_path->empty())
-            return "--continue --window goes on with the last game or begins a new one: not "
-                   "with a record FILE";
+            return not_with + name_of(*row);
+        if (!o.continue_path->empty()) return not_with + "a record FILE";
     }
     if (o.games && o.window) {
         if (const Row* row =

@@ -108,8 +108,9 @@ Section "porssipeli" SectionGame
   CreateDirectory "$SMPROGRAMS\porssipeli"
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutGame).lnk" "$INSTDIR\porssipeli.exe" "" \
     "$INSTDIR\porssipeli.exe" 0
+  ; Continue, the window's way: with no saved game it begins a new one and says so.
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutContinue).lnk" "$INSTDIR\porssipeli.exe" \
-    "--continue" "$INSTDIR\porssipeli.exe" 0
+    "--continue --window" "$INSTDIR\porssipeli.exe" 0
   CreateShortcut "$SMPROGRAMS\porssipeli\$(ShortcutGames).lnk" "$INSTDIR\porssipeli.exe" \
     "--games --window" "$INSTDIR\porssipeli.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "porssipeli"

@@ -1,10 +1,11 @@
 #include "display/holds.h"
 
 const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
-    "key-pause",  "key-p",  "key-guide", "key-escape",   "key-modifier",   "key-other",  "key-up",
-    "key-window", "text",   "pad-start", "pad-back",     "pad-guide",      "pad-a",      "pad-b",
-    "pad-other",  "resume", "ask-end",   "answered",     "hidden",         "shown",      "live",
-    "key-enter",  "offer",  "key-list",  "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",
+    "key-pause",    "key-p",          "key-guide",  "key-escape", "key-modifier", "key-other",
+    "key-up",       "key-window",     "text",       "pad-start",  "pad-back",     "pad-guide",
+    "pad-a",        "pad-b",          "pad-other",  "resume",     "ask-end",      "answered",
+    "hidden",       "shown",          "live",       "key-enter",  "offer",        "key-list",
+    "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",    "told",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -37,6 +38,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::shown:
         case HoldInput::live:
         case HoldInput::offer:
+        case HoldInput::told:
         case HoldInput::count_: break;
     }
     return take_page(input);
@@ -48,7 +50,8 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
     // Without a list F2 is a key like any other.
     if (input == HoldInput::key_list && !offers_.list) input = HoldInput::key_other;
     if (input == HoldInput::key_list && !repeat &&
-        (hold_ == Hold::play || hold_ == Hold::paused || hold_ == Hold::offer)) {
+        (hold_ == Hold::play || hold_ == Hold::paused || hold_ == Hold::offer ||
+         hold_ == Hold::told)) {
         guide_over_pause_ = hold_ == Hold::paused;
         hold_ = Hold::list;
         swallow_text_ = true;
@@ -64,12 +67,15 @@ HoldEffect Holds::take_key(HoldInput input, bool repeat) {
                        ? HoldEffect::list_remove_yes
                        : HoldEffect::list_removal_answered;
         case Hold::offer:
-            // The key that takes or declines it, and its text, go nowhere.
+        case Hold::told: {
+            // The key that takes or declines the offer, or takes the sign away, and its text go
+            // nowhere.
             if (modifier) return HoldEffect::none;
+            const bool take = hold_ == Hold::offer && input == HoldInput::key_enter && !repeat;
             hold_ = Hold::play;
             swallow_text_ = true;
-            return input == HoldInput::key_enter && !repeat ? HoldEffect::take_offer
-                                                            : HoldEffect::none;
+            return take ? HoldEffect::take_offer : HoldEffect::none;
+        }
         case Hold::asking:
             // A key answers the pad's question with no.
             if (!modifier) hold_ = Hold::play;
@@ -140,7 +146,7 @@ HoldEffect Holds::take_text() {
     }
     // Text alone ends a pause too (and declines an offer); while the guide is shown it goes
     // nowhere.
-    if (hold_ == Hold::paused || hold_ == Hold::offer) {
+    if (hold_ == Hold::paused || hold_ == Hold::offer || hold_ == Hold::told) {
         hold_ = Hold::play;
         return HoldEffect::none;
     }
@@ -150,9 +156,10 @@ HoldEffect Holds::take_text() {
 }
 
 HoldEffect Holds::take_pad(HoldInput input) {
-    if (hold_ == Hold::offer) {
+    if (hold_ == Hold::offer || hold_ == Hold::told) {
+        const bool take = hold_ == Hold::offer && input == HoldInput::pad_a;
         hold_ = Hold::play;
-        return input == HoldInput::pad_a ? HoldEffect::take_offer : HoldEffect::none;
+        return take ? HoldEffect::take_offer : HoldEffect::none;
     }
     if (hold_ == Hold::list_asking) {
         hold_ = Hold::list;
@@ -176,6 +183,7 @@ HoldEffect Holds::take_pad(HoldInput input) {
             hold_ = Hold::play;
             return input == HoldInput::pad_a ? HoldEffect::end_game : HoldEffect::none;
         case Hold::offer:
+        case Hold::told:
         case Hold::paused:
             // As with a key, the button that ends the pause does nothing else.
             hold_ = Hold::play;
@@ -211,6 +219,9 @@ HoldEffect Holds::take_page(HoldInput input) {
         case HoldInput::offer:
             if (hold_ == Hold::play) hold_ = Hold::offer;
             break;
+        case HoldInput::told:
+            if (hold_ == Hold::play) hold_ = Hold::told;
+            break;
         default: break;
     }
     return HoldEffect::none;
@@ -243,6 +254,7 @@ HoldSign Holds::sign() const {
         case Hold::offer: return HoldSign::offer;
         case Hold::list: return HoldSign::list;
         case Hold::list_asking: return HoldSign::list_question;
+        case Hold::told: return HoldSign::told;
         case Hold::play: break;
     }
     return HoldSign::none;

@@ -9,7 +9,9 @@
 // while it is shown every other key goes nowhere, Esc (the pad's B or Back) hides it. The offer of
 // a saved game, laid over the title screen before its first key: Enter (the pad's A) takes it,
 // any other key or button declines it, and neither reaches the game; a modifier or a window key
-// leaves it standing. F2 opens the list of kept games over the title screens or play (an offer
+// leaves it standing. A sign that tells something over the title screen (no saved game: a new
+// game begins) stands as the offer does, and any key or button takes it away and goes nowhere,
+// Enter too. F2 opens the list of kept games over the title screens or play (an offer or a sign
 // gives way to it), a pause kept under it: Up and Down move in it, Enter (the pad's A) chooses,
 // Delete asks whether to remove the row (k, y or Enter, the pad's A: yes; any other key no, back
 // to the list), Esc or F2 again (the pad's B or Back) close it; every other key goes
@@ -29,10 +31,11 @@ enum class Hold : uint8_t {
     offer,        // a saved game offered over the title screen
     list,         // the list of kept games is shown over the picture
     list_asking,  // the list asks whether to remove the row chosen
+    told,         // a sign tells something over the title screen
 };
 
 // What is laid over the picture for the hold.
-enum class HoldSign : uint8_t { none, pause, guide, question, offer, list, list_question };
+enum class HoldSign : uint8_t { none, pause, guide, question, offer, list, list_question, told };
 
 // An input as the holds see it.
 enum class HoldInput : uint8_t {
@@ -64,6 +67,7 @@ enum class HoldInput : uint8_t {
     key_arrow_down,
     key_delete,
     key_yes,  // k or y: the list's question answered yes
+    told,     // a sign tells something over the title screen: held until the next key
     count_,   // how many there are
 };
 

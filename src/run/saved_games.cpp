@@ -143,12 +143,18 @@ bool finish_game_record(const std::string& path) {
     return mark_record_finished(path);
 }
 
-std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
-                                                      std::string& error) {
+std::optional<GameToContinue> newest_game_to_continue(const std::string& folder, std::string& error,
+                                                      bool* none_kept) {
+    bool ignored = false;
+    bool& none_there = none_kept ? *none_kept : ignored;
+    none_there = false;
     const std::string none = "no unfinished game to continue in " + printable(folder);
     switch (check_state_folder(folder, error)) {
         case FolderCheck::fit: break;
-        case FolderCheck::missing: error = none; return std::nullopt;
+        case FolderCheck::missing:
+            none_there = true;
+            error = none;
+            return std::nullopt;
         case FolderCheck::unfit: return std::nullopt;
     }
     Survey found = survey(folder, static_cast<int64_t>(std::time(nullptr)), Take::newest);
@@ -163,19 +169,22 @@ std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
                 held_elsewhere(found.held) + ": going on with " + printable(found.newest->path);
         return std::move(found.newest);
     }
-    error = found.held.empty() ? none : held_elsewhere(found.held);
+    none_there = found.held.empty();
+    error = none_there ? none : held_elsewhere(found.held);
     return std::nullopt;
 }
 
 std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
-                                                    std::string& error) {
+                                                    std::string& error, bool* none_kept) {
+    if (none_kept) *none_kept = false;
     if (given_path.empty()) {
         const std::string folder = state_folder();
         if (folder.empty()) {
+            if (none_kept) *none_kept = true;
             error = no_state_folder() + ": nothing to continue";
             return std::nullopt;
         }
-        return newest_game_to_continue(folder, error);
+        return newest_game_to_continue(folder, error, none_kept);
     }
     return take_game_record(given_path, RecordPlace::named, error);
 }

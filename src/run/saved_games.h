@@ -28,14 +28,15 @@ std::string make_game_record(const std::string& folder, RecordFile& file, std::s
 bool finish_game_record(const std::string& path);
 // Tidies the folder and takes (opens, locks, reads) the newest game to continue in it; empty with
 // the line why in error: none there, or the folder unfit (the line says how to mend it), or only
-// games that other windows play.
-std::optional<GameToContinue> newest_game_to_continue(const std::string& folder,
-                                                      std::string& error);
+// games that other windows play, or the newest one damaged. none_kept, where given, is set when
+// it is for none there (no folder, or no game in it to continue), and cleared otherwise.
+std::optional<GameToContinue> newest_game_to_continue(const std::string& folder, std::string& error,
+                                                      bool* none_kept = nullptr);
 // The game --continue goes on with: the record given, or (given_path empty) the newest game to
 // continue in the state folder. Finds, locks and reads it; empty with the reason in error (one
-// line, no program name).
+// line, no program name), and none_kept as above (set too where there is no state folder).
 std::optional<GameToContinue> find_game_to_continue(const std::string& given_path,
-                                                    std::string& error);
+                                                    std::string& error, bool* none_kept = nullptr);
 // Finds, locks and reads the record at path, a game of the state folder (never through a link)
 // or a file the player names; empty with the reason in error (one line).
 enum class RecordPlace { named, state_folder };

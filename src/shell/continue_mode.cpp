@@ -15,11 +15,12 @@
 namespace {
 
 // The record to continue: game N of the list, or the one --continue names or finds. Empty when
-// it is there.
-std::optional<Stop> find_record(const Options& options, GameToPlay& run) {
+// it is there; none_kept set when the state folder holds no game to continue.
+std::optional<Stop> find_record(const Options& options, GameToPlay& run, bool& none_kept) {
     std::string error;
+    none_kept = false;
     run.continued = options.game ? take_past_game(*options.game, error)
-                                 : find_game_to_continue(*options.continue_path, error);
+                                 : find_game_to_continue(*options.continue_path, error, &none_kept);
     if (!run.continued) return stop(2, error);
     if (!run.continued->notice.empty()) tell_in_play(run.continued->notice);
     // The record, now found, must be no output of the run.
@@ -55,7 +56,17 @@ std::optional<Stop> refuse_unfinished_replay(const GameToContinue& continued, Re
 
 int continue_program(const Options& options) {
     GameToPlay run;
-    if (const std::optional<Stop> stopped = find_record(options, run)) return report(*stopped);
+    bool none_kept = false;
+    if (const std::optional<Stop> stopped = find_record(options, run, none_kept)) {
+        // --continue --window, for a player from a menu: with nothing to go on with, a new game
+        // begins as a plain start does, and its title screen says so. A game held by another
+        // window or a damaged record is told as ever.
+        if (!none_kept || !options.window) return report(*stopped);
+        Options plain = options;
+        plain.continue_path.reset();
+        plain.window = false;
+        return play_program(plain, true);
+    }
     run.seed = seed_for(options, run.script);
     return play_continued(options, run, nullptr);
 }

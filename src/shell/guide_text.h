@@ -47,6 +47,10 @@ struct SignTexts {
     const char* offer_wealth;
     const char* offer_place;
     const char* offer_keys;
+    // The sign over the title screen where a game to continue was asked for and none was found:
+    // what became of it, and the key that takes the sign away.
+    const char* no_saved_game;
+    const char* no_saved_game_keys;
     // F2's list of kept games: its heading, its keys, the marks of the game being played and of
     // one another window plays, and the line of a folder without games.
     const char* list_heading;

@@ -336,9 +336,20 @@ std::string combination_fault(const Scan& scan, const Options& o) {
         (o.headless || o.seed || !o.keys_path.empty() || !o.record_path.empty() || o.continue_path))
         return "--watch plays its record in the window as it was played: not with --headless, "
                "--seed, --keys, --record or --continue";
-    // --games --window opens the window on the list: it takes the window's options alone.
-    if (o.window && !o.games)
-        return "--window opens the window on the list of kept games: only as --games --window";
+    // --window is the window's way for a player from a menu, with the window's options alone:
+    // --games --window opens the window on the list, --continue --window goes on with the last
+    // game or begins a new one.
+    if (o.window && !o.games && !o.continue_path)
+        return "--window is for a player from a menu: only as --games --window or --continue "
+               "--window";
+    if (o.window && o.continue_path && !o.games) {
+        const std::string not_with =
+            "--continue --window goes on with the last game or begins a new one: not with ";
+        if (const Row* row =
+                given_beyond(scan, {"--continue", "--window", "--scale", "--fullscreen", "--lang"}))
+            return not_with + name_of(*row);
+        if (!o.continue_path->empty()) return not_with + "a record FILE";
+    }
     if (o.games && o.window) {
         if (const Row* row =
                 given_beyond(scan, {"--games", "--window", "--scale", "--fullscreen", "--lang"}))

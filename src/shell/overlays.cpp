@@ -102,6 +102,12 @@ void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts) 
     restorecrtmode();
 }
 
+void draw_no_saved_game_sign(Screen& screen, const SignTexts& texts) {
+    initgraph(screen);
+    centred_box(kNoSavedGameArea, texts.no_saved_game, texts.no_saved_game_keys);
+    restorecrtmode();
+}
+
 void draw_game_list(Screen& screen, const SignTexts& texts, const std::vector<ListLine>& lines,
                     int chosen, bool asking) {
     // Drawn in play too: the game's screen stays bound as it was.

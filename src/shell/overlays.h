@@ -22,6 +22,7 @@ inline constexpr SignArea kPauseSignArea{16, 318, 344, 358};
 inline constexpr SignArea kRecordEndArea{4, 360, 356, 398};
 inline constexpr SignArea kEndQuestionArea{0, 200, Screen::kWidth - 1, 268};
 inline constexpr SignArea kOfferArea{0, 186, Screen::kWidth - 1, 282};
+inline constexpr SignArea kNoSavedGameArea{0, 200, Screen::kWidth - 1, 268};
 
 // The guide: what the game is, and every key of the game, of the window and of the pad.
 void draw_guide(Screen& screen, const SignTexts& texts);
@@ -36,6 +37,8 @@ void draw_end_question(Screen& screen, const SignTexts& texts);
 // The offer of a saved game over the title screen: its heading, what the game came to (UTF-8;
 // none when that is not known) and the keys.
 void draw_offer_sign(Screen& screen, const SignTexts& texts, const char* facts);
+// The sign over the title screen where no saved game was found to go on with: a new game begins.
+void draw_no_saved_game_sign(Screen& screen, const SignTexts& texts);
 
 // A line of F2's list: its cells in code page 437 (number, started, date, wealth, place) and its
 // mark (UTF-8, or null).

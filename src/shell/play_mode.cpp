@@ -85,6 +85,7 @@ std::optional<Stop> RecordedGame::open() {
                                .first_start = first_start_,
                                .offer = offered_,
                                .offer_facts = offer_facts_.empty() ? nullptr : offer_facts_.c_str(),
+                               .no_saved_game = no_saved_game_,
                                .game_list = true,
                                .list_at_start = options_.games && !run_.continued,
                                .tell = tell_in_play,
@@ -237,7 +238,7 @@ std::optional<OfferedGame> game_to_offer(const Options& options) {
 
 }  // namespace
 
-int play_program(const Options& options) {
+int play_program(const Options& options, bool no_saved_game) {
     GameToPlay run;
     if (!options.keys_path.empty()) {
         KeyScriptResult read = read_key_script(options.keys_path);
@@ -249,9 +250,11 @@ int play_program(const Options& options) {
         return report(stop(2, error));
     run.seed = seed_for(options, run.script);
 
-    const std::optional<OfferedGame> offered = game_to_offer(options);
+    const std::optional<OfferedGame> offered =
+        no_saved_game ? std::nullopt : game_to_offer(options);
     RecordedGame game(options, run);
     if (offered) game.offer(offered->facts);
+    if (no_saved_game) game.tell_no_saved_game();
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
     if (!game.offer_taken()) return game.finish();

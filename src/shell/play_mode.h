@@ -51,6 +51,9 @@ class RecordedGame {
     // Before open: a saved game offered over the title screen, with what it came to (UTF-8,
     // empty when not known).
     void offer(std::string facts);
+    // Before open: a game to continue was asked for and none was found; the title screen says
+    // that a new game begins.
+    void tell_no_saved_game() { no_saved_game_ = true; }
     // Before open: the window of the run before, which offered this game; it is not opened anew.
     void hand_in_display(std::unique_ptr<Display> display);
     void play();
@@ -98,6 +101,7 @@ class RecordedGame {
     std::unique_ptr<Display> display_;
     bool offered_ = false;
     std::string offer_facts_;
+    bool no_saved_game_ = false;
     PlayedGame played_;
     // How far the run has come, for its ending at a lost display.
     bool record_opened_ = false;
@@ -110,8 +114,10 @@ class RecordedGame {
 
 // A new game: the key script read, the --record file claimed, then played; on a plain start in
 // the window the newest saved game is offered over its title screen and, taken, played on in
-// the same window as --continue plays it. The exit status.
-int play_program(const Options& options);
+// the same window as --continue plays it. no_saved_game: a game to continue was asked for and
+// none was found; nothing is offered, and the title screen says that a new game begins. The exit
+// status.
+int play_program(const Options& options, bool no_saved_game = false);
 // The game at path (a record of the state folder, taken in the window) played on in the window
 // that game's run hands over, once that run's files are written as a close writes them. The exit
 // status.

@@ -127,7 +127,7 @@ KeptGamesList& kept_games_list() {
 
 // The signs live as long as the window, drawn again in place when its words change.
 struct SignScreens {
-    Screen guide, pause_sign, end_question, hint;
+    Screen guide, pause_sign, end_question, hint, no_saved_game;
 };
 
 // A code page 437 text as UTF-8, cut at a whole character where it does not fit.
@@ -166,6 +166,7 @@ void write_utf8(FactText& out, const char* text) {
     draw_pause_sign(screens.pause_sign, *duties.signs);
     draw_end_question(screens.end_question, *duties.signs);
     if (duties.first_start) draw_hint(screens.hint, *duties.signs);
+    if (duties.no_saved_game) draw_no_saved_game_sign(screens.no_saved_game, *duties.signs);
     return screens;
 }
 
@@ -258,6 +259,7 @@ std::unique_ptr<Display> open_window_display(const Options& options, const Windo
         window.end_question = &signs.end_question;
         window.words = notice_words(*duties.signs);
         if (duties.first_start) window.fullscreen_hint = &signs.hint;
+        if (duties.no_saved_game) window.told_sign = &signs.no_saved_game;
         if (duties.offer) {
             static Screen offer;
             draw_offer_sign(offer, *duties.signs, duties.offer_facts);

@@ -82,6 +82,9 @@ struct WindowDuties {
     // A saved game offered over the title screen, with what it came to (UTF-8, or null).
     bool offer = false;
     const char* offer_facts = nullptr;
+    // A game to continue was asked for and none was found: the title screen says that a new game
+    // begins.
+    bool no_saved_game = false;
     // F2 lists the kept games over the picture, to go on with one of them.
     bool game_list = false;
     // And the list is shown at once, over the title screen (--games --window).
@@ -113,7 +116,8 @@ void list_playing(const std::string& path);
 std::optional<std::string> take_listed_game();
 
 // The window's signs drawn again in their screens in other words (F9's other language), the
-// display told: its guide, pause sign and question, and its screenshot's notice.
+// display told: its guide, pause sign, question and the sign of no saved game, and its
+// screenshot's notice.
 void retell_window(Display& display, const WindowDuties& duties);
 
 // The other of the two languages.

@@ -24,6 +24,7 @@ Holds holds_in(Hold hold, Holds::Offers offers = kAll) {
         case Hold::guide: h.take(I::key_guide); break;
         case Hold::asking: h.take(I::pad_back); break;
         case Hold::offer: h.take(I::offer); break;
+        case Hold::told: h.take(I::told); break;
         case Hold::list: h.take(I::key_list); break;
         case Hold::list_asking:
             h.take(I::key_list);
@@ -52,7 +53,7 @@ std::string name_of(const Case& c) {
 
 TEST(Holds, EachInputUnderEachHold) {
     constexpr Hold P = Hold::play, Z = Hold::paused, G = Hold::guide, A = Hold::asking,
-                   O = Hold::offer, L = Hold::list, Q = Hold::list_asking;
+                   O = Hold::offer, L = Hold::list, Q = Hold::list_asking, T = Hold::told;
     const Case cases[] = {
         // Play: the game's keys go to it; Pause, P, F1, Start and Back hold it.
         {P, I::key_other, false, P, E::to_game, false},
@@ -97,6 +98,30 @@ TEST(Holds, EachInputUnderEachHold) {
         {O, I::pad_back, false, P, E::none, false},
         {O, I::pad_guide, false, P, E::none, false},
         {O, I::offer, false, O, E::none, false},
+        {O, I::told, false, O, E::none, false},
+        // A sign over the title screen (no saved game): any key, text or button takes it away,
+        // Enter and A too, and none of them reaches the game or takes anything; a modifier, a
+        // window key or a key let go leaves it standing.
+        {P, I::told, false, T, E::none, false},
+        {T, I::key_enter, false, P, E::none, true},
+        {T, I::key_enter, true, P, E::none, true},
+        {T, I::key_other, false, P, E::none, true},
+        {T, I::key_escape, false, P, E::none, true},
+        {T, I::key_p, false, P, E::none, true},
+        {T, I::key_pause, false, P, E::none, true},
+        {T, I::key_guide, false, P, E::none, true},
+        {T, I::key_modifier, false, T, E::none, false},
+        {T, I::key_window, false, T, E::none, false},
+        {T, I::key_up, false, T, E::none, false},
+        {T, I::text, false, P, E::none, false},
+        {T, I::pad_a, false, P, E::none, false},
+        {T, I::pad_b, false, P, E::none, false},
+        {T, I::pad_start, false, P, E::none, false},
+        {T, I::pad_back, false, P, E::none, false},
+        {T, I::pad_guide, false, P, E::none, false},
+        {T, I::told, false, T, E::none, false},
+        {T, I::offer, false, T, E::none, false},
+        {Z, I::told, false, Z, E::none, false},
         // Paused: the key, text or button that ends it does nothing else; a modifier and the
         // window's own keys end nothing; F1 shows the guide over it.
         {Z, I::key_other, false, P, E::none, true},
@@ -146,13 +171,14 @@ TEST(Holds, EachInputUnderEachHold) {
         {A, I::key_enter, false, P, E::none, true},
         {G, I::key_enter, false, G, E::none, true},
         {G, I::offer, false, G, E::none, false},
-        // F2's list opens over play, a pause and an offer, and not over the guide or the
+        // F2's list opens over play, a pause, an offer and a sign, and not over the guide or the
         // question; in it Up, Down, Enter and Delete are the list's, Esc, F2, B and Back close
         // it, and nothing else (the arrows and Delete included) reaches the game.
         {P, I::key_list, false, L, E::none, true},
         {P, I::key_list, true, P, E::to_game, false},
         {Z, I::key_list, false, L, E::none, true},
         {O, I::key_list, false, L, E::none, true},
+        {T, I::key_list, false, L, E::none, true},
         {G, I::key_list, false, G, E::none, true},
         {A, I::key_list, false, P, E::none, true},
         {P, I::key_arrow_up, false, P, E::to_game, false},
@@ -333,7 +359,8 @@ TEST(Holds, EachHoldShowsItsSignAndAReleaseEndsEveryHoldButTheCovers) {
                  {Hold::asking, HoldSign::question},
                  {Hold::offer, HoldSign::offer},
                  {Hold::list, HoldSign::list},
-                 {Hold::list_asking, HoldSign::list_question}};
+                 {Hold::list_asking, HoldSign::list_question},
+                 {Hold::told, HoldSign::told}};
     for (const auto& s : signs) {
         Holds h = holds_in(s.hold);
         EXPECT_EQ(h.sign(), s.sign) << static_cast<int>(s.hold);

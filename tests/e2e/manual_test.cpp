@@ -135,6 +135,30 @@ TEST(Synopsis, WatchGoesOnlyWithMaxDaysTheWindowsAndTheFilesOptionsInEverySource
     }
 }
 
+// The menus' Continue (--continue --window) takes the window's options alone, as --games --window
+// does: the synopsis of each in the manual page, the README and automation.md says so.
+TEST(Synopsis, TheMenusWaysGoOnlyWithTheWindowsOptionsInEverySource) {
+    const std::string readme = read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/README.md");
+    const std::string automation =
+        read_file(std::string(PORSSIPELI_SOURCE_DIR) + "/docs/automation.md");
+    const std::string man = manual_page();
+    for (const std::string mode : {"--games", "--continue"}) {
+        const struct {
+            const char* name;
+            std::string text;  // where the mode's options with --window are listed
+        } sources[] = {
+            {"the manual page", part(man, ".B " + mode + " --window\n", ".YS")},
+            {"the README", part(readme, "    porssipeli " + mode + " --window", "\n")},
+            {"automation.md", part(automation, "    porssipeli " + mode + " --window", "\n")},
+        };
+        const std::set<std::string> taken = {mode, "--window", "--lang", "--scale", "--fullscreen"};
+        for (const auto& s : sources) {
+            ASSERT_FALSE(s.text.empty()) << s.name << " has no " << mode << " --window synopsis";
+            EXPECT_EQ(long_options(s.text), taken) << s.name << ": " << s.text;
+        }
+    }
+}
+
 TEST(Help, NamesTheManualPage) {
     const RunResult help = run_porssipeli({"--help"});
     EXPECT_NE(help.out.find("man 6 porssipeli"), std::string::npos) << help.out;

@@ -71,7 +71,7 @@ check_desktop_entry() {
   # The menu's ways back into the saved game and the list of past games.
   grep -qx 'Actions=continue;games;' "$entry" || fail "the entry has not the Continue and Past games actions"
   local action id args id_args
-  for id_args in 'continue|--continue' 'games|--games --window'; do
+  for id_args in 'continue|--continue --window' 'games|--games --window'; do
     id=${id_args%%|*} args=${id_args#*|}
     action=$(group_key "$entry" "Desktop Action $id" Exec)
     [ "$action" = "$prefix/games/porssipeli $args" ] ||

@@ -18,6 +18,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run/saved_games.h"
@@ -278,7 +279,57 @@ TEST(Tidy, TheNewestGameHeldElsewhereIsPassedByAndSaidSo) {
     fs::remove(older);
     EXPECT_FALSE(newest_game_to_continue(folder.path, error));
     EXPECT_EQ(error, newer + ": this game is being played in another window");
+    bool none_kept = true;
+    EXPECT_FALSE(newest_game_to_continue(folder.path, error, &none_kept));
+    EXPECT_FALSE(none_kept) << "a game held elsewhere is one kept";
     close(lock);
+}
+
+// Whether the folder holds no game to continue at all (the menus' Continue then begins a new
+// game), apart from what holds one that cannot be gone on with now (told as ever).
+TEST(Tidy, NoGameToContinueIsToldApartFromAnUnfitFolderOrADamagedRecord) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> records;  // name, text
+        bool unfit;
+        bool found, none_kept;
+    } cases[] = {
+        {"empty", {}, false, false, true},
+        {"title-only",
+         {{"game-2026-01-01_10-00-00.keys", "seed 5\n0 space\n0 space\n"}},
+         false,
+         false,
+         true},
+        {"finished", {{"game-2026-01-01_10-00-00.finished.keys", kInPlay}}, false, false, true},
+        {"damaged",
+         {{"game-2026-01-01_10-00-00.keys", kInPlay},
+          {"game-2026-01-02_10-00-00.keys", "seed 5\n0 space\n0 space\n40 down\n41 jump\n"}},
+         false,
+         false,
+         false},
+        {"unfit", {{"game-2026-01-01_10-00-00.keys", kInPlay}}, true, false, false},
+        {"in-play", {{"game-2026-01-01_10-00-00.keys", kInPlay}}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Folder folder(std::string("none-kept-") + c.name);
+        int minute = 0;
+        for (const auto& [name, text] : c.records) folder.record(name, text, ++minute);
+        if (c.unfit) fs::permissions(folder.path, fs::perms::all);
+        std::string error;
+        bool none_kept = !c.none_kept;
+        const std::optional<GameToContinue> game =
+            newest_game_to_continue(folder.path, error, &none_kept);
+        EXPECT_EQ(game.has_value(), c.found) << error;
+        EXPECT_EQ(none_kept, c.none_kept) << error;
+        EXPECT_EQ(error.empty(), c.found) << error;
+    }
+    // A folder not there keeps none either.
+    std::string error;
+    bool none_kept = false;
+    EXPECT_FALSE(newest_game_to_continue(::testing::TempDir() + "none-kept-missing/porssipeli",
+                                         error, &none_kept));
+    EXPECT_TRUE(none_kept) << error;
 }
 
 }  // namespace

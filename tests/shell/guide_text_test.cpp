@@ -50,10 +50,11 @@ TEST(GuideText, TheLanguageComesFromTheFirstLocaleVariableSet) {
 }
 
 std::vector<std::string> all_texts(const SignTexts& t) {
-    std::vector<std::string> texts = {t.guide_end,  t.watch_guide_end,  t.pause,
-                                      t.hint,       t.end_question,     t.end_answers,
-                                      t.record_end, t.screenshot_saved, t.screenshot_failed,
-                                      t.fill_rule,  t.whole_pixels};
+    std::vector<std::string> texts = {
+        t.guide_end,         t.watch_guide_end, t.pause,        t.hint,
+        t.end_question,      t.end_answers,     t.record_end,   t.screenshot_saved,
+        t.screenshot_failed, t.fill_rule,       t.whole_pixels, t.no_saved_game,
+        t.no_saved_game_keys};
     for (const auto& [guide, lines] :
          {std::pair{t.guide, t.guide_lines}, {t.watch_guide, t.watch_guide_lines}}) {
         for (size_t i = 0; i < lines; ++i) {
@@ -162,7 +163,7 @@ TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
     for (const Language language : {Language::english, Language::finnish}) {
         const SignTexts& t = sign_texts(language);
         SCOPED_TRACE(t.hint);
-        static Screen guide, pause, question, record_end;
+        static Screen guide, pause, question, record_end, no_saved_game;
         draw_guide(guide, t);
         expect_drawn_inside(guide, kGuideArea, 5);  // blue, the frame, three colours of text
         SignTexts watching = t;
@@ -177,6 +178,8 @@ TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
         expect_drawn_inside(record_end, kRecordEndArea, 3);
         draw_end_question(question, t);
         expect_drawn_inside(question, kEndQuestionArea, 3);
+        draw_no_saved_game_sign(no_saved_game, t);
+        expect_drawn_inside(no_saved_game, kNoSavedGameArea, 3);
     }
     // The dotted vowels are drawn as the game draws them: its plain letter and two dots.
     static Screen fi, plain;

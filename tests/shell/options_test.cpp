@@ -337,11 +337,48 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
     ASSERT_FALSE(r.exit_status) << r.message;
     EXPECT_TRUE(r.options.games && r.options.window && r.options.fullscreen);
     EXPECT_EQ(r.options.scale, 2);
-    r = parse({"--window"});
-    EXPECT_EQ(r.exit_status, 2);
-    EXPECT_EQ(r.message,
-              "porssipeli: --window opens the window on the list of kept games: only as --games "
-              "--window (try --help)");
+    // --continue --window: the last game, or a new one, for a player from a menu; the window's
+    // options alone beside it.
+    for (const std::vector<std::string>& right : std::vector<std::vector<std::string>>{
+             {"--continue", "--window"},
+             {"--window", "--continue"},
+             {"--continue", "--window", "--lang", "fi", "--scale", "fill", "--fullscreen"},
+         }) {
+        r = parse(right);
+        ASSERT_FALSE(r.exit_status) << r.message;
+        EXPECT_TRUE(r.options.window && r.options.continue_path == "");
+        EXPECT_FALSE(r.options.games);
+    }
+    // --window with anything else is refused, each with its line.
+    const std::string only =
+        "porssipeli: --window is for a player from a menu: only as --games --window or "
+        "--continue --window (try --help)";
+    const std::string continuing =
+        "porssipeli: --continue --window goes on with the last game or begins a new one: not with ";
+    const struct {
+        std::vector<std::string> words;
+        std::string message;
+    } refused[] = {
+        {{"--window"}, only},
+        {{"--window", "--seed", "3"}, only},
+        {{"--window", "--headless"}, only},
+        {{"--window", "--watch", "r.txt"}, only},
+        {{"--continue", "r.txt", "--window"}, continuing + "a record FILE (try --help)"},
+        {{"--continue=r.txt", "--window"}, continuing + "a record FILE (try --help)"},
+        {{"--continue", "--window", "--game", "2"}, continuing + "--game (try --help)"},
+        {{"--continue", "--window", "--headless"}, continuing + "--headless (try --help)"},
+        {{"--continue", "--window", "--max-days", "3"}, continuing + "--max-days (try --help)"},
+        {{"--continue", "--window", "--dump-state", "d.txt"},
+         continuing + "--dump-state (try --help)"},
+        {{"--continue", "--window", "--games"},
+         "porssipeli: --games --window opens the window on the list: not with --continue (try "
+         "--help)"},
+    };
+    for (const auto& c : refused) {
+        r = parse(c.words);
+        EXPECT_EQ(r.exit_status, 2) << c.words[0];
+        EXPECT_EQ(r.message, c.message);
+    }
     // Game numbers start at 1, in every message.
     for (const char* option : {"--game", "--remove"}) {
         for (const char* number : {"0", "-1"}) {
@@ -370,7 +407,6 @@ TEST(Options, PastGamesAreNamedByTheirNumberOfTheList) {
              {"--games", "--window", "--remove", "1"},
              {"--games", "--window", "--seed", "1"},
              {"--games", "--window", "--headless"},
-             {"--window", "--continue"},
          }) {
         EXPECT_EQ(parse(wrong).exit_status, 2) << wrong[0] << " " << wrong[1];
     }

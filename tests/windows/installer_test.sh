@@ -96,9 +96,9 @@ QuietUninstallString|"$windows_dir\\uninstall.exe" /S
 EstimatedSize|~^0x0*[1-9a-f][0-9a-f]*$
 EOF
 
-# The Start-menu shortcuts: each points at the installed program, the second with --continue,
-# the third with --games --window (a shortcut's target is stored as the local path, its
-# arguments in UTF-16: read without the zero bytes).
+# The Start-menu shortcuts: each points at the installed program, the second with --continue
+# --window (a new game where none is saved), the third with --games --window (a shortcut's
+# target is stored as the local path, its arguments in UTF-16: read without the zero bytes).
 menu=$appdata/Microsoft/Windows/Start\ Menu/Programs/porssipeli
 text_of() { tr -d '\000' <"$1"; }
 [ "$(ls "$menu" 2>/dev/null | wc -l)" = 3 ] || fail "the Start-menu folder holds $(ls "$menu" 2>/dev/null)"
@@ -117,7 +117,7 @@ while IFS='|' read -r lnk args; do
   fi
 done <<EOF
 porssipeli|
-porssipeli - continue the game|--continue
+porssipeli - continue the game|--continue --window
 porssipeli - past games|--games --window
 EOF
 

@@ -94,9 +94,9 @@ void SdlDisplay::retell(const Words& words) {
 
 void SdlDisplay::wait_for_input(Screen& screen, KeyQueue& keys) {
     if (offer_pending_) {
-        // The title screen stands, waiting for its first key: the offer goes over it.
+        // The title screen stands, waiting for its first key: the offer or the sign goes over it.
         offer_pending_ = false;
-        holds_.take(HoldInput::offer);
+        holds_.take(told_sign_ ? HoldInput::told : HoldInput::offer);
     }
     if (std::exchange(list_pending_, false)) {
         const Hold was = holds_.hold();

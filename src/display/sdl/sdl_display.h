@@ -88,6 +88,9 @@ struct SdlDisplayOptions {
     // A saved game offered over the title screen, until its first key (Enter takes it, see
     // display/holds.h); none: no offer.
     const Screen* offer_sign = nullptr;
+    // Or a sign that tells something over the title screen (no saved game: a new game begins),
+    // until its first key, which takes it away and goes nowhere; none: no such sign.
+    const Screen* told_sign = nullptr;
     // The pad's question before its Back ends the game (A yes, B no); none: Back ends it at once.
     const Screen* end_question = nullptr;
     // The kept games that F2 lists over the picture; none: F2 is a key like any other.
@@ -234,8 +237,10 @@ class SdlDisplay final : public Display {
     Holds holds_;
     const Screen* end_question_ = nullptr;
     // The offer of a saved game: laid at the first wait for a key unless a key reached the game
-    // before it, taken by Enter; while the saved game replays, nothing is presented.
+    // before it, taken by Enter; while the saved game replays, nothing is presented. The told
+    // sign is laid as the offer is (pending for either), and only taken away.
     const Screen* offer_sign_ = nullptr;
+    const Screen* told_sign_ = nullptr;
     bool offer_pending_ = false;
     bool offer_taken_ = false;
     bool replaying_unseen_ = false;

@@ -96,7 +96,8 @@ void SdlDisplay::take_options(const SdlDisplayOptions& options) {
     hint_ = options.fullscreen_hint;
     end_question_ = options.end_question;
     offer_sign_ = options.offer_sign;
-    offer_pending_ = offer_sign_ != nullptr;
+    told_sign_ = options.told_sign;
+    offer_pending_ = offer_sign_ != nullptr || told_sign_ != nullptr;
     list_ = options.game_list;
     list_pending_ = list_ && options.list_at_start;
     holds_ = Holds(Holds::Offers{.guide = guide_ != nullptr,

@@ -38,6 +38,7 @@ const Screen* SdlDisplay::wanted_overlay() const {
         case HoldSign::question: return end_question_;
         case HoldSign::pause: return pause_sign_;
         case HoldSign::offer: return offer_sign_;
+        case HoldSign::told: return told_sign_;
         case HoldSign::list:
         case HoldSign::list_question: return list_sign_;
         case HoldSign::none: break;
@@ -52,9 +53,9 @@ const Screen& SdlDisplay::shown_screen(Screen& screen, DirtyRects& changed, bool
     if (!overlay_) return screen;
     const DirtyRect all{0, 0, Screen::kWidth - 1, Screen::kHeight - 1};
     // The paused picture stays readable: only the guide, the question and the run's sign dim it;
-    // the offer stands over the title screen as it is, the player reads both.
+    // the offer and the told sign stand over the title screen as it is, the player reads both.
     const bool dim = overlay_ != hint_ && overlay_ != &notice_.overlay() &&
-                     overlay_ != pause_sign_ && overlay_ != offer_sign_;
+                     overlay_ != pause_sign_ && overlay_ != offer_sign_ && overlay_ != told_sign_;
     if (whole) {
         lay_over(screen, *overlay_, dim, all, composed_);
     } else {

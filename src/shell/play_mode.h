@@ -51,7 +51,8 @@ class RecordedGame {
     // Before open: a saved game offered over the title screen, with what it came to (UTF-8,
     // empty when not known).
     void offer(std::string facts);
-    // Before open: the window of the run before, which offered this game; it is not opened anew.
+    // Before open: the window of the run before, which offered this game (or watched a game since,
+    // for a new game: run without a continued record); it is not opened anew.
     void hand_in_display(std::unique_ptr<Display> display);
     void play();
     // After play: the offer was taken. The run's files are written (the record at the title screen
@@ -66,6 +67,8 @@ class RecordedGame {
 
     const PlayedGame& played() const { return played_; }
     const PlayState& state() const { return play_; }
+    // The game's language: the command line's, or F9's since.
+    Language language() const { return language_; }
     RunRecord& record() { return record_; }
     // Leaves graphics and closes the window, for a run that ends without its files.
     void leave_display();
@@ -112,7 +115,11 @@ class RecordedGame {
 // the window the newest saved game is offered over its title screen and, taken, played on in
 // the same window as --continue plays it. The exit status.
 int play_program(const Options& options);
-// The game at path (a record of the state folder, taken in the window) played on in the window
-// that game's run hands over, once that run's files are written as a close writes them. The exit
-// status.
-int go_on_with_taken(const Options& options, RecordedGame& game, const std::string& path);
+// The game opened and played; then, where the window was handed on, the game chosen in F2's list
+// (else the one offered, if any: its record's path) gone on with. The exit status.
+int play_and_go_on(const Options& options, RecordedGame& game, const std::string* offered);
+// The game taken in the window (a record of the state folder) played on in the window that
+// game's run hands over, once that run's files are written as a close writes them; or, chosen
+// to be watched, watched there and then a new game's title screen shown with the list over it.
+// The exit status.
+int go_on_with_taken(const Options& options, RecordedGame& game, const ListedGame& taken);

@@ -131,6 +131,7 @@ class SdlDisplay final : public Display {
     void resume_pace() override { pacer_.reset(); }
     bool offer_taken() const override { return offer_taken_; }
     void go_on_with_offer(const WindowTitleSource* title) override;
+    void go_on_shown(const Handing& next) override;
     bool switches_language() const override { return true; }
     bool take_language_switch() override { return std::exchange(language_asked_, false); }
     void retell(const Words& words) override;

@@ -10,9 +10,10 @@
 // and holds the game while it is shown. A gamepad (SDL's game controller API) plays with the keys'
 // own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B "k" and "e", Y "q", the
 // other buttons Space; Start pauses, Back asks and ends the game as Esc does, the pad's own Guide
-// button is F1. The title bar shows the speed and the date, or the pause, refreshed at most once a
-// second; the mouse pointer hides while keys are used and in fullscreen. Only this header names SDL
-// types, and only as declarations.
+// button is F1; in F2's list the d-pad and the left stick choose, A goes on, X watches. The title
+// bar shows the speed and the date, or the pause, refreshed at most once a second; the mouse
+// pointer hides while keys are used and in fullscreen. Only this header names SDL types, and only
+// as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.

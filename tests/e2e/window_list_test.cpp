@@ -213,6 +213,39 @@ TEST_F(List, WWatchesTheGameBeingPlayedAndEscAtItsEndComesBackToTheList) {
     EXPECT_EQ(records().size(), 2u);
 }
 
+// A watch only reads the record: a game another window plays is watched as far as its record has
+// come, that window playing on unharmed. The new game still at its title screen has nothing to
+// watch (its record goes as it is saved): W on it leaves the list as it is.
+TEST_F(List, AGameAnotherWindowHoldsCanBeWatchedAndOneAtItsTitleScreenCannot) {
+    Game other = start_game(dir_, {"--continue", record_});
+    const std::string other_window = find_window(other);
+    ASSERT_FALSE(other_window.empty()) << other.err();
+    Game g = start_game(dir_, {});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "w");
+    const std::vector<uint32_t> still = grab(g, dir_ + "/still.ppm");
+    ASSERT_EQ(still.size(), 640u * 480u);
+    EXPECT_TRUE(list_shown(still)) << "the list is still shown";
+    EXPECT_EQ(title_of(window).find("katselu"), std::string::npos) << title_of(window);
+    type_keys(window, "Down w");
+    ASSERT_TRUE(title_comes_to(window, "katselu 1x")) << title_of(window);
+    type_keys(window, "Escape");
+    EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/back.ppm", true)));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    // The other window still plays the game, whose record ends as ever at its close.
+    EXPECT_TRUE(title_comes_to(other_window, "porssipeli - tauko")) << title_of(other_window);
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+    EXPECT_EQ(records().size(), 1u) << "the new games went as at a close on their title screens";
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

@@ -308,7 +308,7 @@ int go_on_with_taken(const Options& options, RecordedGame& game, const ListedGam
     for (const Stop& problem : problems) report(problem);
     if (taken.watch) {
         Language language = game.language();
-        window = watch_in_window(taken.path, std::move(window), language);
+        window = watch_in_window(taken.path, std::move(window), language, game.signs());
         if (!window) {
             std::vector<Stop> none;
             return say_farewell(none, language);

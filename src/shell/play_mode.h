@@ -69,6 +69,8 @@ class RecordedGame {
     const PlayState& state() const { return play_; }
     // The game's language: the command line's, or F9's since.
     Language language() const { return language_; }
+    // The window's words: the user's or the command line's language, or F9's since.
+    const SignTexts& signs() const { return *signs_; }
     RunRecord& record() { return record_; }
     // Leaves graphics and closes the window, for a run that ends without its files.
     void leave_display();

@@ -163,7 +163,7 @@ int watch_program(const Options& options) {
 }
 
 std::unique_ptr<Display> watch_in_window(const std::string& path, std::unique_ptr<Display> window,
-                                         Language& language) {
+                                         Language& language, const SignTexts& signs) {
     std::string error;
     const std::optional<WatchedRecord> watched = read_watched_record(path, error);
     if (!watched) {
@@ -175,7 +175,7 @@ std::unique_ptr<Display> watch_in_window(const std::string& path, std::unique_pt
     Watch watch(watch_end_pass(*watched, std::nullopt));
     WatchTitle title(play, watch, language);
     WindowDuties duties{.title = &title,
-                        .signs = &sign_texts(language),
+                        .signs = &signs,
                         .watching = true,
                         .tell = tell_in_play,
                         .end_run = end_watch_at_lost_display};

@@ -233,6 +233,11 @@ TEST_F(List, AGameAnotherWindowHoldsCanBeWatchedAndOneAtItsTitleScreenCannot) {
     ASSERT_TRUE(title_comes_to(window, "katselu 1x")) << title_of(window);
     type_keys(window, "Escape");
     EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/back.ppm", true)));
+    // Esc there shows the new game's title screen, which the list lay over.
+    type_keys(window, "Escape");
+    EXPECT_FALSE(list_shown(picture_with_list(g, dir_ + "/title.ppm", false)));
+    type_keys(window, "F12");
+    const std::vector<uint8_t> title = f12_shot(screenshot_path(dir_, 1));
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
@@ -244,6 +249,8 @@ TEST_F(List, AGameAnotherWindowHoldsCanBeWatchedAndOneAtItsTitleScreenCannot) {
     const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
     EXPECT_EQ(recorded_keys(record_), keys);
     EXPECT_EQ(records().size(), 1u) << "the new games went as at a close on their title screens";
+    write_file(dir_ + "/title.keys", "seed 1\n");
+    EXPECT_EQ(title, headless_screen(dir_, "title.keys")) << "the title screen, as any game's";
 }
 
 bool exists(const std::string& path) {

@@ -49,6 +49,18 @@ class Display {
     // shown until begin_live, so that the replay of the saved game stays unseen in the window as
     // it stood.
     virtual void go_on_with_offer(const WindowTitleSource*) {}
+    // The display goes on, in the same window, for a run that shows itself at once (a watch of a
+    // game chosen in F2's list, and the new game after it): its title now from `title`, the run's
+    // ending at a lost display `end_run`, F2's list offered or not (`list`) and then shown at the
+    // first wait for a key (`list_at_start`). The holds start afresh; no sign of the run before
+    // stays.
+    struct Handing {
+        const WindowTitleSource* title = nullptr;
+        void (*end_run)() = nullptr;
+        bool list = false;
+        bool list_at_start = false;
+    };
+    virtual void go_on_shown(const Handing&) {}
     // Whether the player can ask for the game in the other language (F9), and whether they did
     // since the last call (the asking is taken with the answer).
     virtual bool switches_language() const { return false; }

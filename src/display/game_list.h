@@ -15,6 +15,9 @@ class GameList {
     // Whether the game of the row can be gone on with: not one another window holds, nor one
     // that cannot be continued. Taken, the display ends the run for it (Display::offer_taken).
     virtual bool take(int row) = 0;
+    // Whether the game of the row can be watched (W): any kept game whose record reads, the one
+    // being played too, which is saved first. Taken, the display ends the run for it as for take.
+    virtual bool watch(int row) = 0;
     // Removes the row's game after a yes, and reads the list anew; false when it may not be
     // removed (being played, or held by another window) or could not be.
     virtual bool remove(int row) = 0;

@@ -5,7 +5,8 @@ const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
     "key-up",       "key-window",     "text",       "pad-start",  "pad-back",     "pad-guide",
     "pad-a",        "pad-b",          "pad-other",  "resume",     "ask-end",      "answered",
     "hidden",       "shown",          "live",       "key-enter",  "offer",        "key-list",
-    "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",    "told",
+    "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",    "told",         "key-watch",
+    "pad-up",       "pad-down",       "pad-x",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -21,6 +22,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::key_arrow_down:
         case HoldInput::key_delete:
         case HoldInput::key_yes:
+        case HoldInput::key_watch:
         case HoldInput::key_other: return take_key(input, repeat);
         case HoldInput::key_up:
         case HoldInput::key_window: swallow_text_ = false; return HoldEffect::none;
@@ -30,6 +32,9 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::pad_guide:
         case HoldInput::pad_a:
         case HoldInput::pad_b:
+        case HoldInput::pad_up:
+        case HoldInput::pad_down:
+        case HoldInput::pad_x:
         case HoldInput::pad_other: return take_pad(input);
         case HoldInput::resume:
         case HoldInput::ask_end:
@@ -127,6 +132,7 @@ HoldEffect Holds::take_list_key(HoldInput input, bool repeat) {
         case HoldInput::key_arrow_up: return HoldEffect::list_up;
         case HoldInput::key_arrow_down: return HoldEffect::list_down;
         case HoldInput::key_enter: return repeat ? HoldEffect::none : HoldEffect::list_choose;
+        case HoldInput::key_watch: return repeat ? HoldEffect::none : HoldEffect::list_watch;
         case HoldInput::key_delete:
             if (repeat) return HoldEffect::none;
             hold_ = Hold::list_asking;
@@ -174,6 +180,9 @@ HoldEffect Holds::take_pad(HoldInput input) {
         case Hold::list_asking:  // answered above
         case Hold::list:
             if (input == HoldInput::pad_a) return HoldEffect::list_choose;
+            if (input == HoldInput::pad_x) return HoldEffect::list_watch;
+            if (input == HoldInput::pad_up) return HoldEffect::list_up;
+            if (input == HoldInput::pad_down) return HoldEffect::list_down;
             if (input == HoldInput::pad_b || input == HoldInput::pad_back) hide_guide();
             return HoldEffect::none;
         case Hold::guide:

@@ -12,13 +12,13 @@
 // leaves it standing. A sign that tells something over the title screen (no saved game: a new
 // game begins) stands as the offer does, and any key or button takes it away and goes nowhere,
 // Enter too. F2 opens the list of kept games over the title screens or play (an offer or a sign
-// gives way to it), a pause kept under it: Up and Down move in it, Enter (the pad's A) chooses,
-// Delete asks whether to remove the row (k, y or Enter, the pad's A: yes; any other key no, back
-// to the list), Esc or F2 again (the pad's B or Back) close it; every other key goes
-// nowhere. The pad's Back asks whether to end, where there is a question: A answers yes
-// (the game gets Esc), any other button or key no. Two covers hold the game whatever the hold, and
-// leave it as it was when they go: a hidden tab, and the page's own question whether to end,
-// whose keys the page takes itself.
+// gives way to it), a pause kept under it: Up and Down (the pad's d-pad, its left stick) move in
+// it, Enter (the pad's A) chooses, W (the pad's X) watches the chosen game, Delete asks whether to
+// remove the row (k, y or Enter, the pad's A: yes; any other key no, back to the list), Esc or F2
+// again (the pad's B or Back) close it; every other key goes nowhere. The pad's Back asks whether
+// to end, where there is a question: A answers yes (the game gets Esc), any other button or key no.
+// Two covers hold the game whatever the hold, and leave it as it was when they go: a hidden tab,
+// and the page's own question whether to end, whose keys the page takes itself.
 #pragma once
 
 #include <cstdint>
@@ -66,9 +66,13 @@ enum class HoldInput : uint8_t {
     key_arrow_up,
     key_arrow_down,
     key_delete,
-    key_yes,  // k or y: the list's question answered yes
-    told,     // a sign tells something over the title screen: held until the next key
-    count_,   // how many there are
+    key_yes,    // k or y: the list's question answered yes
+    told,       // a sign tells something over the title screen: held until the next key
+    key_watch,  // W: the list's game watched
+    pad_up,     // the pad's d-pad (or its left stick) up and down: other buttons but in the list
+    pad_down,
+    pad_x,   // the pad's X: the list's W
+    count_,  // how many there are
 };
 
 // What becomes of the input.
@@ -83,6 +87,7 @@ enum class HoldEffect : uint8_t {
     list_remove,  // Delete on the list: the display asks whether to remove the row
     list_removal_answered,  // the list's question answered (no) or given up: back to the list
     list_remove_yes,        // and answered yes: the display removes the row where it can
+    list_watch,             // W on the list: the display watches the row's game where it can
 };
 
 // The input's names for the page, indexed by HoldInput.
@@ -105,6 +110,8 @@ class Holds {
     HoldEffect take(HoldInput input, bool repeat = false);
     // Every hold ends at once: the run goes on without them (closed, a signal).
     void release();
+    // F2's list offered from now on, or not (a watch in the window offers none).
+    void offer_list(bool list) { offers_.list = list; }
 
     Hold hold() const { return hold_; }
     bool hidden() const { return hidden_; }

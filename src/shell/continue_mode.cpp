@@ -78,7 +78,7 @@ int play_continued(const Options& options, GameToPlay& run, std::unique_ptr<Disp
     game.play();
     // Another kept game chosen in F2's list: this one is saved and that one goes on here.
     if (game.offer_taken())
-        if (const std::optional<std::string> listed = take_listed_game())
+        if (const std::optional<ListedGame> listed = take_listed_game())
             return go_on_with_taken(options, game, *listed);
     if (const std::optional<Stop> refused = refuse_unfinished_replay(*run.continued, game))
         return report(*refused);

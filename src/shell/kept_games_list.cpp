@@ -76,5 +76,18 @@ bool KeptGamesList::take(int row) {
         return false;
     }
     chosen_ = game.saved.path;
+    watch_ = false;
+    return true;
+}
+
+bool KeptGamesList::watch(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= games_.size()) return false;
+    const PastGame& game = games_[static_cast<size_t>(row)];
+    // A watch only reads the record, as --watch does beside the window that plays it: a game held
+    // by another window is watched as far as its record has come. One still at its title screen
+    // has nothing to show (the one being played there is dropped as it is saved).
+    if (game.condition != RecordCondition::read || !game.past_title) return false;
+    chosen_ = game.saved.path;
+    watch_ = true;
     return true;
 }

@@ -21,10 +21,13 @@ class KeptGamesList final : public GameList {
     void set_playing(const std::string& path) { playing_ = path; }
     // The path of the game taken, once; empty when none was.
     std::optional<std::string> take_chosen();
+    // Whether the game taken was chosen to be watched (W) rather than gone on with.
+    bool chosen_to_watch() const { return watch_; }
 
     int open_list() override;
     const Screen& sign(int chosen, bool asking) override;
     bool take(int row) override;
+    bool watch(int row) override;
     bool remove(int row) override;
     int rows() const override { return static_cast<int>(lines_.size()); }
 
@@ -34,6 +37,7 @@ class KeptGamesList final : public GameList {
     std::vector<PastGame> games_;
     std::vector<ListLine> lines_;
     std::optional<std::string> chosen_;
+    bool watch_ = false;
     Screen sign_;
 };
 

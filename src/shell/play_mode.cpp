@@ -12,6 +12,7 @@
 #include "shell/continue_mode.h"
 #include "shell/language_choice.h"
 #include "shell/summarize.h"
+#include "shell/watch_mode.h"
 #include "state/calendar.h"
 
 namespace {
@@ -72,8 +73,22 @@ std::unique_ptr<Display> RecordedGame::hand_over_display(std::vector<Stop>& prob
 }
 
 std::optional<Stop> RecordedGame::open() {
-    if (display_) {
+    if (display_ && run_.continued) {
         display_->go_on_with_offer(&status_);
+    } else if (display_) {
+        // After a watch in this window: the new game shows itself at once, the list over it.
+        duties_ = WindowDuties{.title = &status_,
+                               .signs = signs_,
+                               .game_list = true,
+                               .tell = tell_in_play,
+                               .end_run = end_at_lost_display,
+                               .facts = &facts_};
+        display_->go_on_shown({.title = &status_,
+                               .end_run = end_at_lost_display,
+                               .list = true,
+                               .list_at_start = options_.games});
+        // The guide is the game's again.
+        retell_window(*display_, duties_);
     } else if (options_.headless) {
         display_ = std::make_unique<HeadlessDisplay>();
     } else {
@@ -255,22 +270,57 @@ int play_program(const Options& options, bool no_saved_game) {
     RecordedGame game(options, run);
     if (offered) game.offer(offered->facts);
     if (no_saved_game) game.tell_no_saved_game();
+    return play_and_go_on(options, game, offered ? &offered->path : nullptr);
+}
+
+namespace {
+
+// The new game after a watch chosen in F2's list: its title screen in the same window with the
+// list over it, as --games --window opens. What the command line asked of the first game (a
+// script, a named record, the run's files, a day limit) was that game's.
+int play_new_in_window(const Options& options, std::unique_ptr<Display> window) {
+    Options fresh = options;
+    fresh.keys_path.clear();
+    fresh.record_path.clear();
+    fresh.dump_path.clear();
+    fresh.screenshot_path.clear();
+    fresh.max_days.reset();
+    fresh.games = true;
+    GameToPlay run;
+    run.seed = seed_for(fresh, run.script);
+    RecordedGame game(fresh, run);
+    game.hand_in_display(std::move(window));
+    return play_and_go_on(fresh, game, nullptr);
+}
+
+}  // namespace
+
+int play_and_go_on(const Options& options, RecordedGame& game, const std::string* offered) {
     if (const std::optional<Stop> stopped = game.open()) return report(*stopped);
     game.play();
     if (!game.offer_taken()) return game.finish();
     // The game chosen in F2's list, else the one offered.
-    const std::optional<std::string> listed = take_listed_game();
+    const std::optional<ListedGame> listed = take_listed_game();
     if (!listed && !offered) return game.finish();
-    return go_on_with_taken(options, game, listed ? *listed : offered->path);
+    return go_on_with_taken(options, game, listed ? *listed : ListedGame{*offered});
 }
 
-int go_on_with_taken(const Options& options, RecordedGame& game, const std::string& path) {
+int go_on_with_taken(const Options& options, RecordedGame& game, const ListedGame& taken) {
     std::vector<Stop> problems;
     std::unique_ptr<Display> window = game.hand_over_display(problems);
     for (const Stop& problem : problems) report(problem);
+    if (taken.watch) {
+        Language language = game.language();
+        window = watch_in_window(taken.path, std::move(window), language, game.signs());
+        if (!window) {
+            std::vector<Stop> none;
+            return say_farewell(none, language);
+        }
+        return play_new_in_window(options, std::move(window));
+    }
     GameToPlay saved;
     std::string error;
-    saved.continued = take_game_record(path, RecordPlace::state_folder, error);
+    saved.continued = take_game_record(taken.path, RecordPlace::state_folder, error);
     // Taken up by another window since, or gone: the window closes with the line why.
     if (!saved.continued) return report(stop(1, error));
     saved.script = saved.continued->record.script;

@@ -54,7 +54,8 @@ class RecordedGame {
     // Before open: a game to continue was asked for and none was found; the title screen says
     // that a new game begins.
     void tell_no_saved_game() { no_saved_game_ = true; }
-    // Before open: the window of the run before, which offered this game; it is not opened anew.
+    // Before open: the window of the run before, which offered this game (or watched a game since,
+    // for a new game: run without a continued record); it is not opened anew.
     void hand_in_display(std::unique_ptr<Display> display);
     void play();
     // After play: the offer was taken. The run's files are written (the record at the title screen
@@ -69,6 +70,10 @@ class RecordedGame {
 
     const PlayedGame& played() const { return played_; }
     const PlayState& state() const { return play_; }
+    // The game's language: the command line's, or F9's since.
+    Language language() const { return language_; }
+    // The window's words: the user's or the command line's language, or F9's since.
+    const SignTexts& signs() const { return *signs_; }
     RunRecord& record() { return record_; }
     // Leaves graphics and closes the window, for a run that ends without its files.
     void leave_display();
@@ -118,7 +123,11 @@ class RecordedGame {
 // none was found; nothing is offered, and the title screen says that a new game begins. The exit
 // status.
 int play_program(const Options& options, bool no_saved_game = false);
-// The game at path (a record of the state folder, taken in the window) played on in the window
-// that game's run hands over, once that run's files are written as a close writes them. The exit
-// status.
-int go_on_with_taken(const Options& options, RecordedGame& game, const std::string& path);
+// The game opened and played; then, where the window was handed on, the game chosen in F2's list
+// (else the one offered, if any: its record's path) gone on with. The exit status.
+int play_and_go_on(const Options& options, RecordedGame& game, const std::string* offered);
+// The game taken in the window (a record of the state folder) played on in the window that
+// game's run hands over, once that run's files are written as a close writes them; or, chosen
+// to be watched, watched there and then a new game's title screen shown with the list over it.
+// The exit status.
+int go_on_with_taken(const Options& options, RecordedGame& game, const ListedGame& taken);

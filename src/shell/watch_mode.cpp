@@ -9,6 +9,7 @@
 #include "display/headless_display.h"
 #include "game/run_game.h"
 #include "platform/graphics.h"
+#include "platform/runner.h"
 #include "run/past_games.h"
 #include "run/play_game.h"
 #include "run/watch.h"
@@ -90,6 +91,32 @@ std::vector<Stop> write_watch_files(const Options& options, uint16_t seed, Repla
     std::exit(say_farewell(problems, watch_ending.language));
 }
 
+// The watch's screens and game, the same for a watch from the command line and one from F2's list.
+Screen& watch_screen() {
+    static Screen screen;
+    return screen;
+}
+GameState& watch_game() {
+    static GameState g;
+    return g;
+}
+Screen& end_sign_screen() {
+    static Screen end_sign;
+    return end_sign;
+}
+
+// F9: the watch goes on in the other language, its window's words too.
+GameSteps switch_watch_language(Language& language, WindowDuties& duties, WatchTitle& title,
+                                Display& display) {
+    language = other_language(language);
+    remember_language(language);
+    duties.signs = &sign_texts(language);
+    title.set_language(language);
+    draw_record_end_sign(end_sign_screen(), *duties.signs);
+    retell_window(display, duties);
+    return game_in(language);
+}
+
 }  // namespace
 
 // The run's files are those of the record played first as --headless --keys plays it, so that
@@ -105,8 +132,7 @@ int watch_program(const Options& options) {
     const bool files = !options.dump_path.empty() || !options.screenshot_path.empty();
     if (files) replay_for_files(watched->whole, seed, language, options.max_days, replay);
 
-    static Screen screen;
-    static GameState g;
+    Screen& screen = watch_screen();
     PlayState play;
     const SignTexts* signs = &window_signs(options);
     Watch watch(watch_end_pass(*watched, options.max_days));
@@ -120,21 +146,10 @@ int watch_program(const Options& options) {
     watch_ending = {&options, seed, language, &replay, !files};
     std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
     if (!display) return report(stop(1, error));
-    static Screen end_sign;
-    draw_record_end_sign(end_sign, *signs);
-    // F9: the watch goes on in the other language, its window's words too.
-    const auto other = [&] {
-        language = other_language(language);
-        remember_language(language);
-        signs = &sign_texts(language);
-        duties.signs = signs;
-        title.set_language(language);
-        draw_record_end_sign(end_sign, *signs);
-        retell_window(*display, duties);
-        return game_in(language);
-    };
-    watch_record(screen, *display, *watched, &end_sign, watch, g, play, game_in(language),
-                 options.max_days, other);
+    draw_record_end_sign(end_sign_screen(), *signs);
+    const auto other = [&] { return switch_watch_language(language, duties, title, *display); };
+    watch_record(screen, *display, *watched, &end_sign_screen(), watch, watch_game(), play,
+                 game_in(language), options.max_days, other);
 
     std::vector<Stop> problems;
     if (files)
@@ -145,4 +160,35 @@ int watch_program(const Options& options) {
     watch_ending.problems = &problems;
     display.reset();
     return say_farewell(problems, language);
+}
+
+std::unique_ptr<Display> watch_in_window(const std::string& path, std::unique_ptr<Display> window,
+                                         Language& language, const SignTexts& signs) {
+    std::string error;
+    const std::optional<WatchedRecord> watched = read_watched_record(path, error);
+    if (!watched) {
+        // Gone or damaged since the list was read: told, and back to the list.
+        tell_in_play(error);
+        return window;
+    }
+    PlayState play;
+    Watch watch(watch_end_pass(*watched, std::nullopt));
+    WatchTitle title(play, watch, language);
+    WindowDuties duties{.title = &title,
+                        .signs = &signs,
+                        .watching = true,
+                        .tell = tell_in_play,
+                        .end_run = end_watch_at_lost_display};
+    // Nothing of its own to write: the game before wrote its files as it handed the window on.
+    watch_ending = {nullptr, 0, language, nullptr, true, nullptr};
+    window->go_on_shown({.title = &title, .end_run = end_watch_at_lost_display});
+    // The guide tells the watch's keys.
+    retell_window(*window, duties);
+    draw_record_end_sign(end_sign_screen(), *duties.signs);
+    const auto other = [&] { return switch_watch_language(language, duties, title, *window); };
+    watch_record(watch_screen(), *window, *watched, &end_sign_screen(), watch, watch_game(), play,
+                 game_in(language), std::nullopt, other);
+    restorecrtmode();
+    if (window->closed() || quit_signal_received()) return nullptr;
+    return window;
 }

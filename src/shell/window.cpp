@@ -188,9 +188,12 @@ void list_playing(const std::string& path) {
 #endif
 }
 
-std::optional<std::string> take_listed_game() {
+std::optional<ListedGame> take_listed_game() {
 #ifdef PORSSIPELI_HAVE_SDL
-    return kept_games_list().take_chosen();
+    const bool watch = kept_games_list().chosen_to_watch();
+    std::optional<std::string> path = kept_games_list().take_chosen();
+    if (!path) return std::nullopt;
+    return ListedGame{std::move(*path), watch};
 #else
     return std::nullopt;
 #endif

@@ -112,8 +112,12 @@ bool window_offers_saved_games();
 
 // The game being played, marked in F2's list and never chosen there; empty: none.
 void list_playing(const std::string& path);
-// The kept game chosen in F2's list to go on with, once; none when none was.
-std::optional<std::string> take_listed_game();
+// The kept game chosen in F2's list, to go on with or to watch (W), once; none when none was.
+struct ListedGame {
+    std::string path;
+    bool watch = false;
+};
+std::optional<ListedGame> take_listed_game();
 
 // The window's signs drawn again in their screens in other words (F9's other language), the
 // display told: its guide, pause sign, question and the sign of no saved game, and its

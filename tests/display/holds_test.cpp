@@ -201,6 +201,26 @@ TEST(Holds, EachInputUnderEachHold) {
         {L, I::key_window, false, L, E::none, false},
         {L, I::text, false, L, E::none, false},
         {L, I::pad_a, false, L, E::list_choose, false},
+        // W (the pad's X) watches the row's game; the d-pad moves the choice as Up and Down do.
+        // Elsewhere W is the game's, and the d-pad and X are buttons like any other.
+        {L, I::key_watch, false, L, E::list_watch, true},
+        {L, I::key_watch, true, L, E::none, true},
+        {L, I::pad_x, false, L, E::list_watch, false},
+        {L, I::pad_up, false, L, E::list_up, false},
+        {L, I::pad_down, false, L, E::list_down, false},
+        {P, I::key_watch, false, P, E::to_game, false},
+        {Z, I::key_watch, false, P, E::none, true},
+        {O, I::key_watch, false, P, E::none, true},
+        {G, I::key_watch, false, G, E::none, true},
+        {P, I::pad_x, false, P, E::to_game, false},
+        {P, I::pad_up, false, P, E::to_game, false},
+        {P, I::pad_down, false, P, E::to_game, false},
+        {Z, I::pad_down, false, P, E::none, false},
+        {G, I::pad_up, false, G, E::none, false},
+        {O, I::pad_down, false, P, E::none, false},
+        {Q, I::key_watch, false, L, E::list_removal_answered, true},
+        {Q, I::pad_x, false, L, E::list_removal_answered, false},
+        {Q, I::pad_up, false, L, E::list_removal_answered, false},
         {L, I::pad_b, false, P, E::none, false},
         {L, I::pad_back, false, P, E::none, false},
         {L, I::pad_guide, false, L, E::none, false},
@@ -254,6 +274,14 @@ TEST(Holds, WithoutAListF2IsAKeyOfTheGame) {
     Holds paused = holds_in(Hold::paused, Holds::Offers{.guide = true});
     EXPECT_EQ(paused.take(I::key_list), E::none);
     EXPECT_EQ(paused.hold(), Hold::play);  // it ends the pause as any key does
+    // A list offered no more (a watch in the window) is as none; offered again, F2 opens it.
+    Holds watching = holds_in(Hold::play);
+    watching.offer_list(false);
+    EXPECT_EQ(watching.take(I::key_list), E::to_game);
+    EXPECT_EQ(watching.hold(), Hold::play);
+    watching.offer_list(true);
+    EXPECT_EQ(watching.take(I::key_list), E::none);
+    EXPECT_EQ(watching.hold(), Hold::list);
 }
 
 TEST(Holds, TheListOpenedInAPauseClosesBackIntoIt) {

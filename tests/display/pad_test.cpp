@@ -4,7 +4,8 @@
 // does nothing else; Back asks once over the picture, A then ends the game as Esc does, B goes on.
 // The same display lays a first start's hint over the fullscreen picture until the first button.
 // A held d-pad button (or the left stick past half its travel) repeats as a held key does, and a
-// joystick SDL has no mapping for is told once.
+// joystick SDL has no mapping for is told once. In F2's list the d-pad and the stick move the
+// choice, X watches the game chosen.
 #include <SDL.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,29 @@ constexpr uint8_t kQuestionColour = 13;  // light magenta: in no corner of a bar
 constexpr uint8_t kHintColour = 10;
 constexpr uint8_t kPictureColour = 2;
 
+// F2's list as the display sees it: rows that can all be watched, none gone on with; the row
+// last shown chosen and the one watched kept.
+class FiveGames final : public GameList {
+  public:
+    int open_list() override { return 5; }
+    const Screen& sign(int row, bool) override {
+        chosen = row;
+        return sign_;
+    }
+    bool take(int) override { return false; }
+    bool watch(int row) override {
+        watched = row;
+        return true;
+    }
+    bool remove(int) override { return false; }
+    int rows() const override { return 5; }
+
+    int chosen = -1, watched = -1;
+
+  private:
+    Screen sign_;
+};
+
 class Pad : public testing::Test {
   protected:
     void SetUp() override {
@@ -38,6 +62,7 @@ class Pad : public testing::Test {
         options.scale = 1;
         options.end_question = &question_;
         options.fullscreen_hint = &hint_;
+        options.game_list = &list_;
         std::string error;
         display_ = SdlDisplay::open(options, error);
         ASSERT_TRUE(display_) << error;
@@ -101,6 +126,7 @@ class Pad : public testing::Test {
     Screen screen_;
     KeyQueue keys_;
     Screen question_, hint_;
+    FiveGames list_;
     std::unique_ptr<SdlDisplay> display_;
     SDL_Joystick* joystick_ = nullptr;
 };
@@ -160,6 +186,55 @@ TEST_F(Pad, BackAsksOnceOverThePictureAndAEndsTheGameAsEsc) {
     press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(taken(), std::vector<Key>{kKeyEsc});
     EXPECT_NE(shown_at(20, 230), kQuestionColour);
+}
+
+// F2 opens the list; there the d-pad and the left stick move the choice, a held button going on
+// as a held key does, and X watches the game chosen: the run ends for it. Nothing reaches the
+// game.
+TEST_F(Pad, InTheListTheDpadAndTheStickMoveTheChoiceAndXWatches) {
+    SDL_Event f2{};
+    f2.type = SDL_KEYDOWN;
+    f2.key.keysym.sym = SDLK_F2;
+    f2.key.keysym.scancode = SDL_SCANCODE_F2;
+    ASSERT_EQ(SDL_PushEvent(&f2), 1) << SDL_GetError();
+    settle();
+    ASSERT_EQ(list_.chosen, 0) << "the list is shown, its first row chosen";
+    const struct {
+        const char* what;
+        SDL_GameControllerButton button;  // or the stick, up or down
+        int16_t stick;
+        int chosen;
+    } steps[] = {
+        {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 1},
+        {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, 2},
+        {"up", SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 1},
+        {"stick down", SDL_CONTROLLER_BUTTON_INVALID, 30000, 2},
+        {"stick up", SDL_CONTROLLER_BUTTON_INVALID, -30000, 1},
+        {"stick barely", SDL_CONTROLLER_BUTTON_INVALID, 12000, 1},
+        {"up", SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0},
+        {"up at the top", SDL_CONTROLLER_BUTTON_DPAD_UP, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.button == SDL_CONTROLLER_BUTTON_INVALID)
+            tilt(SDL_CONTROLLER_AXIS_LEFTY, step.stick);
+        else
+            press(step.button);
+        EXPECT_EQ(list_.chosen, step.chosen);
+    }
+    // Held down, the choice goes on to the last row.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+    while (list_.chosen < 4 && Clock::now() < limit) display_->wait_for_input(screen_, keys_);
+    SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+    settle();
+    EXPECT_EQ(list_.chosen, 4);
+    EXPECT_FALSE(display_->closed());
+    press(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(list_.watched, 4);
+    EXPECT_TRUE(display_->offer_taken()) << "the run ends for the game watched";
+    EXPECT_TRUE(taken().empty());
 }
 
 // Held, the d-pad's button gives its key at once and again as a held key repeats: not before

@@ -2,7 +2,8 @@
 // window, paused where it stopped, the game being played saved as a close saves it (on the title
 // screen: its record dropped); Esc closes the list and the game goes on. Delete removes the row's
 // game after a yes, a no keeps it. A game that another window holds is refused and kept: the
-// window plays on as it was.
+// window plays on as it was. W watches the chosen game in the same window, the one being played
+// saved first; Esc at the watch's end comes back to the list, over a new game's title screen.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,114 @@ TEST_F(List, TheListInPlayLeavesTheGameAsItsReplay) {
     wait_for_end(same);
     expect_clean_end(same);
     EXPECT_EQ(paused, read_png_indexes(dir_ + "/same.png"));
+}
+
+// The record of the game being played in this test: the state folder's one that the fixture did
+// not keep, once it holds the keys (its lines reach the file once a second); empty when it never
+// does within the limit.
+std::string played_record(const std::string& folder, const std::string& kept, size_t keys) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        for (const std::string& name : records_in_folder(folder))
+            if (folder + "/" + name != kept && recorded_keys(folder + "/" + name).size() >= keys)
+                return folder + "/" + name;
+        if (Clock::now() > deadline) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// The screen of the record played as --headless --keys plays it.
+std::vector<uint8_t> headless_screen(const std::string& dir, const std::string& record) {
+    Game same = start_game(dir, {"--headless", "--keys", record, "--screenshot", "same.png"});
+    wait_for_end(same);
+    expect_clean_end(same);
+    return read_png_indexes(dir + "/same.png");
+}
+
+TEST_F(List, WWatchesTheGameBeingPlayedAndEscAtItsEndComesBackToTheList) {
+    Game g = start_game(dir_, {"--seed", "5"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    type_keys(window, "space space Down");
+    const std::string folder = dir_ + "/state/porssipeli";
+    const std::string played = played_record(folder, record_, 3);
+    ASSERT_FALSE(played.empty());
+    // The newest row is the game being played: W saves it as a close does and watches it.
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "w");
+    ASSERT_TRUE(title_comes_to(window, "katselu 1x")) << title_of(window);
+    // Saved as a close saves it: its keys, then the close's Esc.
+    const std::string saved = read_file(played);
+    const std::vector<std::string> keys = {"space", "space", "down", "esc"};
+    EXPECT_EQ(recorded_keys(played), keys);
+    type_keys(window, "minus minus minus minus minus minus");
+    ASSERT_TRUE(title_comes_to(window, "loppu")) << title_of(window);
+    // The watch's last screen is the record's headless replay, as with --watch.
+    type_keys(window, "F12");
+    const std::vector<uint8_t> watched = f12_shot(screenshot_path(dir_, 1));
+    // Esc at the end: the list again, over a new game's title screen. The new game is the newest
+    // row, then the game watched: Enter goes on with it in the same window, paused.
+    type_keys(window, "Escape");
+    EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/back.ppm", true)));
+    EXPECT_EQ(title_of(window).find("katselu"), std::string::npos) << title_of(window);
+    type_keys(window, "Down Return");
+    ASSERT_TRUE(title_comes_to(window, "porssipeli - tauko")) << title_of(window);
+    type_keys(window, "F12");
+    const std::vector<uint8_t> paused = f12_shot(screenshot_path(dir_, 2));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+
+    write_file(dir_ + "/saved.keys", saved);
+    const std::vector<uint8_t> replay = headless_screen(dir_, "saved.keys");
+    ASSERT_EQ(replay.size(), 640u * 480u);
+    EXPECT_EQ(watched, replay);
+    // Gone on with after the watch, its record intact: the same keys, the same screen.
+    EXPECT_EQ(recorded_keys(played), keys);
+    EXPECT_EQ(paused, headless_screen(dir_, played));
+    // The new game shown behind the list went as at a close on its title screen.
+    EXPECT_EQ(records().size(), 2u);
+}
+
+// A watch only reads the record: a game another window plays is watched as far as its record has
+// come, that window playing on unharmed. The new game still at its title screen has nothing to
+// watch (its record goes as it is saved): W on it leaves the list as it is.
+TEST_F(List, AGameAnotherWindowHoldsCanBeWatchedAndOneAtItsTitleScreenCannot) {
+    Game other = start_game(dir_, {"--continue", record_});
+    const std::string other_window = find_window(other);
+    ASSERT_FALSE(other_window.empty()) << other.err();
+    // A seed of its own: the new game after the watch keeps it, so its title screen is known.
+    Game g = start_game(dir_, {"--seed", "7"});
+    const std::string window = find_window(g);
+    ASSERT_FALSE(window.empty()) << g.err();
+    open_list(g, window, dir_ + "/list.ppm");
+    type_keys(window, "w");
+    const std::vector<uint32_t> still = grab(g, dir_ + "/still.ppm");
+    ASSERT_EQ(still.size(), 640u * 480u);
+    EXPECT_TRUE(list_shown(still)) << "the list is still shown";
+    EXPECT_EQ(title_of(window).find("katselu"), std::string::npos) << title_of(window);
+    type_keys(window, "Down w");
+    ASSERT_TRUE(title_comes_to(window, "katselu 1x")) << title_of(window);
+    type_keys(window, "Escape");
+    EXPECT_TRUE(list_shown(picture_with_list(g, dir_ + "/back.ppm", true)));
+    // Esc there shows the new game's title screen, which the list lay over.
+    type_keys(window, "Escape");
+    EXPECT_FALSE(list_shown(picture_with_list(g, dir_ + "/title.ppm", false)));
+    type_keys(window, "F12");
+    const std::vector<uint8_t> title = f12_shot(screenshot_path(dir_, 1));
+    ASSERT_EQ(x11_window(g, "close"), 0);
+    wait_for_end(g);
+    expect_clean_end(g);
+    // The other window still plays the game, whose record ends as ever at its close.
+    EXPECT_TRUE(title_comes_to(other_window, "porssipeli - tauko")) << title_of(other_window);
+    ASSERT_EQ(x11_window(other, "close"), 0);
+    wait_for_end(other);
+    expect_clean_end(other);
+    const std::vector<std::string> keys = {"space", "space", "down", "right", "down", "esc"};
+    EXPECT_EQ(recorded_keys(record_), keys);
+    EXPECT_EQ(records().size(), 1u) << "the new games went as at a close on their title screens";
+    write_file(dir_ + "/title.keys", "seed 7\n");
+    EXPECT_EQ(title, headless_screen(dir_, "title.keys")) << "the title screen, as any game's";
 }
 
 bool exists(const std::string& path) {

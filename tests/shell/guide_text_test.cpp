@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,9 +77,17 @@ TEST(GuideText, EveryTextIsInTheCodePageAndTheGuideNamesEveryKey) {
         for (size_t i = 0; i < t.guide_lines; ++i)
             if (t.guide[i].kind == GuideLine::key) keys += std::string(t.guide[i].left) + " | ";
         // The game's keys in lower case, where case matters, and the window's.
-        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "P ", "Pause", "F9", "F10",
-                                "F11", "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
+        for (const char* key : {"+ / -", "k / e", "Esc", "q", "F1", "F2", "P ", "Pause", "F9",
+                                "F10", "F11", "Alt+Enter", "F12", "A / B", "Start / Back", "Guide"})
             EXPECT_NE(keys.find(key), std::string::npos) << key << " in " << keys;
+        // F2's list and its own key line name its keys, W's watch among them.
+        for (size_t i = 0; i < t.guide_lines; ++i) {
+            if (std::string(t.guide[i].left) != "F2") continue;
+            for (const char* key : {"Enter", "W ", "Delete"})
+                EXPECT_NE(std::string(t.guide[i].right).find(key), std::string::npos) << key;
+        }
+        for (const char* key : {"Enter:", "W:", "Delete:", "Esc:"})
+            EXPECT_NE(std::string(t.list_keys).find(key), std::string::npos) << key;
     }
 }
 
@@ -122,8 +131,8 @@ TEST(GuideText, BothLanguagesGiveTheSameKeysInTheSameOrder) {
         SCOPED_TRACE(en[i]->left);
         EXPECT_EQ(en[i]->kind, fi[i]->kind);
         // The keys' own names are the same where they are no words.
-        for (const char* name :
-             {"F1", "F9", "F10", "F11", "F12", "Esc", "k / e", "+ / -", "q", "A / B, Y", "Guide"})
+        for (const char* name : {"F1", "F2", "F9", "F10", "F11", "F12", "Esc", "k / e", "+ / -",
+                                 "q", "A / B, Y", "Guide"})
             EXPECT_EQ(std::string(en[i]->left) == name, std::string(fi[i]->left) == name);
     }
     EXPECT_STRNE(sign_texts(Language::english).hint, sign_texts(Language::finnish).hint);
@@ -195,6 +204,58 @@ TEST(GuideText, TheSignsAreDrawnInsideTheirAreas) {
     for (int y = 0; y < Screen::kHeight; ++y)
         for (int x = 0; x < Screen::kWidth; ++x) differ += fi.get(x, y) != plain.get(x, y);
     EXPECT_EQ(differ, 4);  // two dotted letters, two dots each
+}
+
+// The text drawn inside the area's frame: its lowest and highest rows and its rightmost column;
+// none (top > bottom) when nothing is.
+struct Inked {
+    int top = Screen::kHeight, bottom = -1, right = -1;
+};
+Inked inked_inside(const Screen& s, const SignArea& a) {
+    Inked inked;
+    for (int y = a.top + 1; y < a.bottom; ++y)
+        for (int x = a.left + 1; x < a.right; ++x)
+            if (s.get(x, y) != 1) {  // not the box's blue
+                inked.top = std::min(inked.top, y);
+                inked.bottom = std::max(inked.bottom, y);
+                inked.right = std::max(inked.right, x);
+            }
+    return inked;
+}
+
+// Every guide's lines stay inside its box, clear of its frame, and above its last line, which
+// they never touch; so does the list's key line.
+TEST(GuideText, TheGuidesLinesFitTheirBoxAboveItsLastLine) {
+    for (const Language language : {Language::english, Language::finnish}) {
+        const SignTexts& t = sign_texts(language);
+        SCOPED_TRACE(t.hint);
+        for (const bool watching : {false, true}) {
+            SCOPED_TRACE(watching ? "watch" : "game");
+            static Screen lines, end;
+            SignTexts only = t;
+            if (watching) {
+                only.guide = t.watch_guide;
+                only.guide_lines = t.watch_guide_lines;
+            }
+            only.guide_end = "";
+            draw_guide(lines, only);
+            only.guide_lines = 0;
+            only.guide_end = watching ? t.watch_guide_end : t.guide_end;
+            draw_guide(end, only);
+            const Inked body = inked_inside(lines, kGuideArea);
+            const Inked foot = inked_inside(end, kGuideArea);
+            ASSERT_GE(body.bottom, 0);
+            ASSERT_GE(foot.bottom, 0);
+            EXPECT_LT(body.bottom + 1, foot.top) << "the lines reach the last one";
+            EXPECT_LT(body.right, kGuideArea.right - 4);
+            EXPECT_LT(foot.right, kGuideArea.right - 4);
+        }
+        static Screen list;
+        draw_game_list(list, t, {}, 0, false);
+        EXPECT_LT(inked_inside(list, kListArea).right, kListArea.right - 4);
+        draw_game_list(list, t, {}, 0, true);
+        EXPECT_LT(inked_inside(list, kListArea).right, kListArea.right - 4);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,26 @@ void SdlDisplay::go_on_with_offer(const WindowTitleSource* title) {
     holds_.release();
 }
 
+void SdlDisplay::go_on_shown(const Handing& next) {
+    title_source_ = next.title;
+    title_[0] = '\0';
+    end_run_at_lost_x11_by(next.end_run);
+    offer_taken_ = false;
+    offer_pending_ = false;
+    list_pending_ = list_ && next.list && next.list_at_start;
+    // The text of the key that handed the window on still goes nowhere.
+    holds_.release();
+    holds_.offer_list(list_ && next.list);
+    pad_repeat_.release_all();
+    run_sign_ = nullptr;
+    hint_ = nullptr;
+    // Another screen is shown from now: the whole of it, at the pace taken up anew.
+    overlay_ = nullptr;
+    full_upload_ = true;
+    schedule_.need_whole();
+    pacer_.reset();
+}
+
 void SdlDisplay::look_at_connection() const {
     // The clock read at every 256th call: a replay asks once a pass.
     if (++looks_ % 256 != 0) return;

@@ -10,9 +10,10 @@
 // and holds the game while it is shown. A gamepad (SDL's game controller API) plays with the keys'
 // own codes: the d-pad is the arrows, the shoulders "+" and "-", A and B "k" and "e", Y "q", the
 // other buttons Space; Start pauses, Back asks and ends the game as Esc does, the pad's own Guide
-// button is F1. The title bar shows the speed and the date, or the pause, refreshed at most once a
-// second; the mouse pointer hides while keys are used and in fullscreen. Only this header names SDL
-// types, and only as declarations.
+// button is F1; in F2's list the d-pad and the left stick choose, A goes on, X watches. The title
+// bar shows the speed and the date, or the pause, refreshed at most once a second; the mouse
+// pointer hides while keys are used and in fullscreen. Only this header names SDL types, and only
+// as declarations.
 //
 // Presenting: at most once per display refresh and only when the screen changed, the changed
 // rectangles alone, scaled, are painted into the window's surface and handed to the system.
@@ -134,6 +135,7 @@ class SdlDisplay final : public Display {
     void resume_pace() override { pacer_.reset(); }
     bool offer_taken() const override { return offer_taken_; }
     void go_on_with_offer(const WindowTitleSource* title) override;
+    void go_on_shown(const Handing& next) override;
     bool switches_language() const override { return true; }
     bool take_language_switch() override { return std::exchange(language_asked_, false); }
     void retell(const Words& words) override;

@@ -245,9 +245,11 @@ void SdlDisplay::list_step(Hold was, HoldEffect effect) {
         case HoldEffect::list_up: show_list_row(list_chosen_ - 1); return;
         case HoldEffect::list_down: show_list_row(list_chosen_ + 1); return;
         case HoldEffect::list_choose:
+        case HoldEffect::list_watch:
             // The run ends for the game chosen, as for an offer taken; a game that cannot be
-            // gone on with leaves the list as it is.
-            if (list_rows_ > 0 && list_->take(list_chosen_)) {
+            // gone on with (or watched) leaves the list as it is.
+            if (list_rows_ > 0 && (effect == HoldEffect::list_watch ? list_->watch(list_chosen_)
+                                                                    : list_->take(list_chosen_))) {
                 offer_taken_ = true;
                 holds_.release();
             } else {

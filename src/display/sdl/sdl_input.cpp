@@ -78,6 +78,7 @@ HoldInput hold_input_of_key(int32_t sym) {
         case SDLK_DELETE: return HoldInput::key_delete;
         case SDLK_k:
         case SDLK_y: return HoldInput::key_yes;
+        case SDLK_w: return HoldInput::key_watch;
         case SDLK_ESCAPE: return HoldInput::key_escape;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return HoldInput::key_enter;
@@ -116,6 +117,9 @@ HoldInput hold_input_of_button(uint8_t button) {
         case SDL_CONTROLLER_BUTTON_GUIDE: return HoldInput::pad_guide;
         case SDL_CONTROLLER_BUTTON_A: return HoldInput::pad_a;
         case SDL_CONTROLLER_BUTTON_B: return HoldInput::pad_b;
+        case SDL_CONTROLLER_BUTTON_X: return HoldInput::pad_x;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return HoldInput::pad_up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return HoldInput::pad_down;
         default: return HoldInput::pad_other;
     }
 }

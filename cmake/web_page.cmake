@@ -17,16 +17,16 @@ set_target_properties(porssipeli PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTOR
 # Names as the .wasm's names section spells them; a '.' stands for a space.
 set(asyncify_never_sleeps
   nlohmann::* std::* operator.new* __cxxabiv1::* __dynamic_cast
-  printf_core __vfprintf_internal pop_arg fmt_fp out pad snprintf do_putc
+  printf_core __vfprintf_internal pop_arg fmt_fp out pad snprintf
   fwrite __fwritex __overflow fflush fclose close_file __stdio_exit fsync
   RecordFile::* RecordCalls::* StateFolderCalls::* RunRecord::* KeyRecorder::* GameToContinue::*
-  FolderHold::* SummaryCache::* (anonymous.namespace)::Posix*
+  FolderHold::* SummaryCache::* "(anonymous.namespace)::Posix*"
   read_key_script* list_records* numbered_records* remove_record* finish_game_record*
   release_named_record* take_game_record* read_record_to_continue* check_state_folder*
   replace_private_file* read_bounded_from* choose_output_target* write_run_files*
-  (anonymous.namespace)::survey* (anonymous.namespace)::number_records*
-  (anonymous.namespace)::numbered_game* (anonymous.namespace)::usable_state_folder*
-  dynCall_* legalstub$dynCall_*)
+  "(anonymous.namespace)::survey*" "(anonymous.namespace)::number_records*"
+  "(anonymous.namespace)::numbered_game*" "(anonymous.namespace)::usable_state_folder*"
+  dynCall_* legalstub*)
 list(JOIN asyncify_never_sleeps "','" asyncify_remove)
 # The C library's smaller allocator (nothing allocates in the game's passes).
 target_link_options(porssipeli PRIVATE

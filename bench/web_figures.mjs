@@ -93,7 +93,7 @@ for (const name of firstLoad) {
 }
 const kb = (n) => (n / 1000).toFixed(0);
 row('web: first load, gzip (brotli; uncompressed)', `${kb(sizes.gzip)} KB (${kb(sizes.br)} KB; ${kb(sizes.raw)} KB)`,
-    '< 267 KB, aim 200 KB', sizes.br < 267000);
+    '<= 175 KB gzip', sizes.gzip <= 175000);
 
 const server = await serve(pageDir);
 await server.warmed;  // as a server that has run a while

@@ -6,11 +6,31 @@ set(web_dir ${CMAKE_SOURCE_DIR}/src/shell/web)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 set_target_properties(porssipeli PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${page_dir}
   LINK_DEPENDS "${web_dir}/pre.js;${CMAKE_SOURCE_DIR}/src/display/web/web_display.js")
-# The libraries' code never reaches a sleep: left out of Asyncify's instrumentation, it makes the
-# .wasm a third smaller. (A sleep reached through it would abort the page: the browser tests play
-# every kind of sleep.)
+# Only the game's loops, its feeds and the page display's waits are ever on the stack at a sleep.
+# What never reaches one is left out of Asyncify's instrumentation, which otherwise takes every
+# function that makes an indirect call or allocates for one that may sleep: the libraries, the C
+# library's output and allocation, and the files' code (the record, the state folder, the output
+# files, key scripts), which reaches the system through interfaces but never the display. The
+# runtime's fsync is among Asyncify's imports, yet with the in-memory and node file systems it
+# never waits. That makes the .wasm a third smaller, and then another tenth. (A sleep reached
+# through what is left out would break the page: the browser tests play every kind of sleep.)
+# Names as the .wasm's names section spells them; a '.' stands for a space.
+set(asyncify_never_sleeps
+  nlohmann::* std::* operator.new* __cxxabiv1::* __dynamic_cast
+  printf_core __vfprintf_internal pop_arg fmt_fp out pad snprintf
+  fwrite __fwritex __overflow fflush fclose close_file __stdio_exit fsync
+  RecordFile::* RecordCalls::* StateFolderCalls::* RunRecord::* KeyRecorder::* GameToContinue::*
+  FolderHold::* SummaryCache::* "(anonymous.namespace)::Posix*"
+  read_key_script* list_records* numbered_records* remove_record* finish_game_record*
+  release_named_record* take_game_record* read_record_to_continue* check_state_folder*
+  replace_private_file* read_bounded_from* choose_output_target* write_run_files*
+  "(anonymous.namespace)::survey*" "(anonymous.namespace)::number_records*"
+  "(anonymous.namespace)::numbered_game*" "(anonymous.namespace)::usable_state_folder*"
+  dynCall_* legalstub*)
+list(JOIN asyncify_never_sleeps "','" asyncify_remove)
+# The C library's smaller allocator (nothing allocates in the game's passes).
 target_link_options(porssipeli PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['nlohmann::*','std::*']"
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=['${asyncify_remove}']" -sMALLOC=emmalloc
   "-sASYNCIFY_IMPORTS=['porssipeli_page_wait','porssipeli_page_sleep']"
   -sENVIRONMENT=web,worker,node
   -sEXIT_RUNTIME=1
@@ -19,11 +39,28 @@ target_link_options(porssipeli PRIVATE
   -lnodefs.js
   "SHELL:--pre-js ${web_dir}/pre.js")
 
-# The page itself is plain files beside the program.
-foreach(file index.html page.js page_texts.js page_store.js page_reader.js sw.js manifest.webmanifest README.txt)
+# The page itself is plain files beside the program. The scripts of the first load go out
+# through terser (Debian's): their comments and local names are most of their bytes. The program's
+# own script too, after its link.
+find_program(PORSSIPELI_TERSER terser REQUIRED)
+set(terser ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PORSSIPELI_TERSER} --compress passes=2 --mangle)
+foreach(file index.html sw.js manifest.webmanifest README.txt)
   configure_file(${web_dir}/${file} ${page_dir}/${file} COPYONLY)
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/src/display/web/page_display.js ${page_dir}/page_display.js COPYONLY)
+set(page_scripts)
+foreach(source ${web_dir}/page.js ${web_dir}/page_texts.js ${web_dir}/page_store.js ${web_dir}/page_reader.js
+        ${CMAKE_SOURCE_DIR}/src/display/web/page_display.js)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${page_dir}/${name}
+    COMMAND ${terser} --output ${page_dir}/${name} -- ${source}
+    DEPENDS ${source}
+    COMMENT "Shrinking the page's ${name}")
+  list(APPEND page_scripts ${page_dir}/${name})
+endforeach()
+add_custom_target(page_scripts ALL DEPENDS ${page_scripts})
+add_custom_command(TARGET porssipeli POST_BUILD
+  COMMAND ${terser} --output ${page_dir}/porssipeli.js -- ${page_dir}/porssipeli.js
+  COMMENT "Shrinking porssipeli.js")
 
 # The page's icons, drawn by the native build's icon drawer (the web toolchain builds no tools).
 set(PORSSIPELI_ICONGEN_EXE "" CACHE FILEPATH "The native build's icongen, for the page's icons")
@@ -54,9 +91,7 @@ add_custom_command(OUTPUT ${dist_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${dist_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${dist_zip} "--mtime=${dist_date}" --format=zip -- ${dist_files}
   WORKING_DIRECTORY ${page_dir}
-  DEPENDS porssipeli ${page_dir}/README.txt ${web_dir}/index.html ${web_dir}/page.js ${web_dir}/page_texts.js
-          ${web_dir}/page_store.js ${web_dir}/page_reader.js ${web_dir}/sw.js
-          ${CMAKE_SOURCE_DIR}/src/display/web/page_display.js
+  DEPENDS porssipeli page_scripts ${page_scripts} ${page_dir}/README.txt ${web_dir}/index.html ${web_dir}/sw.js
   COMMENT "Packing the page for a static host: ${dist_zip}")
 add_custom_target(web_dist DEPENDS ${dist_zip})
 if(TARGET page_icons)

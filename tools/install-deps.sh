@@ -18,8 +18,9 @@ set_test=(
   lintian desktop-file-utils appstream man-db fakeroot debhelper devscripts faketime
 )
 # The web build, and its tests in three browser engines (Chromium, Firefox ESR, WebKitGTK's
-# MiniBrowser through its WebDriver, under Xvfb); unzip reads the bundle for hosting.
-set_web=(emscripten chromium firefox-esr webkit2gtk-driver xvfb unzip)
+# MiniBrowser through its WebDriver, under Xvfb); terser shrinks the page's scripts, unzip reads
+# the bundle for hosting.
+set_web=(emscripten terser chromium firefox-esr webkit2gtk-driver xvfb unzip)
 set_fuzz=(clang-14 libclang-rt-14-dev)
 # The Windows build and its tests: mingw-w64's posix flavour (std::thread), wine, and dpkg-source
 # for the libraries' source packages.

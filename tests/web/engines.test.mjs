@@ -168,11 +168,9 @@ for (const engine of engines) {
                        undefined, 20000, 'the game or the question of the shared world');
       if (await tab.evaluate(() => !document.getElementById('shared').hidden)) await tap('#play-shared');
       await ready(tab);
-      // The title's tap, then the help screen's once it is drawn: a player's second tap comes
-      // later than a driver's would.
-      const frames = await tab.evaluate(() => porssipeli.display.updates);
+      // The title's tap and the help screen's, as fast as the driver taps: the second is taken
+      // even where it comes before the help screen is drawn.
       await tap('#stage');  // title
-      await waitInPage(tab, (n) => porssipeli.display.updates > n, frames, 10000, 'the help screen');
       await tap('#stage');  // help
       await inPlay(tab);
       // The game's buttons, where the browser reports no touch screen of its own.

@@ -260,6 +260,76 @@ describe('the page\'s layout', () => {
     });
   }
 
+  // The picture modes the page asks its worker for (the start's, then each change), from the
+  // messages it posts.
+  const logModes = (context) => context.addInitScript(() => {
+    window.askedModes = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function(m, ...rest) {
+      if (m && m.start) askedModes.push(m.start.display.mode);
+      if (m && m.display === 'mode') askedModes.push(m.mode);
+      return post.call(this, m, ...rest);
+    };
+  });
+  const asked = (page) => page.evaluate(() => askedModes[askedModes.length - 1]);
+  // The largest 4:3 picture in the canvas, in device pixels: sharp fill's height.
+  const sharpFillHeight = (page) => page.evaluate(() => {
+    const {w, h} = porssipeli.display.space;
+    return Math.min(h, Math.floor((w * 3) / 4));
+  });
+  const fitShown = (page, mode) => page.waitForFunction((m) => {
+    const d = porssipeli.display;
+    return d.fit && d.fit.mode === m && d.fit.w <= d.space.w && d.fit.h <= d.space.h &&
+           (m === 0 || d.fit.h === Math.min(d.space.h, Math.floor((d.space.w * 3) / 4)));
+  }, mode, {timeout: 10000});
+
+  // A phone on its side fills the picture sharply, a fifth larger than whole pixels, unless the
+  // player chose a way; upright, on a tablet and on a laptop the worker's rule chooses (-1).
+  const phoneModes = [
+    ['a phone on its side', layouts[1][1], null, 1],
+    ['a phone on its side, whole pixels chosen', layouts[1][1], '0', 0],
+    ['a phone upright', layouts[0][1], null, -1],
+    ['a tablet on its side', layouts[2][1], null, -1],
+    ['a laptop', layouts[3][1], null, -1],
+  ];
+  for (const [what, options, chosen, mode] of phoneModes) {
+    test(`the picture's mode on ${what}: ${mode}`, async () => {
+      const {page, problems, close} = await openPage('?seed=18', options, async (context) => {
+        await logModes(context);
+        if (chosen !== null) await context.addInitScript((m) => localStorage.setItem('porssipeli.picture', m), chosen);
+      });
+      await ready(page);
+      assert.equal(await asked(page), mode);
+      if (mode === 1) {
+        await fitShown(page, 1);
+        const {fit} = await picture(page);
+        assert.equal(fit.h, await sharpFillHeight(page));
+        assert.ok(fit.h >= 1.15 * 480 * fit.scale, `${fit.h} px high, whole pixels ${480 * fit.scale}`);
+      } else if (mode === 0) {
+        await fitShown(page, 0);
+      }
+      assert.deepEqual(problems, []);
+      await close();
+    });
+  }
+
+  test('a phone turned on its side fills sharply, turned upright again the rule chooses as before', async () => {
+    const {page, problems, close} = await openPage('?seed=18', layouts[0][1], logModes);
+    await ready(page);
+    const upright = await picture(page);
+    assert.equal(await asked(page), -1);
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForFunction(() => askedModes[askedModes.length - 1] === 1);
+    await fitShown(page, 1);
+    assert.equal((await picture(page)).fit.h, await sharpFillHeight(page));
+    await page.setViewportSize({width: 390, height: 844});
+    await page.waitForFunction(() => askedModes[askedModes.length - 1] === -1);
+    await page.waitForFunction((fit) => JSON.stringify(porssipeli.display.fit) === fit, JSON.stringify(upright.fit),
+                               {timeout: 10000});
+    assert.deepEqual(problems, []);
+    await close();
+  });
+
   test('upright on a phone a one-line hint says the picture is larger on its side; on its side it goes', async () => {
     const {page, problems, close} = await openPage('?seed=17', layouts[0][1]);
     await ready(page);

@@ -258,6 +258,44 @@ describe('the page for players', () => {
     await context.close();
   });
 
+  // A player's second tap may come a few milliseconds after the title's: at once, just as the
+  // title's wait ends (the page then knows of no screen waiting for a key), or a little later.
+  // Both are taken: the help screen passes and the game plays.
+  const secondTaps = [
+    ['at once', 'at-once'],
+    ['as the title\'s wait ends', 'wait-ends'],
+    ['3 ms later', 'later'],
+  ];
+  for (const [what, when] of secondTaps) {
+    test(`two taps, the second ${what}: both are taken`, async () => {
+      const {page, problems, close} = await openPage('?seed=22', kPhone, (context) => context.addInitScript(() => {
+        // The page's worker, to see what it tells the page.
+        const Original = window.Worker;
+        window.Worker = function(...args) {
+          window.gameWorker = new Original(...args);
+          return window.gameWorker;
+        };
+      }));
+      await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.waitingForKey);
+      await page.evaluate((when) => {
+        const stage = document.getElementById('stage');
+        if (when === 'wait-ends') {
+          gameWorker.addEventListener('message', function second(e) {
+            if (e.data.display !== 'waiting' || e.data.waiting) return;
+            gameWorker.removeEventListener('message', second);
+            stage.click();
+          });
+        }
+        stage.click();
+        if (when === 'at-once') stage.click();
+        if (when === 'later') setTimeout(() => stage.click(), 3);
+      }, when);
+      await inPlay(page);
+      assert.deepEqual(problems, []);
+      await close();
+    });
+  }
+
   test('F5 and Tab stay the browser\'s; the end control asks once; a fullscreen Esc asks once', async () => {
     const {page, problems, close} = await openPage('?seed=8', {viewport: {width: 1536, height: 730}, deviceScaleFactor: 1.25});
     await page.waitForFunction(() => window.porssipeli && porssipeli.display && porssipeli.display.updates > 0);

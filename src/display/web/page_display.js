@@ -30,7 +30,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
     space: {w: 0, h: 0},   // the canvas's size in device pixels, as last told
     devicePixels: null,    // the same, where the browser tells it
     held: false,           // as last told
-    modeAsked: -1,         // -1 the rule, 0 whole pixels, 1 sharp fill
+    modeAsked: -1,         // the player's choice: -1 none, 0 whole pixels, 1 sharp fill
     lastScreen: null,      // the last screen, kept once the game is over
     screens: new Map(),    // the screens asked for, by the request's number
     screenRequests: 0,
@@ -78,10 +78,12 @@ function porssipeliDisplay(canvas, worker, hooks) {
     else if (Array.from(name).length === 1) D.push((2 << 24) + name.codePointAt(0));
   };
 
-  // The "any key" of the screens that wait for one: q on the winner's, whose only key it is.
+  // The "any key" of the screens that wait for one: the worker makes it their key where it finds
+  // the game at such a screen (what the page was last told may be a few milliseconds old: a
+  // second tap would be lost between the title and the help screen).
   D.pressAny = () => {
     if (D.paused) return D.setPaused(false);
-    if (D.waitingForKey) D.press(D.passes > 0 ? 'q' : ' ');
+    if (D.open && !D.asking && !D.frozen) send({display: 'tap'});
   };
 
   // The language button's: the game goes on in the other language, paused.
@@ -106,10 +108,19 @@ function porssipeliDisplay(canvas, worker, hooks) {
   // The page reads the game aloud: the worker tells the game's facts only while it does.
   D.setReading = (on) => send({display: 'reading', on: !!on});
 
+  // A phone on its side (a touch-first screen whose shorter side is at most 500 CSS px, in
+  // landscape): there the picture fills its space sharply unless the player chose otherwise, which
+  // gains it about a fifth over whole pixels. Elsewhere the worker's rule chooses.
+  const phoneOnItsSide = window.matchMedia &&
+                         matchMedia('(pointer: coarse) and (orientation: landscape) and (max-height: 500px)');
+  // The mode the worker is asked for: the player's, else the phone's on its side, else the rule.
+  const modeToAsk = () => (D.modeAsked >= 0 ? D.modeAsked : phoneOnItsSide && phoneOnItsSide.matches ? 1 : -1);
+
   D.setMode = (mode) => {
     D.modeAsked = mode;
-    send({display: 'mode', mode});
+    send({display: 'mode', mode: modeToAsk()});
   };
+  if (phoneOnItsSide) phoneOnItsSide.addEventListener('change', () => send({display: 'mode', mode: modeToAsk()}));
 
   D.onKey = (e) => {
     if (e.isComposing || e.keyCode === 229) return;
@@ -289,7 +300,7 @@ function porssipeliDisplay(canvas, worker, hooks) {
     if (mode === 0 || mode === 1) D.modeAsked = mode;
     D.place();
     waiting.length = 0;  // the start says all of it
-    return {space: D.space, mode: D.modeAsked, hidden: document.hidden};
+    return {space: D.space, mode: modeToAsk(), hidden: document.hidden};
   };
 
   // The time of the worker's clock's start on the page's clock.

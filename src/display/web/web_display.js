@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
         keys: [],       // kind * 2^24 + index or code point, waiting for the game to take them
         holdInputs: {},   // the holds' inputs by name: their number on the C++ side
         waitingForKey: false,  // a screen waits for a key (title, help, winner)
+        takesTaps: false,  // the same, or its wait ended and the game has not gone on yet
         waker: null,        // ends the game's sleep in porssipeli_page_wait
         passes: 0,  // tick-loop passes
         toldAt: -1e9,    // when the page was last told how far the game is
@@ -56,7 +57,7 @@ mergeInto(LibraryManager.library, {
                 P.keys.push(3 * 16777216 + P.holdInputs[name]);
         },
 
-        // What the page says: {display: 'key' | 'input' | 'language' | 'space' | 'mode' |
+        // What the page says: {display: 'key' | 'tap' | 'input' | 'language' | 'space' | 'mode' |
         // 'screen' | 'reading', ...}.
         onMessage: function(m) {
             var P = PorssipeliPage;
@@ -73,6 +74,11 @@ mergeInto(LibraryManager.library, {
             } else if (m.display === 'mode') {
                 P.modeAsked = m.mode;
                 ++P.generation;
+            } else if (m.display === 'tap') {
+                // A tap on the picture is the key of a screen that waits for one (q on the
+                // winner's, a space before play), taken as the game is when it comes: never in
+                // play, and not lost on the way from one such screen to the next.
+                if (P.takesTaps && P.keys.length < P.queueLimit) P.keys.push(2 * 16777216 + (P.passes > 0 ? 113 : 32));
             } else if (m.display === 'reading') {
                 // Never dropped, as a key may be: the C++ side works the facts out only while on.
                 P.keys.push(5 * 16777216 + (m.on ? 1 : 0));
@@ -243,15 +249,18 @@ mergeInto(LibraryManager.library, {
     porssipeli_page_wait: function(forKey) {
         var P = PorssipeliPage;
         return P.sleep(function(wakeUp) {
-            P.waitingForKey = !!forKey;
+            P.waitingForKey = P.takesTaps = !!forKey;
             if (forKey) P.post({display: 'waiting', waiting: true});
             P.waker = function() {
                 P.waker = null;
                 if (P.waitingForKey) P.post({display: 'waiting', waiting: false});
                 P.waitingForKey = false;
                 // Out of the message's own handler: the game runs on in a task of its own (whose
-                // end of the program is no error).
-                safeSetTimeout(wakeUp, 0);
+                // end of the program is no error). Until then a tap is still this screen's.
+                safeSetTimeout(function() {
+                    P.takesTaps = false;
+                    wakeUp();
+                }, 0);
             };
             // Anything the page said may end the hold, or be the key waited for.
             if (P.keys.length) P.wake();

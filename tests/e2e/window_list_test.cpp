@@ -31,16 +31,11 @@ bool list_shown(const std::vector<uint32_t>& picture) {
     return true;
 }
 
-// The window's picture once the list is shown (or no longer is), or after ten seconds as it is.
+// The window's picture once the list is shown (or no longer is), or after the limit as it is.
 std::vector<uint32_t> picture_with_list(const Game& g, const std::string& file, bool shown) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::vector<uint32_t> picture = grab(g, file);
-    while ((picture.size() != 640u * 480u || list_shown(picture) != shown) &&
-           Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        picture = grab(g, file);
-    }
-    return picture;
+    return picture_once(g, file, [&](const std::vector<uint32_t>& picture) {
+        return picture.size() == 640u * 480u && list_shown(picture) == shown;
+    });
 }
 
 // The list shown: its blue band, which the picture had not (once a list closed before is gone).

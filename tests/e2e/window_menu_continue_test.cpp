@@ -18,39 +18,14 @@
 
 namespace {
 
-// How many pixels of the picture differ from the screen, inside the sign's area and outside.
-struct Differences {
-    int inside = 0, outside = 0;
-};
-Differences differences(const std::vector<uint32_t>& shown, const std::vector<uint8_t>& screen) {
-    const SignArea& a = kNoSavedGameArea;
-    Differences d;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const size_t i = static_cast<size_t>(y * 640 + x);
-            if (shown[i] == palette_colour(screen[i])) continue;
-            const bool inside = x >= a.left && x <= a.right && y >= a.top && y <= a.bottom;
-            (inside ? d.inside : d.outside) += 1;
-        }
-    }
-    return d;
+// How the picture differs from the screen, inside the sign's area and outside.
+SignDifferences differences(const std::vector<uint32_t>& shown,
+                            const std::vector<uint8_t>& screen) {
+    return sign_differences(shown, screen, kNoSavedGameArea);
 }
 
 // A pixel inside the sign's box, blue while it is shown.
 constexpr size_t kBand = static_cast<size_t>((kNoSavedGameArea.top + 4) * 640 + 4);
-
-// The window's picture once it is the screen (or after a limit a busy machine keeps within).
-std::vector<uint32_t> picture_once(const Game& g, const std::string& file,
-                                   const std::vector<uint8_t>& screen) {
-    const auto until = Clock::now() + std::chrono::seconds(30);
-    std::vector<uint32_t> shown = grab(g, file);
-    while ((shown.size() != screen.size() || differences(shown, screen).inside > 0) &&
-           Clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = grab(g, file);
-    }
-    return shown;
-}
 
 const std::vector<std::string> kContinueFromMenu = {"--continue", "--window"};
 
@@ -90,14 +65,15 @@ TEST_F(MenuContinue, WithNoSavedGameANewGameBeginsTheSignOverItsTitleScreen) {
     type_keys(window, "F12");
     const std::vector<uint8_t> title = f12_shot(screenshot_path(dir_, 1));
     ASSERT_EQ(title.size(), 640u * 480u);
-    const Differences d = differences(shown, title);
+    const SignDifferences d = differences(shown, title);
     EXPECT_EQ(d.outside, 0);
     EXPECT_GT(d.inside, 1000);
     // A modifier leaves it too; x takes it away, and the title screen stays as it was.
     type_keys(window, "shift x");
-    const std::vector<uint32_t> after = picture_once(g, dir_ + "/after.ppm", title);
+    const std::vector<uint32_t> after =
+        picture_without_sign(g, dir_ + "/after.ppm", title, kNoSavedGameArea);
     ASSERT_EQ(after.size(), 640u * 480u);
-    const Differences gone = differences(after, title);
+    const SignDifferences gone = differences(after, title);
     EXPECT_EQ(gone.inside + gone.outside, 0);
     // The new game plays on from its title screen.
     type_keys(window, "space space Down Escape");

@@ -21,50 +21,18 @@
 
 namespace {
 
-bool in_offer(int x, int y) {
-    return x >= kOfferArea.left && x <= kOfferArea.right && y >= kOfferArea.top &&
-           y <= kOfferArea.bottom;
-}
-
-// How many pixels of the picture differ from the screen, inside the offer's area and outside.
-struct Differences {
-    int inside = 0, outside = 0;
-};
-Differences differences(const std::vector<uint32_t>& shown, const std::vector<uint8_t>& screen) {
-    Differences d;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const size_t i = static_cast<size_t>(y * 640 + x);
-            if (shown[i] == palette_colour(screen[i])) continue;
-            (in_offer(x, y) ? d.inside : d.outside) += 1;
-        }
-    }
-    return d;
+// How the picture differs from the screen, inside the offer's area and outside.
+SignDifferences differences(const std::vector<uint32_t>& shown,
+                            const std::vector<uint8_t>& screen) {
+    return sign_differences(shown, screen, kOfferArea);
 }
 
 // A pixel inside the offer's box, blue while it is shown.
 constexpr size_t kBand = static_cast<size_t>((kOfferArea.top + 4) * 640 + 4);
 
-// The window's picture once the offer's blue band shows (or after ten seconds, as it is).
+// The window's picture once the offer's blue band shows (or after the limit, as it is).
 std::vector<uint32_t> picture_with_offer(const Game& g, const std::string& file) {
     return picture_when(g, file, kBand, palette_colour(1));
-}
-
-std::string window_title(const std::string& window) {
-    std::string title = command_output("xdotool getwindowname " + window);
-    if (!title.empty() && title.back() == '\n') title.pop_back();
-    return title;
-}
-
-// A file's screenshot once it is whole (the window writes it off its loop).
-std::vector<uint8_t> screenshot(const std::string& path) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::vector<uint8_t> indexes = read_png_indexes(path);
-    while (indexes.size() != 640u * 480u && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        indexes = read_png_indexes(path);
-    }
-    return indexes;
 }
 
 using Offer = KeptGame;
@@ -78,19 +46,17 @@ TEST_F(Offer, EnterGoesOnWithTheSavedGameInTheSameWindowPausedWhereItStopped) {
     EXPECT_EQ(shown[kBand], palette_colour(1)) << "the offer's blue band";
     // F12 saves the game's own screen: the title screen, the sign not in it.
     type_keys(window, "F12");
-    const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));
+    const std::vector<uint8_t> title = f12_shot(screenshot_path(dir_, 1));
     ASSERT_EQ(title.size(), 640u * 480u);
-    const Differences d = differences(shown, title);
+    const SignDifferences d = differences(shown, title);
     EXPECT_EQ(d.outside, 0);
     EXPECT_GT(d.inside, 1000);
     type_keys(window, "Return");
     // Paused, as --continue comes back.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (window_title(window) != "porssipeli - tauko" && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(window_title(window), "porssipeli - tauko");
+    title_comes_to(window, "porssipeli - tauko");
+    EXPECT_EQ(title_of(window), "porssipeli - tauko");
     type_keys(window, "F12");
-    const std::vector<uint8_t> resumed = screenshot(screenshot_path(dir_, 2));
+    const std::vector<uint8_t> resumed = f12_shot(screenshot_path(dir_, 2));
     ASSERT_EQ(x11_window(g, "close"), 0);
     wait_for_end(g);
     expect_clean_end(g);
@@ -123,17 +89,13 @@ TEST_F(Offer, AnyOtherKeyLeavesTheTitleScreenAndReachesNoGame) {
     kept_ = read_file(record_);
     // A window key leaves the offer standing; x declines it.
     type_keys(window, "F12 x");
-    const std::vector<uint8_t> title = screenshot(screenshot_path(dir_, 1));
+    const std::vector<uint8_t> title = f12_shot(screenshot_path(dir_, 1));
     ASSERT_EQ(title.size(), 640u * 480u);
     // The title screen as it was, nothing over it.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::vector<uint32_t> shown = grab(g, dir_ + "/after.ppm");
-    while ((shown.empty() || differences(shown, title).inside > 0) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        shown = grab(g, dir_ + "/after.ppm");
-    }
+    const std::vector<uint32_t> shown =
+        picture_without_sign(g, dir_ + "/after.ppm", title, kOfferArea);
     ASSERT_EQ(shown.size(), 640u * 480u);
-    const Differences d = differences(shown, title);
+    const SignDifferences d = differences(shown, title);
     EXPECT_EQ(d.inside + d.outside, 0);
     type_keys(window, "space space Down Escape");
     wait_for_end(g);

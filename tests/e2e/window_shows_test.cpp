@@ -269,19 +269,13 @@ TEST_F(Window, ScaleOptionSizesTheWindowAndFullscreenKeysKeepIt) {
     }
 }
 
-std::string window_title(const std::string& window) {
-    std::string title = command_output("xdotool getwindowname " + window);
-    if (!title.empty() && title.back() == '\n') title.pop_back();
-    return title;
-}
-
-// Waits up to two seconds for a title that matches; the last title seen.
+// Waits, up to the limit, for a title that matches; the last title seen.
 std::string wait_for_title(const std::string& window, const std::regex& want) {
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
-    std::string title = window_title(window);
+    const auto deadline = Clock::now() + kWaitLimit;
+    std::string title = title_of(window);
     while (!std::regex_match(title, want) && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        title = window_title(window);
+        title = title_of(window);
     }
     return title;
 }
@@ -440,19 +434,9 @@ TEST_F(Window, TheTitleShowsTheSpeedAndTheDateOrThePause) {
     expect_clean_end(g);
 }
 
-// The game's screen in F12's screenshot number n, once it is written whole (off the tick loop):
-// empty when it does not come within ten seconds.
+// The game's screen in F12's screenshot number n, once it is written whole (off the tick loop).
 std::vector<uint8_t> screenshot_of(const std::string& dir, int n) {
-    const std::string path = screenshot_path(dir, n);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    std::vector<uint8_t> pixels;
-    while (Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        // A file still being written does not read (libpng wants its end).
-        pixels = read_png_indexes(path);
-        if (!pixels.empty()) break;
-    }
-    return pixels;
+    return f12_shot(screenshot_path(dir, n));
 }
 
 // Every key of the window pressed in a pause keeps it as it is: the game's screen stands still
@@ -485,12 +469,7 @@ TEST_F(Window, EveryWindowKeyKeepsAPauseAndOnlyAGameKeyEndsIt) {
     }
     // The title tells the pause once the notices are over.
     const std::regex held("porssipeli - tauko");
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    std::string title = window_title(window);
-    while (!std::regex_match(title, held) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        title = window_title(window);
-    }
+    const std::string title = wait_for_title(window, held);
     EXPECT_TRUE(std::regex_match(title, held)) << title;
     type_keys(window, "x");
     EXPECT_TRUE(std::regex_match(wait_for_title(window, playing), playing));

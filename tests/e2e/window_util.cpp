@@ -137,7 +137,7 @@ std::string command_output(const std::string& command) {
 }
 
 std::string find_window(Game& g) {
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const auto deadline = Clock::now() + kWaitLimit;
     const std::string search =
         "xdotool search --onlyvisible --pid " + std::to_string(g.pid) + " 2>/dev/null";
     while (Clock::now() < deadline) {
@@ -224,15 +224,45 @@ std::vector<uint32_t> grab(const Game& g, const std::string& file) {
     return pixels;
 }
 
-std::vector<uint32_t> picture_when(const Game& g, const std::string& file, size_t index,
-                                   uint32_t colour) {
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+std::vector<uint32_t> picture_once(const Game& g, const std::string& file,
+                                   const std::function<bool(const std::vector<uint32_t>&)>& ready) {
+    const auto until = Clock::now() + kWaitLimit;
     std::vector<uint32_t> shown = grab(g, file);
-    while ((shown.size() <= index || shown[index] != colour) && Clock::now() < deadline) {
+    while (!ready(shown) && Clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         shown = grab(g, file);
     }
     return shown;
+}
+
+std::vector<uint32_t> picture_when(const Game& g, const std::string& file, size_t index,
+                                   uint32_t colour) {
+    return picture_once(g, file, [&](const std::vector<uint32_t>& shown) {
+        return shown.size() > index && shown[index] == colour;
+    });
+}
+
+SignDifferences sign_differences(const std::vector<uint32_t>& shown,
+                                 const std::vector<uint8_t>& screen, const SignArea& area) {
+    SignDifferences d;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const size_t i = static_cast<size_t>(y * 640 + x);
+            if (shown[i] == palette_colour(screen[i])) continue;
+            const bool inside =
+                x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
+            (inside ? d.inside : d.outside) += 1;
+        }
+    }
+    return d;
+}
+
+std::vector<uint32_t> picture_without_sign(const Game& g, const std::string& file,
+                                           const std::vector<uint8_t>& screen,
+                                           const SignArea& area) {
+    return picture_once(g, file, [&](const std::vector<uint32_t>& shown) {
+        return shown.size() == screen.size() && sign_differences(shown, screen, area).inside == 0;
+    });
 }
 
 void KeptGame::SetUp() {
@@ -262,18 +292,18 @@ std::string title_of(const std::string& window) {
 }
 
 bool title_comes_to(const std::string& window, const std::string& words) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = Clock::now() + kWaitLimit;
     while (title_of(window).find(words) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > until) return false;
+        if (Clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
 }
 
 std::vector<uint8_t> f12_shot(const std::string& path) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = Clock::now() + kWaitLimit;
     std::vector<uint8_t> pixels;
-    while (pixels.empty() && std::chrono::steady_clock::now() < until) {
+    while (pixels.empty() && Clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (file_exists(path)) pixels = read_png_indexes(path);
     }

@@ -9,14 +9,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e_util.h"
+#include "shell/overlays.h"
 #include "support/x_server.h"
 
 using Clock = std::chrono::steady_clock;
+// How long a wait for the window may take: a limit that a busy machine keeps within.
+inline constexpr std::chrono::seconds kWaitLimit{30};
 
 // How a run presents. Runs hand their changed rectangles to the window surface, unless a test
 // asks for the accelerated renderer (PORSSIPELI_PRESENT=renderer; OpenGL, on Xvfb Mesa's
@@ -133,6 +137,22 @@ uint64_t last_recorded_pass(const std::string& path);
 void expect_clean_end(const Game& g);
 // The pixels of the window grabbed as a binary PPM into file, as 0xRRGGBB; empty when unreadable.
 std::vector<uint32_t> grab(const Game& g, const std::string& file);
-// The window's picture once its pixel at index has the colour (or after ten seconds, as it is).
+// The window's picture once it is ready by the test's measure (or, after the limit that a busy
+// machine keeps within, as it is).
+std::vector<uint32_t> picture_once(const Game& g, const std::string& file,
+                                   const std::function<bool(const std::vector<uint32_t>&)>& ready);
+// The window's picture once its pixel at index has the colour (or after the limit, as it is).
 std::vector<uint32_t> picture_when(const Game& g, const std::string& file, size_t index,
                                    uint32_t colour);
+// How many pixels of the window's picture differ from the game's screen, inside a sign's area and
+// outside it.
+struct SignDifferences {
+    int inside = 0, outside = 0;
+};
+SignDifferences sign_differences(const std::vector<uint32_t>& shown,
+                                 const std::vector<uint8_t>& screen, const SignArea& area);
+// The window's picture once it is the game's screen inside the sign's area: the sign gone (or,
+// after the limit, as it is).
+std::vector<uint32_t> picture_without_sign(const Game& g, const std::string& file,
+                                           const std::vector<uint8_t>& screen,
+                                           const SignArea& area);

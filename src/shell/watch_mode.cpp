@@ -117,6 +117,36 @@ GameSteps switch_watch_language(Language& language, WindowDuties& duties, WatchT
     return game_in(language);
 }
 
+// A record watched in a window: the watch's state, its title and the window's duties for it.
+struct WindowWatch {
+    WindowWatch(const WatchedRecord& watched, std::optional<uint64_t> max_days, Language language,
+                const SignTexts& signs)
+        : watch(watch_end_pass(watched, max_days)),
+          title(play, watch, language),
+          duties{.title = &title,
+                 .signs = &signs,
+                 .watching = true,
+                 .tell = tell_in_play,
+                 .end_run = end_watch_at_lost_display} {}
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+
+    // The record played in the display, its end sign under the last screen; F9 switches the
+    // language.
+    void run(Display& display, const WatchedRecord& watched, Language& language,
+             std::optional<uint64_t> max_days) {
+        draw_record_end_sign(end_sign_screen(), *duties.signs);
+        const auto other = [&] { return switch_watch_language(language, duties, title, display); };
+        watch_record(watch_screen(), display, watched, &end_sign_screen(), watch, watch_game(),
+                     play, game_in(language), max_days, other);
+    }
+
+    PlayState play;
+    Watch watch;
+    WatchTitle title;
+    WindowDuties duties;
+};
+
 }  // namespace
 
 // The run's files are those of the record played first as --headless --keys plays it, so that
@@ -132,24 +162,13 @@ int watch_program(const Options& options) {
     const bool files = !options.dump_path.empty() || !options.screenshot_path.empty();
     if (files) replay_for_files(watched->whole, seed, language, options.max_days, replay);
 
-    Screen& screen = watch_screen();
-    PlayState play;
-    const SignTexts* signs = &window_signs(options);
-    Watch watch(watch_end_pass(*watched, options.max_days));
-    WatchTitle title(play, watch, language);
-    std::string error;
-    WindowDuties duties{.title = &title,
-                        .signs = signs,
-                        .watching = true,
-                        .tell = tell_in_play,
-                        .end_run = end_watch_at_lost_display};
+    WindowWatch watching(*watched, options.max_days, language, window_signs(options));
     watch_ending = {&options, seed, language, &replay, !files};
-    std::unique_ptr<Display> display = open_window_display(options, duties, screen, error);
+    std::string error;
+    std::unique_ptr<Display> display =
+        open_window_display(options, watching.duties, watch_screen(), error);
     if (!display) return report(stop(1, error));
-    draw_record_end_sign(end_sign_screen(), *signs);
-    const auto other = [&] { return switch_watch_language(language, duties, title, *display); };
-    watch_record(screen, *display, *watched, &end_sign_screen(), watch, watch_game(), play,
-                 game_in(language), options.max_days, other);
+    watching.run(*display, *watched, language, options.max_days);
 
     std::vector<Stop> problems;
     if (files)
@@ -171,23 +190,13 @@ std::unique_ptr<Display> watch_in_window(const std::string& path, std::unique_pt
         tell_in_play(error);
         return window;
     }
-    PlayState play;
-    Watch watch(watch_end_pass(*watched, std::nullopt));
-    WatchTitle title(play, watch, language);
-    WindowDuties duties{.title = &title,
-                        .signs = &signs,
-                        .watching = true,
-                        .tell = tell_in_play,
-                        .end_run = end_watch_at_lost_display};
+    WindowWatch watching(*watched, std::nullopt, language, signs);
     // Nothing of its own to write: the game before wrote its files as it handed the window on.
     watch_ending = {nullptr, 0, language, nullptr, true, nullptr};
-    window->go_on_shown({.title = &title, .end_run = end_watch_at_lost_display});
+    window->go_on_shown({.title = &watching.title, .end_run = end_watch_at_lost_display});
     // The guide tells the watch's keys.
-    retell_window(*window, duties);
-    draw_record_end_sign(end_sign_screen(), *duties.signs);
-    const auto other = [&] { return switch_watch_language(language, duties, title, *window); };
-    watch_record(watch_screen(), *window, *watched, &end_sign_screen(), watch, watch_game(), play,
-                 game_in(language), std::nullopt, other);
+    retell_window(*window, watching.duties);
+    watching.run(*window, *watched, language, std::nullopt);
     restorecrtmode();
     if (window->closed() || quit_signal_received()) return nullptr;
     return window;

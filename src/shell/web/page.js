@@ -91,6 +91,24 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   }
 
+  // The game's record, where there is one, downloaded under its name.
+  const downloadRecord = () => {
+    if (record !== null) download(new Blob([record], {type: 'text/plain'}), recordName(record));
+  };
+
+  // A button made by the page: a click does its work, and leaves no focus.
+  function pageButton(id, label, click) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = id;
+    button.textContent = label;
+    button.addEventListener('click', () => {
+      button.blur();
+      click();
+    });
+    return button;
+  }
+
   // The game's display, once the game's worker has opened it.
   const display = () => run.display;
 
@@ -222,9 +240,7 @@
                                            () => document.documentElement.classList.toggle('touch'));
     byId('load-record-button').addEventListener('click', () => byId('load-record').click());
     byId('reading').setAttribute('aria-pressed', String(reader.on));
-    byId('download-now').addEventListener('click', () => {
-      if (record !== null) download(new Blob([record], {type: 'text/plain'}), recordName(record));
-    });
+    byId('download-now').addEventListener('click', downloadRecord);
     byId('reading').addEventListener('click', () => {
       reader.toggle();
     });
@@ -312,14 +328,7 @@
     line.setAttribute('role', 'status');
     line.hidden = true;
     const words = document.createElement('span');
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.id = 'download-unsaved';
-    button.textContent = say('download-record');
-    button.addEventListener('click', () => {
-      button.blur();
-      if (record !== null) download(new Blob([record], {type: 'text/plain'}), recordName(record));
-    });
+    const button = pageButton('download-unsaved', say('download-record'), downloadRecord);
     line.append(words, ' ', button);
     byId('side').append(line);
     return {
@@ -446,15 +455,8 @@
       // Kept as it is, to download, until the player starts a new game.
       fail(say('unreadable'));
       const offer = document.createElement('p');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.id = 'download-saved';
-      button.textContent = say('download-saved');
-      button.addEventListener('click', () => {
-        button.blur();
-        download(new Blob([saved.unreadable], {type: 'text/plain'}), 'porssipeli-saved.txt');
-      });
-      offer.append(button);
+      offer.append(pageButton('download-saved', say('download-saved'), () =>
+        download(new Blob([saved.unreadable], {type: 'text/plain'}), 'porssipeli-saved.txt')));
       byId('new-game-error').parentElement.before(offer);
       return;
     } else if (saved && !saved.finished &&

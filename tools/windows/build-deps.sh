@@ -60,16 +60,22 @@ make_source_list() {
   done
 }
 
-# The newest version of a source package the lists hold (showsrc prints every version, in the
-# lists' order, not newest first).
-source_version() {
+# The newest of the versions on standard input, one a line.
+newest_version() {
   local newest="" v
-  for v in $(apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }'); do
+  while read -r v; do
+    [ -n "$v" ] || continue
     if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then
       newest=$v
     fi
   done
   echo "$newest"
+}
+
+# The newest version of a source package the lists hold (showsrc prints every version, in the
+# lists' order, not newest first).
+source_version() {
+  apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | newest_version
 }
 
 # The folder a version is unpacked in. Its name leaves the version's epoch out (make cannot take
@@ -96,15 +102,10 @@ fetch() {
 
 # The version unpacked under src (the newest where there are several), for an offline build.
 unpacked_version() {
-  local newest="" f v
+  local f
   for f in "$deps/src/$1"-*.version; do
-    [ -f "$f" ] || continue
-    v=$(cat "$f")
-    if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then
-      newest=$v
-    fi
-  done
-  echo "$newest"
+    if [ -f "$f" ]; then cat "$f"; fi
+  done | newest_version
 }
 
 # Each library's log, by its source package's name.

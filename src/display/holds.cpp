@@ -1,12 +1,12 @@
 #include "display/holds.h"
 
 const char* const kHoldInputNames[static_cast<int>(HoldInput::count_)] = {
-    "key-pause",    "key-p",          "key-guide",  "key-escape", "key-modifier", "key-other",
-    "key-up",       "key-window",     "text",       "pad-start",  "pad-back",     "pad-guide",
-    "pad-a",        "pad-b",          "pad-other",  "resume",     "ask-end",      "answered",
-    "hidden",       "shown",          "live",       "key-enter",  "offer",        "key-list",
-    "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",    "told",         "key-watch",
-    "pad-up",       "pad-down",       "pad-x",
+    "key-pause",    "key-p",          "key-guide",  "key-escape",   "key-modifier", "key-other",
+    "key-up",       "key-window",     "text",       "pad-start",    "pad-back",     "pad-guide",
+    "pad-a",        "pad-b",          "pad-other",  "resume",       "ask-end",      "answered",
+    "hidden",       "shown",          "live",       "key-enter",    "offer",        "key-list",
+    "key-arrow-up", "key-arrow-down", "key-delete", "key-yes",      "told",         "key-watch",
+    "pad-up",       "pad-down",       "pad-x",      "pause-toggle",
 };
 
 HoldEffect Holds::take(HoldInput input, bool repeat) {
@@ -44,6 +44,7 @@ HoldEffect Holds::take(HoldInput input, bool repeat) {
         case HoldInput::live:
         case HoldInput::offer:
         case HoldInput::told:
+        case HoldInput::pause_toggle:
         case HoldInput::count_: break;
     }
     return take_page(input);
@@ -215,6 +216,12 @@ HoldEffect Holds::take_page(HoldInput input) {
     switch (input) {
         case HoldInput::resume:
             if (hold_ == Hold::paused) hold_ = Hold::play;
+            break;
+        // Decided here, where the hold is known: the page's word of it may be a moment old, and
+        // a second press of its button would pause again.
+        case HoldInput::pause_toggle:
+            if (hold_ != Hold::paused) return take_key(HoldInput::key_pause, false);
+            hold_ = Hold::play;
             break;
         case HoldInput::ask_end: page_asking_ = true; break;
         case HoldInput::answered: page_asking_ = false; break;

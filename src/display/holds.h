@@ -71,8 +71,9 @@ enum class HoldInput : uint8_t {
     key_watch,  // W: the list's game watched
     pad_up,     // the pad's d-pad (or its left stick) up and down: other buttons but in the list
     pad_down,
-    pad_x,   // the pad's X: the list's W
-    count_,  // how many there are
+    pad_x,         // the pad's X: the list's W
+    pause_toggle,  // the page's pause button: a pause ends, else as the Pause key
+    count_,        // how many there are
 };
 
 // What becomes of the input.

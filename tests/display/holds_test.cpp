@@ -74,6 +74,7 @@ TEST(Holds, EachInputUnderEachHold) {
         {P, I::pad_b, false, P, E::to_game, false},
         {P, I::pad_other, false, P, E::to_game, false},
         {P, I::resume, false, P, E::none, false},
+        {P, I::pause_toggle, false, Z, E::none, false},
         {P, I::live, false, Z, E::none, false},
         {P, I::key_enter, false, P, E::to_game, false},
         {P, I::key_enter, true, P, E::to_game, false},
@@ -140,11 +141,14 @@ TEST(Holds, EachInputUnderEachHold) {
         {Z, I::pad_back, false, P, E::none, false},
         {Z, I::pad_guide, false, G, E::none, false},
         {Z, I::resume, false, P, E::none, false},
+        // Pressed twice before the page hears of the first: paused, then on again.
+        {Z, I::pause_toggle, false, P, E::none, false},
         {Z, I::key_enter, false, P, E::none, true},
         {Z, I::offer, false, Z, E::none, false},
         // The guide: every key goes nowhere; Esc, F1, B, Back and Guide hide it.
         {G, I::key_other, false, G, E::none, true},
         {G, I::key_pause, false, G, E::none, true},
+        {G, I::pause_toggle, false, G, E::none, true},
         {G, I::key_p, false, G, E::none, true},
         {G, I::key_escape, false, P, E::none, true},
         {G, I::key_escape, true, G, E::none, true},

@@ -223,6 +223,17 @@ describe('the page\'s layout', () => {
     await page.click('#pause');
     assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
     await page.click('#pause');
+    await page.waitForFunction(() => !porssipeli.display.paused);
+    // Two presses before the worker has told of the first: paused, then on again (the worker
+    // decides, where the hold is known), and the game runs.
+    const before = await page.evaluate(() => porssipeli.display.passes);
+    await page.evaluate(() => {
+      const button = document.getElementById('pause');
+      button.click();
+      button.click();
+    });
+    // A second of play after them (3450 passes), which a game left paused never comes to.
+    await page.waitForFunction((p) => !porssipeli.display.paused && porssipeli.display.passes > p + 3450, before);
     await page.keyboard.press('Escape');
     await ended(page);
     const run = await page.evaluate(() => window.porssipeli);

@@ -91,6 +91,8 @@ function porssipeliDisplay(canvas, worker, hooks) {
 
   // The Pause key's and the pause control's: the worker pauses, or goes on.
   D.setPaused = (paused) => input(paused ? 'key-pause' : 'resume');
+  // The pause button's: the worker, which knows the hold, pauses or ends the pause.
+  D.togglePause = () => input('pause-toggle');
 
   // What the worker tells of its holds.
   const showHolds = (paused, held) => {

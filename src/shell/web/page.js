@@ -221,7 +221,7 @@
       display().pressAny();
     });
     byId('fullscreen').addEventListener('click', toggleFullscreen);
-    byId('pause').addEventListener('click', () => display() && display().setPaused(!display().paused));
+    byId('pause').addEventListener('click', () => display() && display().togglePause());
     for (const id of ['new-game', 'new-game-end', 'new-game-error'])
       byId(id).addEventListener('click', newGame);
     byId('continue-game').addEventListener('click', () => { location.href = location.pathname; });
